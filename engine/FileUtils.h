@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Files of the app: a relative path resolves under the asset root (the
+// game adds no search paths); the writable directory always ends in '/'.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setAssetRoot(const std::string& dir);
+    const std::string& getAssetRoot() const { return _assetRoot; }
+
+    void setWritablePath(const std::string& dir);
+    const std::string& getWritablePath() const { return _writablePath; }
+
+    bool isAbsolutePath(const std::string& path) const;
+    // An absolute path as given; a relative one under the asset root.
+    std::string fullPathForFilename(const std::string& path) const;
+    bool isFileExist(const std::string& path) const;
+    // Empty when the file cannot be read.
+    std::string getStringFromFile(const std::string& path) const;
+    // Writes to a temporary file beside the target and renames it over the
+    // target, so a failed write never leaves a half-written file.
+    bool writeStringToFile(const std::string& data, const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+
+private:
+    FileUtils();
+    std::string _assetRoot;
+    std::string _writablePath;
+};
+
+}  // namespace engine
