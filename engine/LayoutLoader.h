@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace ui {
+class Layout;
+}
+
+// What a layout file says, before any node exists: node kinds with their
+// attributes as text, and the timeline's clips and tracks.
+struct LayoutNodeDesc {
+    std::string kind;
+    std::map<std::string, std::string> attrs;
+    std::vector<LayoutNodeDesc> children;
+    int line = 0;
+
+    std::string attr(const std::string& key, const std::string& fallback = std::string()) const;
+    bool has(const std::string& key) const { return attrs.count(key) != 0; }
+};
+
+struct TimelineClip {
+    std::string name;
+    int start = 0;
+    int end = 0;
+};
+
+struct TimelineKey {
+    int frame = 0;
+    std::string value;
+};
+
+// A property of one named node keyed over frames ("opacity", "visible",
+// "pos", "scale", "rot"); values between keys are interpolated.
+struct TimelineTrack {
+    std::string node;
+    std::string prop;
+    std::vector<TimelineKey> keys;  // sorted by frame
+};
+
+struct TimelineData {
+    float fps = 60.f;
+    int duration = 0;
+    std::vector<TimelineClip> clips;
+    std::vector<TimelineTrack> tracks;
+
+    const TimelineClip* findClip(const std::string& name) const;
+};
+
+struct LayoutDesc {
+    bool hasRoot = false;
+    LayoutNodeDesc root;
+    TimelineData timeline;
+};
+
+// Reads our XML layout files. The game names them "LayerX.csb"; they live at
+// "layouts/LayerX.xml" under the asset root.
+class LayoutLoader {
+public:
+    static std::string pathFor(const std::string& name);
+
+    // Parses `xml`; every element or attribute the format does not know is
+    // added to `problems` (the file still loads without them). False when
+    // the text is not a layout at all.
+    static bool parse(const std::string& xml, const std::string& what, LayoutDesc& out,
+                      std::vector<std::string>& problems);
+    // Reads and parses the named layout; false (logged) when the file is
+    // missing or malformed. Problems are logged too.
+    static bool readDescription(const std::string& name, LayoutDesc& out);
+
+    // The node tree of a layout file; a missing or malformed file is logged
+    // and gives an empty panel. Nested "file" nodes are loaded inline.
+    static ui::Layout* load(const std::string& name);
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+// A temporary asset root for one test: fixture files are written into it
+// and the previous root comes back when the test ends.
+class UiFixtureDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/rk-engui-XXXXXX";
+        const char* made = mkdtemp(tmpl);
+        ASSERT_NE(made, nullptr);
+        _dir = std::string(made) + "/";
+        _oldRoot = engine::FileUtils::getInstance().getAssetRoot();
+        engine::FileUtils::getInstance().setAssetRoot(_dir);
+        engine::LogCapture::setEchoToStdout(false);
+        engine::LogCapture::clear();
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance().setAssetRoot(_oldRoot);
+        std::string cmd = "rm -rf '" + _dir + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    // Writes `bytes` at `rel` under the fixture root, creating folders.
+    void write(const std::string& rel, const std::string& bytes) {
+        std::string path = _dir + rel;
+        std::string folder = path.substr(0, path.rfind('/'));
+        std::string cmd = "mkdir -p '" + folder + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    const std::string& dir() const { return _dir; }
+
+private:
+    std::string _dir;
+    std::string _oldRoot;
+};
+
+// The smallest headers that carry a size: PNG signature + IHDR, and a JPEG
+// with an APP0 segment before its start-of-frame.
+inline std::string pngHeader(unsigned w, unsigned h) {
+    std::string s = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8);
+    for (unsigned v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+    }
+    s += std::string("\x08\x06\0\0\0", 5);
+    return s;
+}
+
+inline std::string jpegHeader(unsigned w, unsigned h) {
+    std::string s("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    s += std::string("\xFF\xC0\x00\x11\x08", 5);
+    s += static_cast<char>(h >> 8);
+    s += static_cast<char>(h & 0xFF);
+    s += static_cast<char>(w >> 8);
+    s += static_cast<char>(w & 0xFF);
+    s += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    return s;
+}
