@@ -1,0 +1,200 @@
+#include "engine/HttpClient.h"
+
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+
+#include <httplib.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+const char* const kContentType = "application/x-www-form-urlencoded";
+
+struct Endpoint {
+    std::string base;  // scheme://host:port
+    std::string path;
+};
+
+// Splits "scheme://host:port/path?query"; false for anything else.
+bool splitUrl(const std::string& url, Endpoint& out, std::string& error) {
+    size_t sep = url.find("://");
+    if (sep == std::string::npos) {
+        error = "bad url: " + url;
+        return false;
+    }
+    std::string scheme = url.substr(0, sep);
+    if (scheme == "https") {
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+        error = "https is not supported by this build: " + url;
+        return false;
+#endif
+    } else if (scheme != "http") {
+        error = "bad url: " + url;
+        return false;
+    }
+    size_t hostStart = sep + 3;
+    size_t pathStart = url.find('/', hostStart);
+    std::string host = url.substr(
+        hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
+    if (host.empty()) {
+        error = "bad url: " + url;
+        return false;
+    }
+    out.base = scheme + "://" + host;
+    out.path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+    return true;
+}
+
+void splitSeconds(double seconds, time_t& sec, time_t& usec) {
+    if (!(seconds > 0)) seconds = 0;
+    double whole = std::floor(seconds);
+    sec = static_cast<time_t>(whole);
+    usec = static_cast<time_t>((seconds - whole) * 1e6);
+}
+
+}  // namespace
+
+// What the worker needs, copied on the main thread at send so the worker
+// never touches a reference-counted object.
+struct HttpClient::Job {
+    std::unique_ptr<HttpResponse> response;
+    std::string url;
+    std::string body;
+    std::string tag;
+    std::shared_ptr<Generation> generation;
+};
+
+HttpClient& HttpClient::getInstance() {
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient() {
+    // The queue must outlive this client: its destructor may still post.
+    MainThreadQueue::getInstance();
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _generation->open = false;
+        _stopping = true;
+        if (_active) _active->stop();
+    }
+    _wake.notify_all();
+    if (_worker.joinable()) _worker.join();
+    for (auto& job : _queue) job->response->getRequest()->dropCallback();
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) {
+        log("http send without a request");
+        return;
+    }
+    auto job = std::make_shared<Job>();
+    job->response = std::make_unique<HttpResponse>(request);
+    job->url = request->getUrl();
+    job->body = request->getBody();
+    job->tag = request->getTag();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        job->generation = _generation;
+        _queue.push_back(std::move(job));
+        if (!_worker.joinable()) _worker = std::thread([this] { run(); });
+    }
+    _wake.notify_one();
+}
+
+void HttpClient::cancelAll() {
+    std::deque<std::shared_ptr<Job>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _generation->open = false;
+        _generation = std::make_shared<Generation>();
+        dropped.swap(_queue);
+        if (_active) _active->stop();
+    }
+    for (auto& job : dropped) job->response->getRequest()->dropCallback();
+}
+
+size_t HttpClient::getInFlightCount() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _queue.size() + _transferring;
+}
+
+void HttpClient::run() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+            if (_stopping) return;
+            job = std::move(_queue.front());
+            _queue.pop_front();
+            ++_transferring;
+        }
+        transfer(*job);
+        // The job is handed over whole: the references it holds are dropped
+        // on the main thread, whatever happens to it there.
+        MainThreadQueue::getInstance().post([this, job = std::move(job)] {
+            HttpRequest* request = job->response->getRequest();
+            if (job->generation->open)
+                request->deliver(this, job->response.get());
+            else
+                request->dropCallback();
+        });
+        std::lock_guard<std::mutex> lock(_mutex);
+        --_transferring;
+    }
+}
+
+void HttpClient::transfer(Job& job) {
+    if (!job.generation->open) return;
+    Endpoint endpoint;
+    std::string error;
+    if (!splitUrl(job.url, endpoint, error)) {
+        log("http request %s failed: %s", job.tag.c_str(), error.c_str());
+        job.response->setResult(false, -1, std::string(), error);
+        return;
+    }
+    httplib::Client client(endpoint.base);
+    time_t sec = 0;
+    time_t usec = 0;
+    splitSeconds(_connectTimeout, sec, usec);
+    client.set_connection_timeout(sec, usec);
+    splitSeconds(_readTimeout, sec, usec);
+    client.set_read_timeout(sec, usec);
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!job.generation->open) return;
+        _active = &client;
+    }
+    httplib::Result result = client.Post(endpoint.path.c_str(), job.body, kContentType);
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _active = nullptr;
+    }
+    if (!result) {
+        error = httplib::to_string(result.error());
+        log("http request %s failed: %s", job.tag.c_str(), error.c_str());
+        job.response->setResult(false, -1, std::string(), error);
+        return;
+    }
+    int status = result->status;
+    bool ok = status >= 200 && status < 300;
+    if (!ok) {
+        char text[48];
+        std::snprintf(text, sizeof(text), "http status %d", status);
+        error = text;
+        log("http request %s failed: %s", job.tag.c_str(), text);
+    }
+    job.response->setResult(ok, status, std::move(result->body), error);
+}
+
+}  // namespace engine
