@@ -122,6 +122,14 @@ protected:
         request->release();
     }
 
+    void sendFor(Probe* target, const std::string& url) {
+        auto* request = new HttpRequest();
+        request->setUrl(url);
+        request->setCallback(target, &Probe::onReply);
+        _client.send(request);
+        request->release();
+    }
+
     // Waits until the worker has handed every completion over, without
     // running them.
     void waitForWorker() {
@@ -233,35 +241,26 @@ TEST_F(HttpClientTest, RequestsRunOneAtATimeInSendOrder) {
 }
 
 TEST_F(HttpClientTest, TargetStaysAliveUntilDeliveryThenIsReleased) {
-    int deaths = 0;
-    auto* target = new Probe(&deaths);
-    auto* request = new HttpRequest();
-    request->setUrl(_server.url("/fail"));
-    request->setCallback(target, &Probe::onReply);
-    _client.send(request);
-    request->release();
-    // The screen that sent it goes away before the reply arrives.
-    target->release();
-    waitForWorker();
-    EXPECT_EQ(deaths, 0);
-    ASSERT_EQ(target->getReferenceCount(), 1u);
-    MainThreadQueue::getInstance().drain();
-    EXPECT_EQ(deaths, 1);
-}
-
-TEST_F(HttpClientTest, TargetSeesItsReplyWhileAlive) {
-    int deaths = 0;
-    auto* target = new Probe(&deaths);
-    auto* request = new HttpRequest();
-    request->setUrl(_server.url("/ok"));
-    request->setCallback(target, &Probe::onReply);
-    _client.send(request);
-    request->release();
-    finish();
-    EXPECT_EQ(target->replies, std::vector<long>{200});
-    EXPECT_EQ(target->getReferenceCount(), 1u);
-    target->release();
-    EXPECT_EQ(deaths, 1);
+    struct Case {
+        const char* path;
+        long code;
+    };
+    for (const Case& c : {Case{"/ok", 200}, Case{"/fail", 500}}) {
+        int deaths = 0;
+        auto* target = new Probe(&deaths);
+        sendFor(target, _server.url(c.path));
+        // The screen that sent it goes away before the reply arrives.
+        target->release();
+        waitForWorker();
+        EXPECT_EQ(deaths, 0) << c.path;
+        ASSERT_EQ(target->getReferenceCount(), 1u) << c.path;
+        target->retain();
+        MainThreadQueue::getInstance().drain();
+        EXPECT_EQ(target->replies, std::vector<long>{c.code}) << c.path;
+        EXPECT_EQ(target->getReferenceCount(), 1u) << c.path;
+        target->release();
+        EXPECT_EQ(deaths, 1) << c.path;
+    }
 }
 
 TEST_F(HttpClientTest, CancelAllDropsPendingWorkAndReleasesTargets) {
@@ -269,11 +268,7 @@ TEST_F(HttpClientTest, CancelAllDropsPendingWorkAndReleasesTargets) {
     auto* target = new Probe(&deaths);
     Outcome slow;
     post(_server.url("/slow"), "", &slow);
-    auto* queued = new HttpRequest();
-    queued->setUrl(_server.url("/ok"));
-    queued->setCallback(target, &Probe::onReply);
-    _client.send(queued);
-    queued->release();
+    sendFor(target, _server.url("/ok"));
     target->release();
 
     _client.cancelAll();
