@@ -1,0 +1,258 @@
+#pragma once
+
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+class Action;
+class TouchTarget;
+
+// A node of the scene graph. A parent owns its children (one reference
+// each); children are kept sorted by local z, then by order of arrival.
+// Only a running node (one inside the running scene tree) ticks its timers
+// and actions; a node that is not running holds them until it enters.
+class Node : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    static Node* create();
+    Node();
+    ~Node() override;
+    virtual bool init() { return true; }
+
+    // ---- tree ----
+    void addChild(Node* child);
+    void addChild(Node* child, int localZ);
+    void addChild(Node* child, int localZ, int tag);
+    void addChild(Node* child, int localZ, const std::string& name);
+    // Removing with cleanup stops the subtree's actions, timers and
+    // listeners for good; without cleanup they are paused and resume when
+    // the node is added again. The parent's reference goes to the release
+    // pool, so a removed node lives until the end of the frame.
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    Node* parent() const { return _parent; }
+    const std::vector<Node*>& children() const { return _children; }
+    size_t childCount() const { return _children.size(); }
+    // Direct children only; the first match in child order.
+    Node* childByTag(int tag) const;
+    Node* childByName(const std::string& name) const;
+    // Re-sorts among the siblings; the order of arrival is kept.
+    void setLocalZ(int z);
+    int localZ() const { return _localZ; }
+    // Draw order and touch priority ahead of tree order (higher is on top).
+    void setGlobalZ(float z) { _globalZ = z; }
+    float globalZ() const { return _globalZ; }
+    // Order of arrival among siblings (set by addChild).
+    unsigned long long arrival() const { return _arrival; }
+
+    void setTag(int tag) { _tag = tag; }
+    int tag() const { return _tag; }
+    void setName(const std::string& name) { _name = name; }
+    const std::string& name() const { return _name; }
+
+    // ---- geometry ----
+    void setPosition(const Vec2& p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
+    void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
+    const Vec2& position() const { return _position; }
+    float positionX() const { return _position.x; }
+    float positionY() const { return _position.y; }
+    // Normalised 0..1 of the content size.
+    void setAnchorPoint(const Vec2& anchor) { _anchor = anchor; }
+    const Vec2& anchorPoint() const { return _anchor; }
+    Vec2 anchorPointInPoints() const {
+        return {_anchor.x * _contentSize.width, _anchor.y * _contentSize.height};
+    }
+    // When set, the position places the node's bottom-left corner; the
+    // anchor still pivots scale and rotation.
+    void setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchor = ignore; }
+    bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchor; }
+    virtual void setContentSize(const Size& size) { _contentSize = size; }
+    const Size& contentSize() const { return _contentSize; }
+    void setScale(float s) {
+        _scaleX = s;
+        _scaleY = s;
+    }
+    void setScale(float sx, float sy) {
+        _scaleX = sx;
+        _scaleY = sy;
+    }
+    void setScaleX(float s) { _scaleX = s; }
+    void setScaleY(float s) { _scaleY = s; }
+    // The x scale when both agree; callers that mirror read scaleX/scaleY.
+    float scale() const { return _scaleX; }
+    float scaleX() const { return _scaleX; }
+    float scaleY() const { return _scaleY; }
+    // Degrees, clockwise positive.
+    void setRotation(float degrees);
+    float rotation() const { return _rotation; }
+
+    // Parent space <- node space.
+    Affine2D nodeToParentTransform() const;
+    // World (scene) space <- node space.
+    Affine2D nodeToWorldTransform() const;
+    Affine2D worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    Vec2 convertToNodeSpace(const Vec2& world) const;
+    Vec2 convertToWorldSpace(const Vec2& local) const;
+    // The content rectangle mapped into the parent's space.
+    Rect boundingBox() const;
+    // The content rectangle mapped into world space.
+    Rect worldBoundingBox() const;
+
+    // ---- look ----
+    void setVisible(bool visible) { _visible = visible; }
+    bool isVisible() const { return _visible; }
+    // Visible itself and up the whole ancestor chain.
+    bool isVisibleInTree() const;
+    virtual void setOpacity(uint8_t opacity) { _opacity = opacity; }
+    uint8_t opacity() const { return _opacity; }
+    // Own opacity times the parent's displayed opacity when the parent
+    // cascades its opacity to its children.
+    uint8_t displayedOpacity() const;
+    void setCascadeOpacityEnabled(bool on) { _cascadeOpacity = on; }
+    bool isCascadeOpacityEnabled() const { return _cascadeOpacity; }
+    virtual void setColor(const Color3B& color) { _color = color; }
+    const Color3B& color() const { return _color; }
+    Color3B displayedColor() const;
+    void setCascadeColorEnabled(bool on) { _cascadeColor = on; }
+    bool isCascadeColorEnabled() const { return _cascadeColor; }
+
+    // ---- user data ----
+    // A raw pointer slot, not owned.
+    void setUserData(void* data) { _userData = data; }
+    void* userData() const { return _userData; }
+    // A retained object slot, released when replaced or when the node dies.
+    void setUserObject(Ref* object);
+    Ref* userObject() const { return _userObject; }
+
+    // ---- life cycle ----
+    // Overrides must call the base. Entering marks the node running and
+    // resumes its timers and actions before its children enter; exiting
+    // lets the children exit first, then pauses the node.
+    virtual void onEnter();
+    virtual void onExit();
+    // Stops actions, timers and listeners of this node and its subtree.
+    // Overrides must call the base.
+    virtual void cleanup();
+    bool isRunning() const { return _running; }
+
+    // Per-frame hook, called once per frame after scheduleUpdate().
+    virtual void update(float dt);
+
+    // Widgets and other touch-aware nodes return themselves here so the
+    // event dispatcher offers them touches in reverse draw order.
+    virtual TouchTarget* touchTarget() { return nullptr; }
+
+    // ---- actions ----
+    // Starts the action at once (it captures its start values now) and
+    // returns it; it takes its first step in the frame after this one.
+    Action* runAction(Action* action);
+    void stopAction(Action* action);
+    void stopAllActions();
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t numberOfRunningActions() const;
+
+    // ---- timers ----
+    // Member-function timers, keyed by the method: scheduling the same
+    // method again replaces interval, repeat and delay (no duplicate).
+    // `repeat` r gives r + 1 firings; an interval of one frame or less fires
+    // once per frame with the elapsed time.
+    template <class T>
+    void schedule(void (T::*method)(float), float interval = 0.f,
+                  unsigned int repeat = Scheduler::kRepeatForever, float delay = 0.f) {
+        T* self = static_cast<T*>(this);
+        scheduleKeyed(
+            memberKey(method), [self, method](float dt) { (self->*method)(dt); }, interval, repeat,
+            delay);
+    }
+    template <class T>
+    void scheduleOnce(void (T::*method)(float), float delay) {
+        schedule(method, 0.f, 0, delay);
+    }
+    template <class T>
+    void unschedule(void (T::*method)(float)) {
+        unscheduleKeyed(memberKey(method));
+    }
+    template <class T>
+    bool isScheduled(void (T::*method)(float)) const {
+        return isScheduledKeyed(memberKey(method));
+    }
+    // Callables, keyed by a name of the caller's choosing.
+    void schedule(std::function<void(float)> fn, const std::string& key, float interval = 0.f,
+                  unsigned int repeat = Scheduler::kRepeatForever, float delay = 0.f);
+    void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    // Calls update(dt) every frame.
+    void scheduleUpdate(int priority = 0);
+    void unscheduleUpdate();
+    bool isUpdateScheduled() const;
+    // Every timer and the update of this node.
+    void unscheduleAllCallbacks();
+
+protected:
+    // Called when a node's local transform inputs are non-finite, so that a
+    // game fault shows in the log instead of as a vanished node.
+    void warnIfNotFinite(const char* what) const;
+
+private:
+    template <class M>
+    static std::string memberKey(M method) {
+        // Member-function pointers have no order or hash; their bytes are a
+        // stable identity. The leading byte keeps them apart from names.
+        std::string key(1 + sizeof(M), '\x01');
+        std::memcpy(&key[1], &method, sizeof(M));
+        return key;
+    }
+    void scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval,
+                       unsigned int repeat, float delay);
+    void unscheduleKeyed(const std::string& key);
+    bool isScheduledKeyed(const std::string& key) const;
+    void insertChild(Node* child, int localZ);
+    void detachChild(Node* child, bool cleanup);
+    void pauseOwnWork();
+    void resumeOwnWork();
+
+    Node* _parent = nullptr;
+    std::vector<Node*> _children;
+    int _localZ = 0;
+    float _globalZ = 0.f;
+    unsigned long long _arrival = 0;
+    int _tag = kInvalidTag;
+    std::string _name;
+
+    Vec2 _position;
+    Vec2 _anchor;
+    bool _ignoreAnchor = false;
+    Size _contentSize;
+    float _scaleX = 1.f;
+    float _scaleY = 1.f;
+    float _rotation = 0.f;
+
+    bool _visible = true;
+    uint8_t _opacity = 255;
+    bool _cascadeOpacity = false;
+    Color3B _color;
+    bool _cascadeColor = false;
+
+    void* _userData = nullptr;
+    Ref* _userObject = nullptr;
+    bool _running = false;
+};
+
+}  // namespace engine
