@@ -165,6 +165,12 @@ TEST_F(HttpClientTest, OutcomeOfEachKindOfReply) {
         {_server.url("/fail"), false, 500, "boom", "http status 500"},
         {_server.url("/missing"), false, 404, "", "http status 404"},
         {refusedUrl, false, -1, "", "Connection"},
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+        {"https://127.0.0.1:" + std::to_string(closed.port()) + "/ok", false, -1, "", "Connection"},
+#else
+        {"https://127.0.0.1:" + std::to_string(closed.port()) + "/ok", false, -1, "",
+         "https is not supported"},
+#endif
         {"ftp://127.0.0.1/x", false, -1, "", "bad url"},
         {"http:///x", false, -1, "", "bad url"},
     };
