@@ -120,8 +120,9 @@ void KeyValueStore::load() {
     _values.clear();
     // The unreadable file is kept aside rather than overwritten by the
     // next change, so whatever it held can still be looked at.
-    const std::string aside = _path + ".damaged";
-    bool kept = std::rename(_path.c_str(), aside.c_str()) == 0;
+    const std::string full = files.fullPathForFilename(_path);
+    const std::string aside = full + ".damaged";
+    bool kept = std::rename(full.c_str(), aside.c_str()) == 0;
     log("key-value store %s is damaged; starting empty%s", _path.c_str(),
         kept ? " (kept as .damaged)" : "");
 }
