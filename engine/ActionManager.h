@@ -53,7 +53,7 @@ private:
     void compact();
 
     std::unordered_map<const Node*, std::unique_ptr<Entry>> _entries;
-    std::vector<Node*> _order;
+    std::vector<Entry*> _order;
     unsigned long long _frame = 0;
     bool _ticking = false;
 };

@@ -132,7 +132,7 @@ public:
 
 private:
     Director();
-    void finishTransition();
+    void finishTransition(bool fromFade);
     float scaleX() const;
     float scaleY() const;
 
@@ -140,6 +140,7 @@ private:
     Scene* _incoming = nullptr;
     float _fadeDuration = 0.f;
     double _fadeElapsed = 0.0;
+    unsigned long long _fadeStartFrame = 0;
     Color3B _fadeColor = Color3B::black();
 
     float _frameTime = kDefaultFrameTime;

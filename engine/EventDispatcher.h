@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -113,9 +114,13 @@ private:
         float globalZ;
         size_t order;
     };
-    void collect(Node* node, std::vector<Candidate>& out) const;
+    using ListenerIndex = std::unordered_map<const Node*, std::vector<TouchListener*>>;
+    void collect(Node* node, const ListenerIndex& listeners, std::vector<Candidate>& out) const;
     bool deliver(TouchPhase phase, const Vec2& world);
+    bool offer(const Candidate& c);
     void releaseClaimers();
+    template <class L, class Pred>
+    static void removeWhere(std::vector<L*>& list, Pred pred);
 
     bool _enabled = true;
     std::vector<TouchListener*> _touchListeners;

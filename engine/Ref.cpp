@@ -16,7 +16,9 @@ Ref::Ref() = default;
 
 Ref::Ref(const Ref&) : _referenceCount(1), _pooledCount(0), _scheduled(false) {}
 
-Ref& Ref::operator=(const Ref&) { return *this; }
+Ref& Ref::operator=(const Ref&) {
+    return *this;
+}
 
 Ref::~Ref() {
 #ifndef NDEBUG
@@ -29,13 +31,25 @@ Ref::~Ref() {
     if (_scheduled && g_destroyHook) g_destroyHook(this);
 }
 
-void Ref::setDestroyHook(DestroyHook hook) { g_destroyHook = hook; }
+void Ref::setDestroyHook(DestroyHook hook) {
+    g_destroyHook = hook;
+}
 
-void Ref::retain() { ++_referenceCount; }
+void Ref::retain() {
+    ++_referenceCount;
+}
 
 void Ref::release() {
     assert(_referenceCount > 0);
     if (--_referenceCount == 0) delete this;
+}
+
+void Ref::releaseDeferred() {
+    if (_referenceCount > 1) {
+        --_referenceCount;
+        return;
+    }
+    AutoreleasePool::getInstance().addObject(this);
 }
 
 Ref* Ref::autorelease() {
@@ -53,7 +67,9 @@ void AutoreleasePool::addObject(Ref* object) {
     _objects.push_back(object);
 }
 
-bool AutoreleasePool::contains(const Ref* object) const { return object->_pooledCount > 0; }
+bool AutoreleasePool::contains(const Ref* object) const {
+    return object->_pooledCount > 0;
+}
 
 void AutoreleasePool::drain() {
     if (_draining) return;

@@ -14,6 +14,10 @@ public:
     void retain();
     void release();
     Ref* autorelease();
+    // Drops a reference without letting the object die now: the last
+    // reference goes to the release pool, so the death waits for the end of
+    // the frame. Dispatchers use it after a callback; parents on removal.
+    void releaseDeferred();
 
     unsigned int getReferenceCount() const { return _referenceCount; }
     bool isInAutoreleasePool() const { return _pooledCount > 0; }

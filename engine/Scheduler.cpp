@@ -1,0 +1,267 @@
+#include "engine/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+namespace {
+// Frame times are sums of floats; this keeps 6 x (1/60) from missing 0.1.
+constexpr double kEpsilon = 1e-6;
+}  // namespace
+
+struct Scheduler::TargetState {
+    bool paused = false;
+    std::vector<Timer*> timers;
+    Timer* update = nullptr;
+};
+
+struct Scheduler::Timer {
+    Ref* target = nullptr;
+    TargetState* state = nullptr;
+    std::string key;
+    std::function<void(float)> fn;
+    double interval = 0.0;
+    double delay = 0.0;
+    unsigned int repeat = kRepeatForever;
+    unsigned int fired = 0;
+    double accumulated = 0.0;  // towards the next firing
+    double sinceLast = 0.0;    // handed to the callable
+    bool inDelay = false;
+    bool dead = false;
+    bool retainTarget = false;
+    bool isUpdate = false;
+    int priority = 0;
+    unsigned long long addedFrame = 0;
+};
+
+Scheduler& Scheduler::getInstance() {
+    // Never destroyed: objects dying during static destruction still detach.
+    static Scheduler* instance = new Scheduler();
+    return *instance;
+}
+
+Scheduler::Scheduler() {
+    Ref::setDestroyHook(&Scheduler::onRefDestroyed);
+}
+
+Scheduler::~Scheduler() {
+    Ref::setDestroyHook(nullptr);
+}
+
+void Scheduler::onRefDestroyed(Ref* ref) {
+    getInstance().unscheduleAllForTarget(ref);
+}
+
+Scheduler::TargetState& Scheduler::stateFor(Ref* target, bool paused) {
+    auto it = _targets.find(target);
+    if (it != _targets.end()) return *it->second;
+    auto state = std::make_unique<TargetState>();
+    state->paused = paused;
+    TargetState& ref = *state;
+    _targets.emplace(target, std::move(state));
+    target->markScheduled();
+    return ref;
+}
+
+Scheduler::Timer* Scheduler::findTimer(const Ref* target, const std::string& key) const {
+    auto it = _targets.find(target);
+    if (it == _targets.end()) return nullptr;
+    for (Timer* t : it->second->timers) {
+        if (t->key == key) return t;
+    }
+    return nullptr;
+}
+
+Scheduler::Timer* Scheduler::findUpdate(const Ref* target) const {
+    auto it = _targets.find(target);
+    return it == _targets.end() ? nullptr : it->second->update;
+}
+
+void Scheduler::schedule(Ref* target, const std::string& key, std::function<void(float)> fn,
+                         const Options& options) {
+    if (!target || !fn) {
+        log("schedule: missing target or callable for '%s'; ignored", key.c_str());
+        return;
+    }
+    if (Timer* old = findTimer(target, key)) kill(old);
+    auto timer = std::make_unique<Timer>();
+    timer->target = target;
+    timer->key = key;
+    timer->fn = std::move(fn);
+    timer->interval = options.interval > 0.f ? options.interval : 0.0;
+    timer->delay = options.delay > 0.f ? options.delay : 0.0;
+    timer->inDelay = timer->delay > 0.0;
+    timer->repeat = options.repeat;
+    timer->retainTarget = options.retainTarget;
+    timer->addedFrame = _frame;
+    TargetState& state = stateFor(target, options.paused);
+    timer->state = &state;
+    state.timers.push_back(timer.get());
+    _timers.push_back(std::move(timer));
+}
+
+void Scheduler::unschedule(Ref* target, const std::string& key) {
+    if (Timer* t = findTimer(target, key)) kill(t);
+}
+
+bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
+    return findTimer(target, key) != nullptr;
+}
+
+void Scheduler::scheduleUpdate(Ref* target, int priority, std::function<void(float)> fn,
+                               bool paused, bool retainTarget) {
+    if (!target || !fn) {
+        log("scheduleUpdate: missing target or callable; ignored");
+        return;
+    }
+    if (Timer* old = findUpdate(target)) kill(old);
+    auto timer = std::make_unique<Timer>();
+    timer->target = target;
+    timer->fn = std::move(fn);
+    timer->isUpdate = true;
+    timer->priority = priority;
+    timer->retainTarget = retainTarget;
+    timer->addedFrame = _frame;
+    TargetState& state = stateFor(target, paused);
+    timer->state = &state;
+    state.update = timer.get();
+    auto& list = _ticking ? _pendingUpdates : _updates;
+    auto at =
+        std::upper_bound(list.begin(), list.end(), priority,
+                         [](int p, const std::unique_ptr<Timer>& t) { return p < t->priority; });
+    list.insert(at, std::move(timer));
+}
+
+void Scheduler::unscheduleUpdate(Ref* target) {
+    if (Timer* t = findUpdate(target)) kill(t);
+}
+
+bool Scheduler::isUpdateScheduled(const Ref* target) const {
+    return findUpdate(target) != nullptr;
+}
+
+void Scheduler::unscheduleAllForTarget(Ref* target) {
+    auto it = _targets.find(target);
+    if (it == _targets.end()) return;
+    TargetState& state = *it->second;
+    std::vector<Timer*> timers = state.timers;
+    for (Timer* t : timers) kill(t);
+    if (Timer* u = findUpdate(target)) kill(u);
+}
+
+void Scheduler::kill(Timer* timer) {
+    timer->dead = true;
+    TargetState* state = timer->state;
+    timer->state = nullptr;
+    if (timer->isUpdate) {
+        state->update = nullptr;
+    } else {
+        auto& v = state->timers;
+        v.erase(std::find(v.begin(), v.end(), timer));
+    }
+    if (state->timers.empty() && !state->update) _targets.erase(timer->target);
+    _needsCompact = true;
+    if (!_ticking) compact();
+}
+
+void Scheduler::pauseTarget(Ref* target) {
+    auto it = _targets.find(target);
+    if (it != _targets.end()) it->second->paused = true;
+}
+
+void Scheduler::resumeTarget(Ref* target) {
+    auto it = _targets.find(target);
+    if (it != _targets.end()) it->second->paused = false;
+}
+
+bool Scheduler::isTargetPaused(const Ref* target) const {
+    auto it = _targets.find(target);
+    return it != _targets.end() && it->second->paused;
+}
+
+void Scheduler::runTimer(Timer& t, float dt) {
+    t.accumulated += dt;
+    t.sinceLast += dt;
+    const double threshold = t.inDelay ? t.delay : t.interval;
+    if (t.accumulated + kEpsilon < threshold) return;
+    const float passed = static_cast<float>(t.sinceLast);
+    t.accumulated = std::min(std::max(t.accumulated - threshold, 0.0), t.interval);
+    t.sinceLast = 0.0;
+    t.inDelay = false;
+    ++t.fired;
+    // A finished timer is gone before its last call, so the call can
+    // schedule the same key afresh.
+    if (t.repeat != kRepeatForever && t.fired > t.repeat) kill(&t);
+    Ref* target = t.target;
+    const bool retain = t.retainTarget;
+    if (retain) target->retain();
+    t.fn(passed);
+    if (retain) target->releaseDeferred();
+}
+
+void Scheduler::tick(float dt, unsigned long long frame) {
+    _frame = frame;
+    _ticking = true;
+    for (size_t i = 0; i < _updates.size(); ++i) {
+        Timer& u = *_updates[i];
+        if (u.dead || u.addedFrame == frame || u.state->paused) continue;
+        Ref* target = u.target;
+        const bool retain = u.retainTarget;
+        if (retain) target->retain();
+        u.fn(dt);
+        if (retain) target->releaseDeferred();
+    }
+    // Timers created during this pass are appended and wait for the next frame.
+    const size_t count = _timers.size();
+    for (size_t i = 0; i < count; ++i) {
+        Timer& t = *_timers[i];
+        if (t.dead || t.addedFrame == frame || t.state->paused) continue;
+        runTimer(t, dt);
+    }
+    _ticking = false;
+    for (auto& u : _pendingUpdates) {
+        if (u->dead) continue;
+        const int p = u->priority;
+        auto at = std::upper_bound(
+            _updates.begin(), _updates.end(), p,
+            [](int pr, const std::unique_ptr<Timer>& x) { return pr < x->priority; });
+        _updates.insert(at, std::move(u));
+    }
+    _pendingUpdates.clear();
+    compact();
+}
+
+void Scheduler::compact() {
+    if (!_needsCompact) return;
+    auto dead = [](const std::unique_ptr<Timer>& t) { return !t || t->dead; };
+    _timers.erase(std::remove_if(_timers.begin(), _timers.end(), dead), _timers.end());
+    _updates.erase(std::remove_if(_updates.begin(), _updates.end(), dead), _updates.end());
+    _needsCompact = false;
+}
+
+size_t Scheduler::timerCount() const {
+    size_t n = 0;
+    for (const auto& kv : _targets) n += kv.second->timers.size();
+    return n;
+}
+
+size_t Scheduler::updateCount() const {
+    size_t n = 0;
+    for (const auto& kv : _targets) n += kv.second->update ? 1 : 0;
+    return n;
+}
+
+void Scheduler::clear() {
+    _targets.clear();
+    _timers.clear();
+    _updates.clear();
+    _pendingUpdates.clear();
+    _frame = 0;
+    _ticking = false;
+    _needsCompact = false;
+}
+
+}  // namespace engine
