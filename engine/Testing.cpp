@@ -11,7 +11,7 @@
 #include "engine/Os.h"
 
 namespace engine {
-namespace testing {
+namespace testkit {
 
 void resetEngine(long long now, long seed) {
     Director::getInstance().reset();
@@ -57,5 +57,5 @@ bool tap(const Node* node) {
     return tapAt(node->worldBoundingBox().center());
 }
 
-}  // namespace testing
+}  // namespace testkit
 }  // namespace engine

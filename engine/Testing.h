@@ -6,9 +6,10 @@ namespace engine {
 
 class Node;
 
-// Helpers for tests that drive the engine: fixed 1/60 s frames on the
+// Helpers for tests that drive the engine (namespace testkit, so that it
+// never shadows GoogleTest's ::testing inside namespace engine): fixed 1/60 s frames on the
 // director's virtual clock and taps through the real dispatcher.
-namespace testing {
+namespace testkit {
 
 // Fresh engine state: the director reset (scenes released, timers, actions,
 // listeners, queued work and the pool cleared, input enabled), the log
@@ -31,5 +32,5 @@ bool tapAt(const Vec2& world);
 // A tap at the centre of the node's world bounding box.
 bool tap(const Node* node);
 
-}  // namespace testing
+}  // namespace testkit
 }  // namespace engine
