@@ -1,0 +1,6 @@
+#pragma once
+
+class GameServer;
+
+// The player's legion state (300021).
+void registerLegionHandlers(GameServer& server);

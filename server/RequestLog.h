@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the server received, for tests to read: the address, the message
+// type the request was taken as (0 when none could be read) and the
+// decoded form fields. Kept in memory only and bounded, oldest dropped.
+struct LoggedRequest {
+    std::string path;
+    int type = 0;
+    std::vector<std::pair<std::string, std::string>> fields;
+    // False when the body could not be read as a form.
+    bool wellFormed = true;
+
+    const std::string* field(const std::string& name) const;
+};
+
+class RequestLog {
+public:
+    explicit RequestLog(size_t capacity = 1024) : _capacity(capacity) {}
+
+    void add(LoggedRequest request);
+    std::vector<LoggedRequest> snapshot() const;
+    // Requests of one type, oldest first.
+    std::vector<LoggedRequest> ofType(int type) const;
+    void clear();
+
+private:
+    size_t _capacity;
+    mutable std::mutex _mutex;
+    std::deque<LoggedRequest> _requests;
+};

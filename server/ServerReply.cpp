@@ -1,0 +1,25 @@
+#include "server/ServerReply.h"
+
+#include "server/JsonText.h"
+
+ServerReply ServerReply::withValue(std::string fragment) {
+    ServerReply reply;
+    reply.value = std::move(fragment);
+    return reply;
+}
+
+ServerReply ServerReply::withText(const std::string& jsonText) {
+    return withValue(json_text::quote(jsonText));
+}
+
+ServerReply ServerReply::refused(const std::string& msg) {
+    ServerReply reply;
+    reply.code = 0;
+    reply.msg = msg;
+    return reply;
+}
+
+std::string ServerReply::envelope(int type) const {
+    return "{\"code\":" + std::to_string(code) + ",\"msg\":" + json_text::quote(msg) +
+           ",\"type\":" + std::to_string(type) + ",\"value\":" + value + "}";
+}
