@@ -19,15 +19,3 @@ public:
     RkDataPropertyTemplate<RkStringStruct> name;
     RkDataPropertyTemplate<int> level;
 };
-
-// The free uses left of one support skill (`user`/`skill_free_count`/`skill`).
-class RkUserSkillFreeInfo : public RkDataObjectBase {
-public:
-    bool init() override;
-
-    // A new record appended to the player's list; null without a record.
-    static RkUserSkillFreeInfo* createRkUserSkill(const std::string& skillName, int freeCount);
-
-    RkDataPropertyTemplate<RkStringStruct> name;
-    RkDataPropertyTemplate<int> free_count;
-};
