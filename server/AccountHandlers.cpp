@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include <chrono>
+#include <ctime>
+
 #include "server/GameServer.h"
 #include "server/JsonText.h"
 
@@ -24,6 +27,16 @@ std::string randomNickname() {
     const uint32_t wordCount = sizeof(words) / sizeof(words[0]);
     return std::string(words[randombytes_uniform(wordCount)]) +
            std::to_string(1000 + randombytes_uniform(9000));
+}
+
+// The daily sign-in cycle of a new player starts on the day of
+// registration (UTC), in the "%d-%d-%d" form the game reads.
+std::string today() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return std::to_string(utc.tm_year + 1900) + "-" + std::to_string(utc.tm_mon + 1) + "-" +
+           std::to_string(utc.tm_mday);
 }
 
 // The account replies carry the record itself as "value" (an object),
@@ -57,6 +70,7 @@ ServerReply registration(MessageContext& context) {
     record.CopyFrom(context.playerTemplate, record.GetAllocator());
     json_text::setString(record, "id", id, record.GetAllocator());
     json_text::setString(record, "name", randomNickname(), record.GetAllocator());
+    json_text::setString(record, "signDate", today(), record.GetAllocator());
     PlayerAccount* account = context.store.create(id, pwd, std::move(record));
     if (account == nullptr) return ServerReply::refused("the account could not be created");
     return sessionReply(*account, context.store.openSession(*account));

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,8 @@ TEST_F(AccountTest, RegistrationAnswersWithTheWholeRecordAsAnObject) {
     EXPECT_EQ(value["buildings"].Size(), 8u);
     ASSERT_TRUE(value.HasMember("config") && value["config"]["configItems"].IsArray());
     EXPECT_TRUE(value["level"].IsInt());
+    EXPECT_TRUE(std::regex_match(json_text::getString(value, "signDate"),
+                                 std::regex("[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}")));
 }
 
 TEST_F(AccountTest, LoginChecksThePasswordAndOpensAFreshSession) {
@@ -110,6 +113,17 @@ TEST_F(AccountTest, RestartKeepsAccountsAndChangesButNotSessions) {
     ASSERT_EQ(json_text::getInt(reply, "code"), 1);
     EXPECT_EQ(json_text::getString(valueOf(reply), "name"), "Kept");
     EXPECT_EQ(json_text::getString(valueOf(reply), "res"), "image/jt_head/3.png");
+}
+
+TEST_F(AccountTest, UnreadableAccountFileIsSkippedAndTheRestLoad) {
+    signIn("survivor01", "password1");
+    stopServer();
+    std::ofstream(_stateDir + "/player_00.json") << "{\"id\":";
+    std::ofstream(_stateDir + "/player_01.json") << "[1,2]";
+    startServer();
+    EXPECT_EQ(_server->accountCount(), 1u);
+    EXPECT_EQ(json_text::getInt(loginUser("survivor01", "password1"), "code"), 1);
+    EXPECT_TRUE(std::filesystem::exists(_stateDir + "/player_00.json"));
 }
 
 TEST_F(AccountTest, RandomNicknameComesAsJsonText) {

@@ -58,6 +58,36 @@ TEST_F(RobustnessTest, OversizedBodyIsRefusedAndTheServerGoesOn) {
     EXPECT_EQ(json_text::getInt(postJson("xmlsafedata.do", ""), "code"), 1);
 }
 
+TEST_F(RobustnessTest, BodiesOfOtherShapesAreRefusedWithoutHarm) {
+    httplib::Client client("127.0.0.1", _server->port());
+    const std::string path = "/simple-server_en/send.do";
+    httplib::MultipartFormDataItems parts = {{"type", "300046", "", ""}, {"name", "x", "", ""}};
+    std::string big(100 * 1024, 'a');
+    std::vector<httplib::Result> results;
+    results.push_back(client.Post(path.c_str(), parts));
+    results.push_back(client.Post(
+        path.c_str(),
+        [&](size_t offset, httplib::DataSink& sink) {
+            if (offset < big.size()) {
+                sink.write(big.data() + offset, std::min<size_t>(4096, big.size() - offset));
+            } else {
+                sink.done();
+            }
+            return true;
+        },
+        "application/x-www-form-urlencoded"));
+    results.push_back(client.Post(path.c_str(), {{"Content-Encoding", "gzip"}}, "garbage",
+                                  "application/x-www-form-urlencoded"));
+    results.push_back(client.Post(path.c_str(), std::string("\xff\xfe\0abc", 6), "text/plain"));
+    for (size_t i = 0; i < results.size(); ++i) {
+        ASSERT_TRUE(results[i]) << i;
+        rapidjson::Document doc;
+        ASSERT_TRUE(json_text::parse(results[i]->body, doc) && doc.IsObject()) << results[i]->body;
+        EXPECT_EQ(json_text::getInt(doc, "code", -1), 0) << i;
+    }
+    EXPECT_EQ(json_text::getInt(postJson("xmlsafedata.do", ""), "code"), 1);
+}
+
 TEST_F(RobustnessTest, OverlongAccountFieldsAreRefused) {
     EXPECT_EQ(json_text::getInt(registerUser(std::string(65, 'a'), "password1"), "code", -1), 0);
     EXPECT_EQ(json_text::getInt(registerUser("ctrl\x01name", "password1"), "code", -1), 0);
