@@ -1,0 +1,31 @@
+#include "Classes/Utility/RkRandomSource.h"
+
+#include "engine/Os.h"
+
+namespace {
+struct Source {
+    std::function<void(long)> seed;
+    std::function<long()> next;
+};
+Source& source() {
+    static Source s;
+    return s;
+}
+}  // namespace
+
+void RkRandomSource::seed(long value) {
+    if (source().seed) {
+        source().seed(value);
+    } else {
+        engine::os::srand48(value);
+    }
+}
+
+long RkRandomSource::next() {
+    return source().next ? source().next() : engine::os::lrand48();
+}
+
+void RkRandomSource::set(std::function<void(long)> seed, std::function<long()> next) {
+    source().seed = std::move(seed);
+    source().next = std::move(next);
+}
