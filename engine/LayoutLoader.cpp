@@ -1,7 +1,19 @@
 #include "engine/LayoutLoader.h"
 
 #include "engine/FileUtils.h"
+#include "engine/FrameCache.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 
 #include <tinyxml2.h>
 
@@ -16,9 +28,9 @@ namespace {
 
 const std::set<std::string>& sharedAttributes() {
     static const std::set<std::string> s = {
-        "kind", "name",    "pos",       "anchor",  "size",         "scale", "rot",
-        "z",    "visible", "opacity",   "cascade", "ignoreAnchor", "touch", "tag",
-        "user", "swallow", "propagate", "enabled", "percentSize"};
+        "kind",  "name", "pos",     "anchor",    "size",    "scale",
+        "rot",   "z",    "visible", "opacity",   "cascade", "ignoreAnchor",
+        "touch", "tag",  "swallow", "propagate", "enabled", "percentSize"};
     return s;
 }
 
@@ -225,6 +237,263 @@ bool LayoutLoader::readDescription(const std::string& name, LayoutDesc& out) {
     for (const auto& p : problems) log("layout: %s", p.c_str());
     if (!ok) out = LayoutDesc{};
     return ok;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+std::vector<float> floats(const std::string& text) {
+    std::vector<float> out;
+    const char* p = text.c_str();
+    while (*p) {
+        char* end = nullptr;
+        float f = std::strtof(p, &end);
+        if (end == p) break;
+        out.push_back(f);
+        p = end;
+        while (*p == ',' || *p == ' ') ++p;
+    }
+    return out;
+}
+
+bool readVec2(const LayoutNodeDesc& d, const char* key, Vec2& out) {
+    std::vector<float> v = floats(d.attr(key));
+    if (v.size() != 2) return false;
+    out = Vec2(v[0], v[1]);
+    return true;
+}
+
+bool readFloat(const LayoutNodeDesc& d, const char* key, float& out) {
+    std::vector<float> v = floats(d.attr(key));
+    if (v.size() != 1) return false;
+    out = v[0];
+    return true;
+}
+
+bool readBool(const LayoutNodeDesc& d, const char* key, bool fallback) {
+    if (!d.has(key)) return fallback;
+    std::string v = d.attr(key);
+    return v == "1" || v == "true" || v == "yes";
+}
+
+bool readColor(const LayoutNodeDesc& d, const char* key, Color3B& out) {
+    std::vector<float> v = floats(d.attr(key));
+    if (v.size() != 3) return false;
+    auto c = [](float f) { return static_cast<uint8_t>(f < 0.f ? 0.f : (f > 255.f ? 255.f : f)); };
+    out = Color3B(c(v[0]), c(v[1]), c(v[2]));
+    return true;
+}
+
+ui::ScrollDirection scrollDirection(const std::string& dir, ui::ScrollDirection fallback) {
+    if (dir == "v" || dir == "vertical") return ui::ScrollDirection::Vertical;
+    if (dir == "h" || dir == "horizontal") return ui::ScrollDirection::Horizontal;
+    if (dir == "both") return ui::ScrollDirection::Both;
+    if (dir == "none") return ui::ScrollDirection::None;
+    return fallback;
+}
+
+class Builder {
+public:
+    ui::Layout* loadFile(const std::string& name);
+
+private:
+    Node* build(const LayoutNodeDesc& d, const std::string& file);
+    Node* make(const LayoutNodeDesc& d, const std::string& file);
+    void applyShared(Node* node, const LayoutNodeDesc& d);
+    void addChildren(Node* node, const LayoutNodeDesc& d, const std::string& file);
+    std::vector<std::string> _loading;
+};
+
+ui::Layout* Builder::loadFile(const std::string& name) {
+    for (const auto& open : _loading) {
+        if (open == name) {
+            log("layout: \"%s\" includes itself; an empty panel stands in", name.c_str());
+            return ui::Layout::create();
+        }
+    }
+    LayoutDesc desc;
+    if (!LayoutLoader::readDescription(name, desc) || !desc.hasRoot) return ui::Layout::create();
+    _loading.push_back(name);
+    Node* root = build(desc.root, name);
+    _loading.pop_back();
+    if (auto* layout = dynamic_cast<ui::Layout*>(root)) return layout;
+    // The game takes a layout as the root; another kind sits in one of its size.
+    log("layout: the root of \"%s\" is not a panel; it is wrapped in one", name.c_str());
+    ui::Layout* wrapper = ui::Layout::create(root->contentSize());
+    wrapper->addChild(root);
+    return wrapper;
+}
+
+Node* Builder::make(const LayoutNodeDesc& d, const std::string& file) {
+    const std::string& k = d.kind;
+    float f = 0.f;
+    Color3B color;
+    if (k == "panel") {
+        ui::Layout* l = ui::Layout::create();
+        if (readColor(d, "color", color)) l->setBackgroundColor(color);
+        if (readFloat(d, "bgOpacity", f)) l->setBackgroundOpacity(static_cast<uint8_t>(f));
+        return l;
+    }
+    if (k == "sprite") {
+        Sprite* s = Sprite::create();
+        if (d.has("frame")) {
+            SpriteFrame* frame = FrameCache::getInstance().getSpriteFrameByName(d.attr("frame"));
+            if (!frame)
+                log("layout: %s:%d: no sprite frame \"%s\"", file.c_str(), d.line,
+                    d.attr("frame").c_str());
+            s->setSpriteFrame(frame);
+        } else {
+            s->setTexture(d.attr("src"));
+        }
+        s->setFlippedX(readBool(d, "flipX", false));
+        return s;
+    }
+    if (k == "image") {
+        ui::ImageView* v = ui::ImageView::create();
+        v->setAdaptToContent(readBool(d, "adapt", true));
+        v->loadTexture(d.attr("src"));
+        v->setFlippedX(readBool(d, "flipX", false));
+        return v;
+    }
+    if (k == "button") {
+        ui::Button* b = ui::Button::create();
+        b->loadTextures(d.attr("normal"), d.attr("pressed"), d.attr("disabled"));
+        b->setTitleText(d.attr("title"));
+        if (readFloat(d, "titleSize", f)) b->setTitleFontSize(f);
+        b->setPressedActionEnabled(readBool(d, "zoom", false));
+        return b;
+    }
+    if (k == "text") {
+        ui::Text* t = ui::Text::create();
+        t->setFontName(d.attr("font"));
+        if (readFloat(d, "fontSize", f)) t->setFontSize(f);
+        if (readColor(d, "color", color)) t->setTextColor(color);
+        t->setAutoSize(readBool(d, "autoSize", true));
+        t->setString(d.attr("text"));
+        return t;
+    }
+    if (k == "bmtext") return ui::BitmapText::create(d.attr("text"), d.attr("font"));
+    if (k == "field") {
+        ui::TextField* t = ui::TextField::create();
+        t->setString(d.attr("text"));
+        t->setPlaceholder(d.attr("placeholder"));
+        if (readFloat(d, "maxLen", f)) t->setMaxLength(static_cast<int>(f));
+        t->setPasswordEnabled(readBool(d, "password", false));
+        if (readFloat(d, "fontSize", f)) t->setFontSize(f);
+        return t;
+    }
+    if (k == "checkbox") {
+        ui::CheckBox* c = ui::CheckBox::create();
+        c->setSelected(readBool(d, "selected", false));
+        c->setPictures(d.attr("normal"), d.attr("cross"));
+        return c;
+    }
+    if (k == "loadingbar") {
+        ui::LoadingBar* bar = ui::LoadingBar::create();
+        bar->loadTexture(d.attr("src"));
+        if (readFloat(d, "percent", f)) bar->setPercent(f);
+        bar->setDirection(d.attr("dir") == "right" ? ui::LoadingBarDirection::Right
+                                                   : ui::LoadingBarDirection::Left);
+        return bar;
+    }
+    if (k == "list" || k == "scroll") {
+        ui::ScrollView* v = nullptr;
+        if (k == "list") {
+            ui::ListView* list = ui::ListView::create();
+            if (readFloat(d, "margin", f)) list->setItemsMargin(f);
+            static const std::map<std::string, ui::ListGravity> kGravity = {
+                {"left", ui::ListGravity::Left},
+                {"right", ui::ListGravity::Right},
+                {"center", ui::ListGravity::CenterHorizontal},
+                {"top", ui::ListGravity::Top},
+                {"bottom", ui::ListGravity::Bottom},
+                {"middle", ui::ListGravity::CenterVertical}};
+            auto g = kGravity.find(d.attr("gravity"));
+            if (g != kGravity.end()) list->setGravity(g->second);
+            v = list;
+        } else {
+            v = ui::ScrollView::create();
+            v->setBackgroundScale9Enabled(readBool(d, "bgScale9", false));
+        }
+        v->setDirection(scrollDirection(d.attr("dir"), ui::ScrollDirection::Vertical));
+        v->setBounceEnabled(readBool(d, "bounce", false));
+        return v;
+    }
+    if (k == "file") return loadFile(d.attr("src"));
+    return Node::create();
+}
+
+void Builder::applyShared(Node* node, const LayoutNodeDesc& d) {
+    // A sub-layout keeps what its own file says unless the including node
+    // says otherwise; other nodes start from the format's defaults.
+    const bool nested = d.kind == "file";
+    auto* widget = dynamic_cast<ui::Widget*>(node);
+    Vec2 v;
+    float f = 0.f;
+    node->setName(d.attr("name"));
+    if (readVec2(d, "size", v)) node->setContentSize(Size(v.x, v.y));
+    if (readVec2(d, "anchor", v)) node->setAnchorPoint(v);
+    node->setIgnoreAnchorPointForPosition(
+        readBool(d, "ignoreAnchor", nested && node->isIgnoreAnchorPointForPosition()));
+    if (readVec2(d, "pos", v)) node->setPosition(v);
+    std::vector<float> scale = floats(d.attr("scale"));
+    if (scale.size() == 1) node->setScale(scale[0]);
+    if (scale.size() == 2) node->setScale(scale[0], scale[1]);
+    if (readFloat(d, "rot", f)) node->setRotation(f);
+    node->setVisible(readBool(d, "visible", !nested || node->isVisible()));
+    if (readFloat(d, "opacity", f))
+        node->setOpacity(static_cast<uint8_t>(f < 0.f ? 0.f : (f > 255.f ? 255.f : f)));
+    // Loaded nodes cascade their opacity unless the file says otherwise.
+    node->setCascadeOpacityEnabled(
+        readBool(d, "cascade", !nested || node->isCascadeOpacityEnabled()));
+    if (readFloat(d, "tag", f)) node->setTag(static_cast<int>(f));
+    if (!widget) return;
+    widget->setTouchEnabled(readBool(d, "touch", widget->isTouchEnabled()));
+    widget->setSwallowTouches(readBool(d, "swallow", !nested || widget->isSwallowTouches()));
+    widget->setPropagateTouchEvents(
+        readBool(d, "propagate", !nested || widget->isPropagateTouchEvents()));
+    widget->setEnabled(readBool(d, "enabled", !nested || widget->isEnabled()));
+    if (readVec2(d, "percentSize", v)) widget->setSizePercent(v);
+    if (auto* scroll = dynamic_cast<ui::ScrollView*>(node)) {
+        if (d.kind == "scroll" && readVec2(d, "inner", v))
+            scroll->setInnerContainerSize(Size(v.x, v.y));
+    }
+}
+
+void Builder::addChildren(Node* node, const LayoutNodeDesc& d, const std::string& file) {
+    auto* list = dynamic_cast<ui::ListView*>(node);
+    auto* scroll = dynamic_cast<ui::ScrollView*>(node);
+    for (const auto& c : d.children) {
+        Node* child = build(c, file);
+        float z = 0.f;
+        int localZ = readFloat(c, "z", z) ? static_cast<int>(z) : 0;
+        auto* item = dynamic_cast<ui::Widget*>(child);
+        if (list && item) {
+            child->setLocalZ(localZ);
+            list->pushBackCustomItem(item);
+        } else if (scroll) {
+            scroll->addChild(child, localZ);
+        } else {
+            node->addChild(child, localZ);
+        }
+    }
+}
+
+Node* Builder::build(const LayoutNodeDesc& d, const std::string& file) {
+    Node* node = make(d, file);
+    applyShared(node, d);
+    addChildren(node, d, file);
+    return node;
+}
+
+}  // namespace
+
+ui::Layout* LayoutLoader::load(const std::string& name) {
+    Builder builder;
+    return builder.loadFile(name);
 }
 
 }  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/ParticleEmitter.h"
+
+#include "engine/FileUtils.h"
+#include "engine/FramePlist.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+ParticleEmitter* ParticleEmitter::create(const std::string& file) {
+    ParticleEmitter* e = createWithInit<ParticleEmitter>();
+    if (!e) return nullptr;
+    e->_file = file;
+    const FileUtils& files = FileUtils::getInstance();
+    if (!files.isFileExist(file)) {
+        log("particles: cannot find \"%s\"", file.c_str());
+        return e;
+    }
+    PlistValue root;
+    if (!parsePlist(files.getStringFromFile(file), file, root)) return e;
+    e->_loaded = true;
+    e->_maxParticles = static_cast<int>(root.numberAt("maxParticles"));
+    e->_duration = root.numberAt("duration", -1.f);
+    std::string textureName = root.stringAt("textureFileName");
+    if (!textureName.empty()) {
+        size_t slash = file.rfind('/');
+        std::string path =
+            slash == std::string::npos ? textureName : file.substr(0, slash + 1) + textureName;
+        e->_texture = TextureCache::getInstance().addImage(path);
+        e->_texture->retain();
+    }
+    return e;
+}
+
+ParticleEmitter::~ParticleEmitter() {
+    if (_texture) _texture->release();
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/ui/Button.h"
+
+#include "engine/TextureCache.h"
+
+namespace engine {
+namespace ui {
+
+Button* Button::create() { return createWithInit<Button>(); }
+
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+    Button* b = create();
+    if (b) b->loadTextures(normal, pressed, disabled);
+    return b;
+}
+
+Button::Button() {
+    setTouchEnabled(true);
+    setAdaptToContent(true);
+}
+
+Button::~Button() {
+    for (Texture* t : {_normal, _pressed, _disabled}) {
+        if (t) t->release();
+    }
+}
+
+void Button::replace(Texture*& slot, const std::string& path) {
+    Texture* next = path.empty() ? nullptr : TextureCache::getInstance().addImage(path);
+    if (next) next->retain();
+    if (slot) slot->release();
+    slot = next;
+}
+
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+    replace(_normal, normal);
+    replace(_pressed, pressed);
+    replace(_disabled, disabled);
+    refreshContentSize();
+}
+
+void Button::loadTextureNormal(const std::string& path) {
+    replace(_normal, path);
+    refreshContentSize();
+}
+
+void Button::loadTexturePressed(const std::string& path) { replace(_pressed, path); }
+
+void Button::loadTextureDisabled(const std::string& path) { replace(_disabled, path); }
+
+Texture* Button::shownTexture() const {
+    if (!isEnabled() && _disabled) return _disabled;
+    if (isHighlighted() && _pressed) return _pressed;
+    return _normal;
+}
+
+bool Button::rendererSize(Size& out) const {
+    // An unreadable picture (0 x 0) leaves the button at its given size, so
+    // a missing file does not make it untouchable.
+    if (!_normal || _normal->isEmpty()) return false;
+    out = Size(static_cast<float>(_normal->getPixelsWide()), static_cast<float>(_normal->getPixelsHigh()));
+    return true;
+}
+
+}  // namespace ui
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/ui/ImageView.h"
+
+#include "engine/TextureCache.h"
+
+namespace engine {
+namespace ui {
+
+ImageView* ImageView::create() { return createWithInit<ImageView>(); }
+
+ImageView* ImageView::create(const std::string& path) {
+    ImageView* v = create();
+    if (v) v->loadTexture(path);
+    return v;
+}
+
+ImageView::ImageView() { setAdaptToContent(true); }
+
+ImageView::~ImageView() {
+    if (_texture) _texture->release();
+}
+
+void ImageView::loadTexture(const std::string& path) {
+    Texture* next = path.empty() ? nullptr : TextureCache::getInstance().addImage(path);
+    if (next) next->retain();
+    if (_texture) _texture->release();
+    _texture = next;
+    refreshContentSize();
+}
+
+Size ImageView::pictureSize() const {
+    if (!_texture) return Size();
+    return Size(static_cast<float>(_texture->getPixelsWide()), static_cast<float>(_texture->getPixelsHigh()));
+}
+
+bool ImageView::rendererSize(Size& out) const {
+    if (!_texture) return false;
+    out = pictureSize();
+    return true;
+}
+
+}  // namespace ui
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/ui/LoadingBar.h"
+
+#include "engine/TextureCache.h"
+
+namespace engine {
+namespace ui {
+
+LoadingBar* LoadingBar::create() { return createWithInit<LoadingBar>(); }
+
+LoadingBar* LoadingBar::create(const std::string& picture, float percent) {
+    LoadingBar* bar = create();
+    if (!bar) return nullptr;
+    bar->loadTexture(picture);
+    // A bar made in code starts at its picture's size.
+    if (bar->_texture) {
+        bar->setContentSize(Size(static_cast<float>(bar->_texture->getPixelsWide()),
+                                 static_cast<float>(bar->_texture->getPixelsHigh())));
+    }
+    bar->setPercent(percent);
+    return bar;
+}
+
+LoadingBar::~LoadingBar() {
+    if (_texture) _texture->release();
+}
+
+void LoadingBar::setPercent(float percent) { _percent = percent < 0.f ? 0.f : (percent > 100.f ? 100.f : percent); }
+
+void LoadingBar::loadTexture(const std::string& picture) {
+    Texture* next = picture.empty() ? nullptr : TextureCache::getInstance().addImage(picture);
+    if (next) next->retain();
+    if (_texture) _texture->release();
+    _texture = next;
+}
+
+}  // namespace ui
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/ui/ScrollView.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace ui {
+
+namespace {
+const char* const kScrollKey = "engine.ui.scroll";
+
+float clampPercent(float p) { return !(p > 0.f) ? 0.f : (p > 100.f ? 100.f : p); }
+}  // namespace
+
+ScrollView* ScrollView::create() { return createWithInit<ScrollView>(); }
+
+ScrollView::ScrollView() { setTouchEnabled(true); }
+
+bool ScrollView::init() {
+    if (!Layout::init()) return false;
+    _inner = Layout::create();
+    if (!_inner) return false;
+    Node::addChild(_inner);
+    onSizeChanged();
+    return true;
+}
+
+const Size& ScrollView::innerContainerSize() const { return _inner->contentSize(); }
+
+Vec2 ScrollView::innerContainerPosition() const { return _inner->position(); }
+
+void ScrollView::setInnerContainerSize(const Size& size) {
+    const Size& view = contentSize();
+    Size next(std::max(size.width, view.width), std::max(size.height, view.height));
+    // How far the inner top stands above the view's top is kept, so growing
+    // content or a resized view does not scroll.
+    float aboveTop = _inner->positionY() + _inner->contentSize().height - _viewHeight;
+    _viewHeight = view.height;
+    _inner->setContentSize(next);
+    _inner->setPosition(clamp(Vec2(_inner->positionX(), view.height + aboveTop - next.height)));
+}
+
+void ScrollView::setInnerContainerPosition(const Vec2& position) { _inner->setPosition(clamp(position)); }
+
+Vec2 ScrollView::clamp(const Vec2& p) const {
+    const Size& view = contentSize();
+    const Size& inner = _inner->contentSize();
+    float minX = std::min(0.f, view.width - inner.width);
+    float minY = std::min(0.f, view.height - inner.height);
+    float topY = view.height - inner.height;  // top-aligned when there is no range
+    Vec2 out;
+    out.x = minX < 0.f ? std::min(0.f, std::max(minX, p.x)) : 0.f;
+    out.y = minY < 0.f ? std::min(0.f, std::max(minY, p.y)) : topY;
+    return out;
+}
+
+void ScrollView::onSizeChanged() {
+    if (!_inner) return;
+    setInnerContainerSize(_inner->contentSize());
+}
+
+Vec2 ScrollView::positionForPercent(const Vec2& percent) const {
+    const Size& view = contentSize();
+    const Size& inner = _inner->contentSize();
+    float minX = std::min(0.f, view.width - inner.width);
+    float minY = std::min(0.f, view.height - inner.height);
+    return clamp(Vec2(minX * clampPercent(percent.x) / 100.f, minY * (1.f - clampPercent(percent.y) / 100.f)));
+}
+
+Vec2 ScrollView::percentForPosition() const {
+    const Size& view = contentSize();
+    const Size& inner = _inner->contentSize();
+    float minX = std::min(0.f, view.width - inner.width);
+    float minY = std::min(0.f, view.height - inner.height);
+    Vec2 p = _inner->position();
+    // No range on an axis: 0 percent rather than a division by zero.
+    return Vec2(minX < 0.f ? 100.f * p.x / minX : 0.f, minY < 0.f ? 100.f * (1.f - p.y / minY) : 0.f);
+}
+
+void ScrollView::jumpToPercentHorizontal(float percent) {
+    unschedule(kScrollKey);
+    _autoScrolling = false;
+    Vec2 p = positionForPercent(Vec2(percent, 0.f));
+    _inner->setPosition(Vec2(p.x, _inner->positionY()));
+}
+
+void ScrollView::jumpToPercentVertical(float percent) {
+    unschedule(kScrollKey);
+    _autoScrolling = false;
+    Vec2 p = positionForPercent(Vec2(0.f, percent));
+    _inner->setPosition(Vec2(_inner->positionX(), p.y));
+}
+
+void ScrollView::jumpToPercentBothDirection(const Vec2& percent) {
+    unschedule(kScrollKey);
+    _autoScrolling = false;
+    _inner->setPosition(positionForPercent(percent));
+}
+
+void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated) {
+    Vec2 p = positionForPercent(Vec2(percent, 0.f));
+    startScroll(Vec2(p.x, _inner->positionY()), seconds, attenuated);
+}
+
+void ScrollView::scrollToPercentVertical(float percent, float seconds, bool attenuated) {
+    Vec2 p = positionForPercent(Vec2(0.f, percent));
+    startScroll(Vec2(_inner->positionX(), p.y), seconds, attenuated);
+}
+
+void ScrollView::scrollToPercentBothDirection(const Vec2& percent, float seconds, bool attenuated) {
+    startScroll(positionForPercent(percent), seconds, attenuated);
+}
+
+void ScrollView::startScroll(const Vec2& to, float seconds, bool attenuated) {
+    unschedule(kScrollKey);
+    if (!(seconds > 0.f)) {
+        _autoScrolling = false;
+        _inner->setPosition(to);
+        return;
+    }
+    _scrollFrom = _inner->position();
+    _scrollTo = to;
+    _scrollTime = seconds;
+    _scrollElapsed = 0.0;
+    _scrollEased = attenuated;
+    _autoScrolling = true;
+    schedule([this](float dt) { scrollTick(dt); }, kScrollKey);
+}
+
+void ScrollView::scrollTick(float dt) {
+    _scrollElapsed += dt;
+    float t = static_cast<float>(_scrollElapsed / _scrollTime);
+    // The same tolerance as the timers: 0.5 s is exactly 30 frames.
+    if (t >= 1.f - 1e-6f) t = 1.f;
+    float k = _scrollEased ? 1.f - (1.f - t) * (1.f - t) : t;
+    _inner->setPosition(t >= 1.f ? _scrollTo : _scrollFrom + (_scrollTo - _scrollFrom) * k);
+    if (t >= 1.f) {
+        _autoScrolling = false;
+        unschedule(kScrollKey);
+    }
+}
+
+void ScrollView::dragBy(const Touch& touch) {
+    Vec2 delta = convertToNodeSpace(touch.location) - convertToNodeSpace(touch.previousLocation);
+    if (_direction == ScrollDirection::None) return;
+    if (_direction == ScrollDirection::Vertical) delta.x = 0.f;
+    if (_direction == ScrollDirection::Horizontal) delta.y = 0.f;
+    unschedule(kScrollKey);
+    _autoScrolling = false;
+    _inner->setPosition(clamp(_inner->position() + delta));
+}
+
+bool ScrollView::onTouchBegan(const Touch& touch) {
+    _dragging = true;
+    return Layout::onTouchBegan(touch);
+}
+
+void ScrollView::onTouchMoved(const Touch& touch) {
+    Layout::onTouchMoved(touch);
+    dragBy(touch);
+}
+
+void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) {
+    switch (type) {
+        case TouchEventType::Began:
+            _dragging = false;
+            break;
+        case TouchEventType::Moved:
+            if (!_dragging && touch.location.distance(touch.startLocation) > kDragThreshold) {
+                _dragging = true;
+                sender->cancelTouchForParent();
+            }
+            if (_dragging) dragBy(touch);
+            break;
+        case TouchEventType::Ended:
+        case TouchEventType::Canceled:
+            _dragging = false;
+            break;
+    }
+}
+
+void ScrollView::addChild(Node* child) { _inner->addChild(child); }
+void ScrollView::addChild(Node* child, int localZ) { _inner->addChild(child, localZ); }
+void ScrollView::addChild(Node* child, int localZ, int tag) { _inner->addChild(child, localZ, tag); }
+void ScrollView::addChild(Node* child, int localZ, const std::string& name) {
+    _inner->addChild(child, localZ, name);
+}
+void ScrollView::removeChild(Node* child, bool cleanup) { _inner->removeChild(child, cleanup); }
+void ScrollView::removeAllChildren(bool cleanup) { _inner->removeAllChildren(cleanup); }
+Node* ScrollView::childByName(const std::string& name) const { return _inner->childByName(name); }
+Node* ScrollView::childByTag(int tag) const { return _inner->childByTag(tag); }
+
+}  // namespace ui
+}  // namespace engine
