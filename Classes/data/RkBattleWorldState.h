@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// The tallies and counters of the battle being fought that the result
+// conditions read, and the one call they make back into it. The battle
+// world implements it and registers itself while it lives.
+class RkBattleWorldState {
+public:
+    virtual ~RkBattleWorldState() = default;
+
+    // Enemy members of that name removed.
+    virtual int getBattleResult(const std::string& name) const = 0;
+    // Own units still listed on the side panel.
+    virtual int getRemainCHNSoldierCount() const = 0;
+    virtual int getNPCResultData(const std::string& name) const = 0;
+    // Withdrawals under name; the empty name gives every withdrawal.
+    virtual int getFleeData(const std::string& name) const = 0;
+    virtual int getCHNTotalLossCount() const = 0;
+    // Whole seconds since the battle started.
+    virtual int getBattleSeconds() const = 0;
+    // The enemy wave that comes next.
+    virtual int getCurrBatch() const = 0;
+    // At least one unit of the enemy side (20) is on the map.
+    virtual bool hasEnemySideUnit() const = 0;
+    // Brings in the enemy rows whose "victory_index" is index.
+    virtual void loadSoliderByVictory(int index) = 0;
+
+    // The live battle, or null outside a battle.
+    static RkBattleWorldState* getCurrWorld();
+    static void setCurrWorld(RkBattleWorldState* world);
+};

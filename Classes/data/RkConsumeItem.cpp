@@ -1,0 +1,78 @@
+#include "Classes/data/RkConsumeItem.h"
+
+#include <cmath>
+
+#include "Classes/Utility/RkXmlValueCodec.h"
+#include "Classes/data/RkPlayerAccess.h"
+
+namespace {
+
+// The codes that are plain amounts of the player's record.
+bool isResource(int code) {
+    return code == 1 || code == 2 || code == 3 || code == 13 || code == 14;
+}
+
+}  // namespace
+
+bool RkConsumeItem::init() {
+    type.bind(getXmlRoot(), "type");
+    value.bind(getXmlRoot(), "value");
+    num.bind(getXmlRoot(), "num");
+    return true;
+}
+
+int RkConsumeItem::getNum(float multiplier) const {
+    float scaled = static_cast<float>(num.get()) * multiplier;
+    return static_cast<int>(std::floor(scaled));
+}
+
+bool RkConsumeItem::canConsume(float multiplier) const {
+    RkPlayerAccess* player = RkPlayerAccess::get();
+    if (!player) return false;
+    int code = type.get();
+    if (isResource(code)) return player->getResource(code) >= getNum(multiplier);
+    switch (code) {
+        case 5:
+            return player->hasSuperWithTitle(value.getString());
+        case 11:
+            return player->getBuildingLevel(value.getString()) >= num.get();
+        case 15:
+            return player->isUnlock(RkXmlValue::parseInt(value.getCString()));
+        default:
+            return false;
+    }
+}
+
+void RkConsumeItem::comsume(float multiplier) const {
+    RkPlayerAccess* player = RkPlayerAccess::get();
+    if (player && isResource(type.get())) player->addResource(type.get(), -getNum(multiplier));
+}
+
+void RkConsumeItem::award(float multiplier) const {
+    RkPlayerAccess* player = RkPlayerAccess::get();
+    if (player && isResource(type.get())) player->addResource(type.get(), getNum(multiplier));
+}
+
+bool RkConsumeItem::canConsumeAll(const List& list, std::vector<int>& missing, float multiplier) {
+    bool all = true;
+    for (RkConsumeItem* item : list.getRows()) {
+        if (!item->canConsume(multiplier)) {
+            missing.push_back(item->type.get());
+            all = false;
+        }
+    }
+    return all;
+}
+
+bool RkConsumeItem::canConsumeAll(const List& list, float multiplier) {
+    std::vector<int> missing;
+    return canConsumeAll(list, missing, multiplier);
+}
+
+void RkConsumeItem::consumeAll(const List& list, float multiplier) {
+    for (RkConsumeItem* item : list.getRows()) item->comsume(multiplier);
+}
+
+void RkConsumeItem::awardAll(const List& list, float multiplier) {
+    for (RkConsumeItem* item : list.getRows()) item->award(multiplier);
+}
