@@ -5,7 +5,9 @@
 namespace engine {
 namespace ui {
 
-BitmapText* BitmapText::create() { return createWithInit<BitmapText>(); }
+BitmapText* BitmapText::create() {
+    return createWithInit<BitmapText>();
+}
 
 BitmapText* BitmapText::create(const std::string& text, const std::string& fontFile) {
     BitmapText* t = create();
@@ -15,7 +17,9 @@ BitmapText* BitmapText::create(const std::string& text, const std::string& fontF
     return t;
 }
 
-BitmapText::BitmapText() { setAdaptToContent(true); }
+BitmapText::BitmapText() {
+    setAdaptToContent(true);
+}
 
 void BitmapText::setString(const std::string& text) {
     _text = text;

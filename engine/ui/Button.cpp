@@ -5,9 +5,12 @@
 namespace engine {
 namespace ui {
 
-Button* Button::create() { return createWithInit<Button>(); }
+Button* Button::create() {
+    return createWithInit<Button>();
+}
 
-Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+Button* Button::create(const std::string& normal, const std::string& pressed,
+                       const std::string& disabled) {
     Button* b = create();
     if (b) b->loadTextures(normal, pressed, disabled);
     return b;
@@ -31,7 +34,8 @@ void Button::replace(Texture*& slot, const std::string& path) {
     slot = next;
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     replace(_normal, normal);
     replace(_pressed, pressed);
     replace(_disabled, disabled);
@@ -43,9 +47,13 @@ void Button::loadTextureNormal(const std::string& path) {
     refreshContentSize();
 }
 
-void Button::loadTexturePressed(const std::string& path) { replace(_pressed, path); }
+void Button::loadTexturePressed(const std::string& path) {
+    replace(_pressed, path);
+}
 
-void Button::loadTextureDisabled(const std::string& path) { replace(_disabled, path); }
+void Button::loadTextureDisabled(const std::string& path) {
+    replace(_disabled, path);
+}
 
 Texture* Button::shownTexture() const {
     if (!isEnabled() && _disabled) return _disabled;
@@ -57,7 +65,8 @@ bool Button::rendererSize(Size& out) const {
     // An unreadable picture (0 x 0) leaves the button at its given size, so
     // a missing file does not make it untouchable.
     if (!_normal || _normal->isEmpty()) return false;
-    out = Size(static_cast<float>(_normal->getPixelsWide()), static_cast<float>(_normal->getPixelsHigh()));
+    out = Size(static_cast<float>(_normal->getPixelsWide()),
+               static_cast<float>(_normal->getPixelsHigh()));
     return true;
 }
 

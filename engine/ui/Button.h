@@ -21,7 +21,8 @@ public:
     ~Button() override;
 
     // Empty paths leave that picture unset; loading again replaces them.
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled);
+    void loadTextures(const std::string& normal, const std::string& pressed,
+                      const std::string& disabled);
     void loadTextureNormal(const std::string& path);
     void loadTexturePressed(const std::string& path);
     void loadTextureDisabled(const std::string& path);

@@ -3,14 +3,19 @@
 namespace engine {
 namespace ui {
 
-CheckBox* CheckBox::create() { return createWithInit<CheckBox>(); }
+CheckBox* CheckBox::create() {
+    return createWithInit<CheckBox>();
+}
 
-CheckBox::CheckBox() { setTouchEnabled(true); }
+CheckBox::CheckBox() {
+    setTouchEnabled(true);
+}
 
 void CheckBox::onTapped() {
     _selected = !_selected;
     EventCallback callback = _event;
-    if (callback) callback(this, _selected ? CheckBoxEventType::Selected : CheckBoxEventType::Unselected);
+    if (callback)
+        callback(this, _selected ? CheckBoxEventType::Selected : CheckBoxEventType::Unselected);
 }
 
 }  // namespace ui

@@ -5,7 +5,9 @@
 namespace engine {
 namespace ui {
 
-ImageView* ImageView::create() { return createWithInit<ImageView>(); }
+ImageView* ImageView::create() {
+    return createWithInit<ImageView>();
+}
 
 ImageView* ImageView::create(const std::string& path) {
     ImageView* v = create();
@@ -13,7 +15,9 @@ ImageView* ImageView::create(const std::string& path) {
     return v;
 }
 
-ImageView::ImageView() { setAdaptToContent(true); }
+ImageView::ImageView() {
+    setAdaptToContent(true);
+}
 
 ImageView::~ImageView() {
     if (_texture) _texture->release();
@@ -29,7 +33,8 @@ void ImageView::loadTexture(const std::string& path) {
 
 Size ImageView::pictureSize() const {
     if (!_texture) return Size();
-    return Size(static_cast<float>(_texture->getPixelsWide()), static_cast<float>(_texture->getPixelsHigh()));
+    return Size(static_cast<float>(_texture->getPixelsWide()),
+                static_cast<float>(_texture->getPixelsHigh()));
 }
 
 bool ImageView::rendererSize(Size& out) const {

@@ -3,7 +3,9 @@
 namespace engine {
 namespace ui {
 
-Layout* Layout::create() { return createWithInit<Layout>(); }
+Layout* Layout::create() {
+    return createWithInit<Layout>();
+}
 
 Layout* Layout::create(const Size& size) {
     Layout* l = create();

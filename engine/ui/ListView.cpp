@@ -6,7 +6,9 @@
 namespace engine {
 namespace ui {
 
-ListView* ListView::create() { return createWithInit<ListView>(); }
+ListView* ListView::create() {
+    return createWithInit<ListView>();
+}
 
 ListView::ListView() = default;
 
@@ -30,7 +32,9 @@ const std::vector<Widget*>& ListView::items() const {
     return _items;
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, static_cast<long>(items().size())); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, static_cast<long>(items().size()));
+}
 
 void ListView::insertCustomItem(Widget* item, long index) {
     if (!item || item->parent()) return;
@@ -48,7 +52,9 @@ void ListView::removeItem(long index) {
     if (w) removeChild(w, false);
 }
 
-void ListView::removeLastItem() { removeItem(static_cast<long>(items().size()) - 1); }
+void ListView::removeLastItem() {
+    removeItem(static_cast<long>(items().size()) - 1);
+}
 
 void ListView::removeAllItems() {
     dropDetached();
@@ -138,17 +144,29 @@ void ListView::refreshView() {
             x = cursor + anchor.x * width;
             cursor += width + _margin;
             switch (_gravity) {
-                case ListGravity::Top: y = inner.height - height + anchor.y * height; break;
-                case ListGravity::Bottom: y = anchor.y * height; break;
-                default: y = (inner.height - height) * 0.5f + anchor.y * height; break;
+                case ListGravity::Top:
+                    y = inner.height - height + anchor.y * height;
+                    break;
+                case ListGravity::Bottom:
+                    y = anchor.y * height;
+                    break;
+                default:
+                    y = (inner.height - height) * 0.5f + anchor.y * height;
+                    break;
             }
         } else {
             y = cursor - height + anchor.y * height;
             cursor -= height + _margin;
             switch (_gravity) {
-                case ListGravity::Left: x = anchor.x * width; break;
-                case ListGravity::Right: x = inner.width - width + anchor.x * width; break;
-                default: x = (inner.width - width) * 0.5f + anchor.x * width; break;
+                case ListGravity::Left:
+                    x = anchor.x * width;
+                    break;
+                case ListGravity::Right:
+                    x = inner.width - width + anchor.x * width;
+                    break;
+                default:
+                    x = (inner.width - width) * 0.5f + anchor.x * width;
+                    break;
             }
         }
         w->setPosition(x, y);

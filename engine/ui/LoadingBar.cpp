@@ -5,7 +5,9 @@
 namespace engine {
 namespace ui {
 
-LoadingBar* LoadingBar::create() { return createWithInit<LoadingBar>(); }
+LoadingBar* LoadingBar::create() {
+    return createWithInit<LoadingBar>();
+}
 
 LoadingBar* LoadingBar::create(const std::string& picture, float percent) {
     LoadingBar* bar = create();
@@ -24,7 +26,9 @@ LoadingBar::~LoadingBar() {
     if (_texture) _texture->release();
 }
 
-void LoadingBar::setPercent(float percent) { _percent = percent < 0.f ? 0.f : (percent > 100.f ? 100.f : percent); }
+void LoadingBar::setPercent(float percent) {
+    _percent = percent < 0.f ? 0.f : (percent > 100.f ? 100.f : percent);
+}
 
 void LoadingBar::loadTexture(const std::string& picture) {
     Texture* next = picture.empty() ? nullptr : TextureCache::getInstance().addImage(picture);

@@ -8,12 +8,18 @@ namespace ui {
 namespace {
 const char* const kScrollKey = "engine.ui.scroll";
 
-float clampPercent(float p) { return !(p > 0.f) ? 0.f : (p > 100.f ? 100.f : p); }
+float clampPercent(float p) {
+    return !(p > 0.f) ? 0.f : (p > 100.f ? 100.f : p);
+}
 }  // namespace
 
-ScrollView* ScrollView::create() { return createWithInit<ScrollView>(); }
+ScrollView* ScrollView::create() {
+    return createWithInit<ScrollView>();
+}
 
-ScrollView::ScrollView() { setTouchEnabled(true); }
+ScrollView::ScrollView() {
+    setTouchEnabled(true);
+}
 
 bool ScrollView::init() {
     if (!Layout::init()) return false;
@@ -24,9 +30,13 @@ bool ScrollView::init() {
     return true;
 }
 
-const Size& ScrollView::innerContainerSize() const { return _inner->contentSize(); }
+const Size& ScrollView::innerContainerSize() const {
+    return _inner->contentSize();
+}
 
-Vec2 ScrollView::innerContainerPosition() const { return _inner->position(); }
+Vec2 ScrollView::innerContainerPosition() const {
+    return _inner->position();
+}
 
 void ScrollView::setInnerContainerSize(const Size& size) {
     const Size& view = contentSize();
@@ -39,7 +49,9 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     _inner->setPosition(clamp(Vec2(_inner->positionX(), view.height + aboveTop - next.height)));
 }
 
-void ScrollView::setInnerContainerPosition(const Vec2& position) { _inner->setPosition(clamp(position)); }
+void ScrollView::setInnerContainerPosition(const Vec2& position) {
+    _inner->setPosition(clamp(position));
+}
 
 Vec2 ScrollView::clamp(const Vec2& p) const {
     const Size& view = contentSize();
@@ -63,7 +75,8 @@ Vec2 ScrollView::positionForPercent(const Vec2& percent) const {
     const Size& inner = _inner->contentSize();
     float minX = std::min(0.f, view.width - inner.width);
     float minY = std::min(0.f, view.height - inner.height);
-    return clamp(Vec2(minX * clampPercent(percent.x) / 100.f, minY * (1.f - clampPercent(percent.y) / 100.f)));
+    return clamp(Vec2(minX * clampPercent(percent.x) / 100.f,
+                      minY * (1.f - clampPercent(percent.y) / 100.f)));
 }
 
 Vec2 ScrollView::percentForPosition() const {
@@ -73,7 +86,8 @@ Vec2 ScrollView::percentForPosition() const {
     float minY = std::min(0.f, view.height - inner.height);
     Vec2 p = _inner->position();
     // No range on an axis: 0 percent rather than a division by zero.
-    return Vec2(minX < 0.f ? 100.f * p.x / minX : 0.f, minY < 0.f ? 100.f * (1.f - p.y / minY) : 0.f);
+    return Vec2(minX < 0.f ? 100.f * p.x / minX : 0.f,
+                minY < 0.f ? 100.f * (1.f - p.y / minY) : 0.f);
 }
 
 void ScrollView::jumpToPercentHorizontal(float percent) {
@@ -178,16 +192,30 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, const 
     }
 }
 
-void ScrollView::addChild(Node* child) { _inner->addChild(child); }
-void ScrollView::addChild(Node* child, int localZ) { _inner->addChild(child, localZ); }
-void ScrollView::addChild(Node* child, int localZ, int tag) { _inner->addChild(child, localZ, tag); }
+void ScrollView::addChild(Node* child) {
+    _inner->addChild(child);
+}
+void ScrollView::addChild(Node* child, int localZ) {
+    _inner->addChild(child, localZ);
+}
+void ScrollView::addChild(Node* child, int localZ, int tag) {
+    _inner->addChild(child, localZ, tag);
+}
 void ScrollView::addChild(Node* child, int localZ, const std::string& name) {
     _inner->addChild(child, localZ, name);
 }
-void ScrollView::removeChild(Node* child, bool cleanup) { _inner->removeChild(child, cleanup); }
-void ScrollView::removeAllChildren(bool cleanup) { _inner->removeAllChildren(cleanup); }
-Node* ScrollView::childByName(const std::string& name) const { return _inner->childByName(name); }
-Node* ScrollView::childByTag(int tag) const { return _inner->childByTag(tag); }
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    _inner->removeChild(child, cleanup);
+}
+void ScrollView::removeAllChildren(bool cleanup) {
+    _inner->removeAllChildren(cleanup);
+}
+Node* ScrollView::childByName(const std::string& name) const {
+    return _inner->childByName(name);
+}
+Node* ScrollView::childByTag(int tag) const {
+    return _inner->childByTag(tag);
+}
 
 }  // namespace ui
 }  // namespace engine

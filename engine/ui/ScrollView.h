@@ -54,8 +54,12 @@ public:
     void scrollToPercentHorizontal(float percent, float seconds, bool attenuated);
     void scrollToPercentVertical(float percent, float seconds, bool attenuated);
     void scrollToPercentBothDirection(const Vec2& percent, float seconds, bool attenuated);
-    void scrollToTop(float seconds, bool attenuated) { scrollToPercentVertical(0.f, seconds, attenuated); }
-    void scrollToBottom(float seconds, bool attenuated) { scrollToPercentVertical(100.f, seconds, attenuated); }
+    void scrollToTop(float seconds, bool attenuated) {
+        scrollToPercentVertical(0.f, seconds, attenuated);
+    }
+    void scrollToBottom(float seconds, bool attenuated) {
+        scrollToPercentVertical(100.f, seconds, attenuated);
+    }
     bool isAutoScrolling() const { return _autoScrolling; }
     // The inner position for percentages (x from the left, y from the top).
     Vec2 positionForPercent(const Vec2& percent) const;

@@ -5,7 +5,9 @@
 namespace engine {
 namespace ui {
 
-Text* Text::create() { return createWithInit<Text>(); }
+Text* Text::create() {
+    return createWithInit<Text>();
+}
 
 Text* Text::create(const std::string& text, const std::string& font, float fontSize) {
     Text* t = create();
@@ -16,7 +18,9 @@ Text* Text::create(const std::string& text, const std::string& font, float fontS
     return t;
 }
 
-Text::Text() { setAdaptToContent(true); }
+Text::Text() {
+    setAdaptToContent(true);
+}
 
 void Text::setString(const std::string& text) {
     _text = text;

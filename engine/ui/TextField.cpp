@@ -3,10 +3,14 @@
 namespace engine {
 namespace ui {
 
-TextField* TextField::create() { return createWithInit<TextField>(); }
+TextField* TextField::create() {
+    return createWithInit<TextField>();
+}
 
 // Touch on, as an input is tapped to type into it.
-TextField::TextField() { setTouchEnabled(true); }
+TextField::TextField() {
+    setTouchEnabled(true);
+}
 
 }  // namespace ui
 }  // namespace engine

@@ -5,8 +5,8 @@
 namespace engine {
 namespace ui {
 
-TrueTypeLabel* TrueTypeLabel::create(const std::string& text, const std::string& fontFile, float fontSize,
-                                     float fixedWidth) {
+TrueTypeLabel* TrueTypeLabel::create(const std::string& text, const std::string& fontFile,
+                                     float fontSize, float fixedWidth) {
     TrueTypeLabel* l = createWithInit<TrueTypeLabel>();
     if (!l) return nullptr;
     l->_text = text;

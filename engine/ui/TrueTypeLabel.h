@@ -13,8 +13,8 @@ namespace ui {
 // wide as its longest line.
 class TrueTypeLabel : public Node {
 public:
-    static TrueTypeLabel* create(const std::string& text, const std::string& fontFile, float fontSize,
-                                 float fixedWidth = 0.f);
+    static TrueTypeLabel* create(const std::string& text, const std::string& fontFile,
+                                 float fontSize, float fixedWidth = 0.f);
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }

@@ -15,18 +15,23 @@ struct KeepAlive {
 };
 }  // namespace
 
-Widget* Widget::create() { return createWithInit<Widget>(); }
+Widget* Widget::create() {
+    return createWithInit<Widget>();
+}
 
 void Widget::setHighlighted(bool highlighted) {
     _highlighted = highlighted;
     if (_bright) _brightStyle = highlighted ? BrightStyle::Highlight : BrightStyle::Normal;
 }
 
-void Widget::setEnabled(bool enabled) { _enabled = enabled; }
+void Widget::setEnabled(bool enabled) {
+    _enabled = enabled;
+}
 
 void Widget::setBright(bool bright) {
     _bright = bright;
-    _brightStyle = bright ? (_highlighted ? BrightStyle::Highlight : BrightStyle::Normal) : BrightStyle::None;
+    _brightStyle =
+        bright ? (_highlighted ? BrightStyle::Highlight : BrightStyle::Normal) : BrightStyle::None;
 }
 
 void Widget::setContentSize(const Size& size) {
@@ -39,7 +44,9 @@ void Widget::setAdaptToContent(bool adapt) {
     refreshContentSize();
 }
 
-bool Widget::rendererSize(Size&) const { return false; }
+bool Widget::rendererSize(Size&) const {
+    return false;
+}
 
 void Widget::refreshContentSize() {
     Size renderer;
