@@ -1,0 +1,313 @@
+#include "Classes/Utility/RkUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Classes/Utility/RkRandomSource.h"
+#include "Classes/Utility/RkTimeSource.h"
+#include "Classes/data/RkConfigData.h"
+#include "engine/AudioEngine.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/ui/ImageView.h"
+#include "tests/data/RkDataBaseTestDir.h"
+
+namespace {
+
+constexpr time_t kNow = 1700000000;
+
+// A fixed clock and a scripted generator that records its seeds.
+class RandomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RkUtility::resetRandom();
+        RkTimeSource::set([] { return kNow; });
+        RkRandomSource::set([this](long seed) { seeds.push_back(seed); },
+                            [this] {
+                                long v = draws.empty() ? 0 : draws.front();
+                                if (!draws.empty()) draws.pop_front();
+                                return v;
+                            });
+    }
+    void TearDown() override {
+        RkTimeSource::set(nullptr);
+        RkRandomSource::set(nullptr, nullptr);
+        RkUtility::resetRandom();
+    }
+    std::deque<long> draws;
+    std::vector<long> seeds;
+};
+
+TEST_F(RandomTest, DrawsStayWithinBothBounds) {
+    draws = {0, 9999999, 123456789, 7};
+    EXPECT_EQ(RkUtility::random(1, 10000000), 1);
+    EXPECT_EQ(RkUtility::random(1, 10000000), 10000000);
+    EXPECT_EQ(RkUtility::random(5, 5), 5);
+    EXPECT_EQ(RkUtility::random(1, 0), 1);  // bounds swapped: 7 mod 2
+    // Reseeded with now plus the mix of the draw before.
+    EXPECT_EQ(seeds, (std::vector<long>{kNow, kNow + 0, kNow + 9999, kNow + 6789}));
+}
+
+TEST_F(RandomTest, GetRandomCountsUpFromNow) {
+    draws = {kNow + 5, kNow + 5, kNow + 5};
+    EXPECT_EQ(RkUtility::getRandom(), 5);  // modulo now
+    EXPECT_EQ(RkUtility::getRandom(), 4);  // modulo now + 1
+    EXPECT_EQ(RkUtility::getRandom(), 3);
+}
+
+TEST_F(RandomTest, RealGeneratorCoversTheRange) {
+    RkRandomSource::set(nullptr, nullptr);
+    bool low = false, high = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = RkUtility::random(1, 3);
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 3);
+        low |= v == 1;
+        high |= v == 3;
+    }
+    EXPECT_TRUE(low && high);
+    RkTimeSource::set([] { return time_t(0); });  // no modulus: still a draw
+    EXPECT_GE(RkUtility::getRandom(), 0);
+}
+
+struct GridCase {
+    int count, minimum, perRow, expected;
+};
+
+TEST(RkUtilityTest, ScrollViewFullCount) {
+    const GridCase cases[] = {{7, 6, 3, 9}, {4, 6, 3, 6}, {8, 14, 7, 14},  {15, 14, 7, 21},
+                              {3, 0, 3, 3}, {0, 0, 3, 0}, {13, 12, 3, 15}, {5, 6, 0, 6}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RkUtility::getScrollViewFullCount(c.count, c.minimum, c.perRow), c.expected)
+            << c.count << "," << c.minimum << "," << c.perRow;
+    }
+}
+
+struct NameCase {
+    std::string name;
+    bool valid;
+};
+
+TEST(RkUtilityTest, UserNameMustMatchWhole) {
+    const NameCase cases[] = {
+        {"abcde", false},
+        {"abcdef", true},
+        {"Ab_12345", true},
+        {std::string(15, 'a'), true},
+        {std::string(16, 'a'), false},
+        {"ab cdefgh", false},
+        {"x&type=1abcdef", false},
+        {"", false},
+        {std::string("abcdef\0&x", 9), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RkUtility::isUserNameValid(c.name), c.valid) << c.name;
+}
+
+TEST(RkUtilityTest, SmallTextHelpers) {
+    EXPECT_FLOAT_EQ(RkUtility::getPos("12.5,-3", ",").x, 12.5f);
+    EXPECT_FLOAT_EQ(RkUtility::getPos("12.5,-3", ",").y, -3.f);
+    EXPECT_FLOAT_EQ(RkUtility::getPos("12", ",").x, 0.f);
+    EXPECT_EQ(RkUtility::convert<int>("  42abc"), 42);
+    EXPECT_EQ(RkUtility::convert<int>("abc"), 0);
+    EXPECT_FLOAT_EQ(RkUtility::convert<float>(" 1.5e1x"), 15.f);
+    EXPECT_TRUE(RkUtility::pointEqual({1.9f, -2.2f}, {1.1f, -2.9f}));
+    EXPECT_FALSE(RkUtility::pointEqual({1.9f, 2.f}, {2.0f, 2.f}));
+    EXPECT_EQ(RkUtility::replace("a-b-c", "-", "+"), "a+b-c");
+    EXPECT_EQ(RkUtility::replace("abc", "x", "+"), "abc");
+    EXPECT_EQ(RkUtility::replace("abc", "", "+"), "abc");
+    EXPECT_TRUE(RkUtility::stringStartWith("tank_heavy", "tank"));
+    EXPECT_FALSE(RkUtility::stringStartWith("tan", "tank"));
+    EXPECT_TRUE(RkUtility::stringEqual("a", "a"));
+    EXPECT_EQ(RkUtility::getSoldierDeptName(3), "Group 3");
+}
+
+class RkUtilityTextTest : public RkDataBaseTestDir {
+protected:
+    void SetUp() override {
+        RkDataBaseTestDir::SetUp();
+        RkConfigData::destroyRkConfigData();
+    }
+    void TearDown() override {
+        RkConfigData::destroyRkConfigData();
+        RkTimeSource::set(nullptr);
+        RkRandomSource::set(nullptr, nullptr);
+        RkDataBaseTestDir::TearDown();
+    }
+    void writeConfig(const std::string& rows) {
+        writeAsset("xml/config.xml", "<config><strings>" + rows + "</strings></config>");
+    }
+};
+
+struct NumeralCase {
+    int n;
+    const char* text;
+};
+
+TEST_F(RkUtilityTextTest, NumeralsFromTheTextTable) {
+    writeConfig("<s name=\"NUMBERS\" value=\"one,two,three,four,five,six,seven,eight,nine,ten\"/>");
+    const NumeralCase cases[] = {{0, ""},        {1, "one"},        {9, "nine"},
+                                 {10, "ten"},    {11, "tenone"},    {19, "tennine"},
+                                 {20, "twoten"}, {21, "twotenone"}, {99, "ninetennine"},
+                                 {100, ""},      {-1, ""}};
+    for (const auto& c : cases) EXPECT_EQ(RkUtility::getCNNumber(c.n), c.text) << c.n;
+}
+
+TEST_F(RkUtilityTextTest, NumeralsWithoutTenWordsGiveDigits) {
+    for (const char* rows : {"", "<s name=\"NUMBERS\" value=\"one,two\"/>"}) {
+        RkConfigData::destroyRkConfigData();
+        writeConfig(rows);
+        EXPECT_EQ(RkUtility::getCNNumber(21), "21");
+        EXPECT_EQ(RkUtility::getCNNumber(0), "");
+    }
+}
+
+TEST_F(RkUtilityTextTest, RandomNamesTakeThreeByteCharacters) {
+    writeConfig(
+        "<s name=\"ONE_NAMES\" value=\"AAABBB\"/><s name=\"TWO_NAMES\" value=\"xxxyyyzzz\"/>");
+    RkTimeSource::set([] { return kNow; });
+    // The second of ONE_NAMES, two more characters, then the second and
+    // third of TWO_NAMES.
+    std::deque<long> draws = {1, 1, 1, 2};
+    RkRandomSource::set([](long) {},
+                        [&draws] {
+                            long v = draws.empty() ? 0 : draws.front();
+                            if (!draws.empty()) draws.pop_front();
+                            return v;
+                        });
+    RkUtility::resetRandom();
+    EXPECT_EQ(RkUtility::getRandomName(), "BBByyyzzz");
+    EXPECT_TRUE(draws.empty());
+}
+
+struct SoundCase {
+    const char* what;
+    RkSoundSwitches switches;
+    bool musicPlays;
+    bool effectPlays;
+};
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::AudioEngine::getInstance().reset(); }
+    void TearDown() override {
+        RkUtility::setSoundSwitchesSource(nullptr);
+        RkUtility::stopBackgroundMusic();
+        engine::AudioEngine::getInstance().reset();
+    }
+};
+
+TEST_F(SoundTest, SwitchesGateOnlyOnceThePlayerFileIsLoaded) {
+    const SoundCase cases[] = {
+        {"file not loaded", {false, false, false}, true, true},
+        {"loaded, both on", {true, true, true}, true, true},
+        {"loaded, music off", {true, false, true}, false, true},
+        {"loaded, effects off", {true, true, false}, true, false},
+    };
+    for (const auto& c : cases) {
+        engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+        audio.reset();
+        RkUtility::stopBackgroundMusic();
+        RkSoundSwitches switches = c.switches;
+        RkUtility::setSoundSwitchesSource([switches] { return switches; });
+
+        RkUtility::playBackgroundMusic("ui_bg");
+        EXPECT_EQ(audio.isMusicPlaying(), c.musicPlays) << c.what;
+        int id = RkUtility::playEffect("button");
+        EXPECT_EQ(id > 0, c.effectPlays) << c.what;
+        if (!c.effectPlays) {
+            EXPECT_EQ(id, -1) << c.what;
+        }
+    }
+}
+
+TEST_F(SoundTest, MusicPathsVolumeAndNoRestart) {
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    RkUtility::playBackgroundMusic("ui_bg");
+    RkUtility::playBackgroundMusic("ui_bg");  // already playing: no restart
+    EXPECT_EQ(audio.getMusicPath(), "music/ui_bg.mp3");
+    EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.2f);
+    RkUtility::playBackgroundMusic("battle");
+    RkUtility::stopBackgroundMusic();
+    RkUtility::playBackgroundMusic("battle");  // stopped: plays again
+    int id = RkUtility::playEffect("gun", true);
+    RkUtility::stopEffect(id);
+    RkUtility::reloadEffect("gun");
+
+    using Op = engine::AudioEngine::Op;
+    std::vector<std::string> log;
+    for (const auto& call : audio.getCalls()) {
+        switch (call.op) {
+            case Op::PlayMusic:
+                log.push_back("play " + call.path + (call.loop ? " loop" : ""));
+                break;
+            case Op::StopMusic:
+                log.push_back(std::string("stop") + (call.release ? " release" : ""));
+                break;
+            case Op::SetMusicVolume:
+                log.push_back("volume");
+                break;
+            case Op::PlayEffect:
+                log.push_back("effect " + call.path + (call.loop ? " loop" : ""));
+                break;
+            case Op::StopEffect:
+                log.push_back("stop effect");
+                break;
+            case Op::PreloadEffect:
+                log.push_back("preload " + call.path);
+                break;
+            default:
+                log.push_back("other");
+                break;
+        }
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"play music/ui_bg.mp3 loop", "volume", "stop release",
+                                             "play music/battle.mp3 loop", "volume", "stop release",
+                                             "play music/battle.mp3 loop", "volume",
+                                             "effect music/gun.ogg loop", "stop effect",
+                                             "preload music/gun.wav"}));
+}
+
+class ImageSizeTest : public RkDataBaseTestDir {
+protected:
+    void TearDown() override {
+        engine::AutoreleasePool::getInstance().drain();
+        RkDataBaseTestDir::TearDown();
+    }
+    // Just the PNG signature and header chunk: all the engine reads.
+    void writePng(const std::string& name, unsigned width, unsigned height) {
+        std::string bytes("\x89PNG\r\n\x1a\n", 8);
+        bytes += std::string("\0\0\0\x0dIHDR", 8);
+        for (unsigned v : {width, height}) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.push_back(static_cast<char>((v >> shift) & 0xff));
+        }
+        bytes += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+        writeAsset(name, bytes);
+    }
+};
+
+TEST_F(ImageSizeTest, FitsKeepingProportions) {
+    writePng("tall.png", 50, 100);
+    writePng("wide.png", 200, 100);
+    auto* tall = engine::ui::ImageView::create("tall.png");
+    RkUtility::setImageSize(tall, 80.f, 60.f);
+    EXPECT_FLOAT_EQ(tall->contentSize().width, 30.f);
+    EXPECT_FLOAT_EQ(tall->contentSize().height, 60.f);
+    EXPECT_FALSE(tall->isAdaptToContent());
+
+    auto* wide = engine::ui::ImageView::create("wide.png");
+    RkUtility::setImageSize(wide, 80.f, 60.f);
+    EXPECT_FLOAT_EQ(wide->contentSize().width, 80.f);
+    EXPECT_FLOAT_EQ(wide->contentSize().height, 40.f);
+
+    auto* none = engine::ui::ImageView::create("missing.png");
+    RkUtility::setImageSize(none, 80.f, 60.f);
+    EXPECT_TRUE(engine::LogCapture::contains("RkUtility setImageSize without picture size:"));
+    EXPECT_FLOAT_EQ(none->contentSize().width, 0.f);
+    RkUtility::setImageSize(nullptr, 1.f, 1.f);
+}
+
+}  // namespace
