@@ -126,12 +126,7 @@ TEST(RkUtilityTest, SmallTextHelpers) {
 
 class RkUtilityTextTest : public RkDataBaseTestDir {
 protected:
-    void SetUp() override {
-        RkDataBaseTestDir::SetUp();
-        RkConfigData::destroyRkConfigData();
-    }
     void TearDown() override {
-        RkConfigData::destroyRkConfigData();
         RkTimeSource::set(nullptr);
         RkRandomSource::set(nullptr, nullptr);
         RkDataBaseTestDir::TearDown();

@@ -8,17 +8,7 @@
 
 namespace {
 
-class RkConfigDataTest : public RkDataBaseTestDir {
-protected:
-    void SetUp() override {
-        RkDataBaseTestDir::SetUp();
-        RkConfigData::destroyRkConfigData();
-    }
-    void TearDown() override {
-        RkConfigData::destroyRkConfigData();
-        RkDataBaseTestDir::TearDown();
-    }
-};
+class RkConfigDataTest : public RkDataBaseTestDir {};
 
 const char* kConfig =
     "<config version=\"4\"><strings>"

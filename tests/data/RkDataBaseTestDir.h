@@ -6,11 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include "Classes/data/RkConfigData.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 // A throw-away asset root with a writable directory inside it, made the
-// engine's for the duration of one test.
+// engine's for the duration of one test; the text table is read afresh
+// from it.
 class RkDataBaseTestDir : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,9 +31,11 @@ protected:
         files.setWritablePath(writable());
         engine::LogCapture::setEchoToStdout(false);
         engine::LogCapture::clear();
+        RkConfigData::destroyRkConfigData();
     }
 
     void TearDown() override {
+        RkConfigData::destroyRkConfigData();
         auto& files = engine::FileUtils::getInstance();
         files.setAssetRoot(_oldAssetRoot);
         files.setWritablePath(_oldWritable);
