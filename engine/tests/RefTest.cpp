@@ -39,3 +39,47 @@ TEST(Ref, StackObjectNeverPooledIsLegal) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counted : engine::Ref {
+    explicit Counted(int* deaths) : deaths(deaths) {}
+    ~Counted() override { ++*deaths; }
+    bool init() { return true; }
+    int* deaths;
+};
+
+TEST(Ref, ReleaseDeferredKeepsTheLastReferenceUntilTheDrain) {
+    int deaths = 0;
+    auto* shared = new Counted(&deaths);
+    shared->retain();
+    shared->releaseDeferred();
+    EXPECT_EQ(shared->getReferenceCount(), 1u);
+    EXPECT_FALSE(shared->isInAutoreleasePool()) << "not the last reference: dropped at once";
+    shared->releaseDeferred();
+    EXPECT_EQ(deaths, 0);
+    EXPECT_TRUE(shared->isInAutoreleasePool());
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST(Ref, DirectDeleteOfANeverPooledObjectIsLegal) {
+    int deaths = 0;
+    auto* owned = new Counted(&deaths);
+    delete owned;
+    EXPECT_EQ(deaths, 1);
+}
+
+#ifndef NDEBUG
+TEST(RefDeathTest, DeletingAPooledObjectAbortsInDebug) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            int deaths = 0;
+            delete engine::createWithInit<Counted>(&deaths);
+        },
+        "still held by the release pool");
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Os.h"
+#include "engine/tests/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class FileUtilsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        char tmpl[] = "/tmp/rk-files-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        oldRoot = files.getAssetRoot();
+        oldWritable = files.getWritablePath();
+        files.setAssetRoot(dir + "/assets");
+        ::mkdir((dir + "/assets").c_str(), 0700);
+        ::mkdir((dir + "/assets/xml").c_str(), 0700);
+        files.setWritablePath(dir + "/writable");
+    }
+    void TearDown() override {
+        files.setAssetRoot(oldRoot);
+        files.setWritablePath(oldWritable);
+        const std::string cmd = "rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        EngineTest::TearDown();
+    }
+    FileUtils& files = FileUtils::getInstance();
+    std::string dir, oldRoot, oldWritable;
+};
+
+TEST_F(FileUtilsTest, RelativePathsResolveUnderTheAssetRoot) {
+    EXPECT_EQ(files.getAssetRoot(), dir + "/assets/");
+    EXPECT_EQ(files.fullPathForFilename("xml/a.xml"), dir + "/assets/xml/a.xml");
+    EXPECT_EQ(files.fullPathForFilename("/abs/b.xml"), "/abs/b.xml");
+    ASSERT_TRUE(files.writeStringToFile("<a/>", "xml/a.xml"));
+    EXPECT_TRUE(files.isFileExist("xml/a.xml"));
+    EXPECT_TRUE(files.isFileExist(dir + "/assets/xml/a.xml"));
+    EXPECT_FALSE(files.isFileExist("xml"));
+    EXPECT_FALSE(files.isFileExist(""));
+    EXPECT_EQ(files.getStringFromFile("xml/a.xml"), "<a/>");
+    EXPECT_EQ(files.getStringFromFile("xml/missing.xml"), "");
+}
+
+TEST_F(FileUtilsTest, WritableDirectoryEndsInASeparatorAndWritesReplaceWhole) {
+    const std::string w = files.getWritablePath();
+    ASSERT_EQ(w.back(), '/');
+    const std::string path = w + "user.xml";
+    const std::string bytes("line\r\nsecond\0third", 18);
+    ASSERT_TRUE(files.writeStringToFile("a much longer first version", path));
+    ASSERT_TRUE(files.writeStringToFile(bytes, path));
+    EXPECT_EQ(files.getStringFromFile(path), bytes);
+    EXPECT_FALSE(files.isFileExist(path + ".tmp"));
+    EXPECT_FALSE(files.writeStringToFile("x", w + "no/such/dir/f"));
+    EXPECT_TRUE(files.removeFile(path));
+    EXPECT_FALSE(files.isFileExist(path));
+    EXPECT_FALSE(files.removeFile(path));
+}
+
+TEST(Os, ClockIsSettableAndFollowsAdvance) {
+    os::setNow(5000);
+    EXPECT_EQ(os::now(), 5000);
+    os::advance(0.999);
+    EXPECT_EQ(os::now(), 5000);
+    os::advance(0.001);
+    EXPECT_EQ(os::now(), 5001);
+    os::advance(-3.0);
+    EXPECT_EQ(os::now(), 5001) << "time never goes back";
+    EXPECT_NEAR(os::elapsed(), 1.0, 1e-9);
+}
+
+TEST(Os, RandomMatchesThePosix48BitGenerator) {
+    for (long seed : {0L, 1L, 123456789L, -42L}) {
+        os::srand48(seed);
+        ::srand48(seed);
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(os::lrand48(), ::lrand48()) << seed;
+        for (int i = 0; i < 100; ++i) ASSERT_DOUBLE_EQ(os::drand48(), ::drand48()) << seed;
+    }
+    os::srand48(7);
+    const long first = os::lrand48();
+    os::srand48(7);
+    EXPECT_EQ(os::lrand48(), first);
+}
+
+TEST(Log, LinesAreKeptByteForByte) {
+    LogCapture::setEchoToStdout(false);
+    LogCapture::clear();
+    log("don't find ##%s\r", "btnOK");
+    log("after  _mapUI %d", 3);
+    EXPECT_EQ(LogCapture::text(), "don't find ##btnOK\r\nafter  _mapUI 3\n");
+    EXPECT_TRUE(LogCapture::contains("##btnOK\r"));
+    LogCapture::clear();
+    EXPECT_EQ(LogCapture::text(), "");
+}
+
+TEST(MainThreadQueue, WorkFromManyThreadsRunsOnTheDrainingThreadInPostOrder) {
+    auto& q = MainThreadQueue::getInstance();
+    q.clear();
+    std::vector<int> seen;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&q, &seen, t] {
+            for (int i = 0; i < 100; ++i) q.post([&seen, t, i] { seen.push_back(t * 1000 + i); });
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(q.pending(), 400u);
+    q.drain();
+    ASSERT_EQ(seen.size(), 400u);
+    int last[4] = {-1, -1, -1, -1};
+    for (int v : seen) {
+        EXPECT_GT(v % 1000, last[v / 1000]) << "one thread's posts keep their order";
+        last[v / 1000] = v % 1000;
+    }
+    EXPECT_EQ(q.pending(), 0u);
+}
+
+}  // namespace
