@@ -1,0 +1,117 @@
+#include "Classes/framework/RkApplication.h"
+
+#include "Classes/Utility/RkJniHelper.h"
+#include "Classes/data/RkConfigData.h"
+#include "Classes/data/RkUserHooks.h"
+#include "Classes/framework/RkDialogByExit.h"
+#include "Classes/framework/RkGameSceneBase.h"
+#include "Classes/framework/RkNormalScene.h"
+#include "Classes/framework/RkWebView.h"
+#include "engine/AudioEngine.h"
+
+namespace {
+RkApplication* s_application = nullptr;
+RkDialogByExit* s_dialogExit = nullptr;
+const int kExitDialogZ = 350000;
+
+// What the player record asks of the screens: notices on the running
+// scene.
+class SceneHooks : public RkUserHooks {
+public:
+    void showBubbleMsg(int type, const std::string& text, bool isKey) override {
+        if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene()) {
+            running->showBubbleMsg(type, text, isKey);
+        }
+    }
+};
+
+SceneHooks s_hooks;
+}  // namespace
+
+RkApplication::RkApplication() {
+    s_application = this;
+}
+
+RkApplication::~RkApplication() {
+    if (s_application == this) {
+        s_application = nullptr;
+        RkUserHooks::install(nullptr);
+    }
+}
+
+RkApplication* RkApplication::getApplication() {
+    return s_application;
+}
+RkDialogByExit* RkApplication::getDialogExit() {
+    return s_dialogExit;
+}
+void RkApplication::setDialogExit(RkDialogByExit* dialog) {
+    s_dialogExit = dialog;
+}
+
+bool RkApplication::onLaunch() {
+    engine::Director& director = engine::Director::getInstance();
+    engine::ContextAttributes attributes;
+    attributes.red = 8;
+    attributes.green = 8;
+    attributes.blue = 8;
+    attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    director.setContextAttributes(attributes);
+    if (!director.displayView()) {
+        director.createDisplayView("Rk", attributes);
+    }
+    director.setDesignResolutionSize(engine::Size(1139.f, 640.f),
+                                     engine::ResolutionPolicy::NoBorder);
+    RkUserHooks::install(&s_hooks);
+    RkJniHelper::installNotificationHandler();
+
+    RkNormalScene* scene = RkNormalScene::create();
+    if (!scene) {
+        return false;
+    }
+    scene->loadScene();
+    director.runWithScene(scene);
+    return true;
+}
+
+void RkApplication::onEnterBackground() {
+    engine::Director::getInstance().stopLoop();
+    engine::AudioEngine::getInstance().pauseMusic();
+}
+
+void RkApplication::onEnterForeground() {
+    engine::Director::getInstance().startLoop();
+    engine::AudioEngine::getInstance().resumeMusic();
+}
+
+void RkApplication::onKeyReleased(engine::KeyCode keyCode) {
+    if (keyCode == engine::KeyCode::Back) {
+        leave("KEY_ESCAPE");
+    } else if (keyCode == engine::KeyCode::Menu) {
+        leave("KEY_MENU");
+    }
+}
+
+void RkApplication::leave(const std::string& /*name*/) {
+    if (RkWebView::canCloseWebView()) {
+        RkWebView::closeWebView();
+        return;
+    }
+    if (s_dialogExit) {
+        return;
+    }
+    RkGameSceneBase* running = RkGameSceneBase::getRuningScene();
+    RkDialogByExit* dialog = running ? RkDialogByExit::create() : nullptr;
+    if (!dialog) {
+        return;
+    }
+    setDialogExit(dialog);
+    dialog->title.set(RkConfigData::getRkConfigData()->getString("MSG_EXIT"));
+    dialog->loadJsonWithUI();
+    running->addChild(dialog, kExitDialogZ);
+    const engine::Size& win = engine::Director::getInstance().winSize();
+    const engine::Size& size = dialog->contentSize();
+    dialog->setPosition(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2);
+}

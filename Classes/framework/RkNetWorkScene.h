@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "Classes/Utility/RkAutoDataEvent.h"
+#include "Classes/Utility/RkEventHandlerBase.h"
+#include "Classes/framework/RkGameSceneBase.h"
+
+namespace engine {
+class HttpClient;
+class HttpResponse;
+}  // namespace engine
+
+// A good reply ("code" 1) as raised on the reply event source: the parsed
+// document, valid for the duration of the raise.
+using RkNetReplyEvent = RkAutoDataEvent<rapidjson::Document*>;
+
+// A scene that sends game requests and raises their replies.
+//
+// Every request goes through getNetWorkScene() (the next scene) with
+// SendMsg; screens subscribe to that scene's reply event source when they
+// are built and remove the subscription in their destructor. Each
+// subscriber receives every good reply of its scene and checks "type".
+//
+// A request keeps its scene alive until its reply has been handled, so a
+// late reply after a scene change is handled by the scene that sent it.
+class RkNetWorkScene : public RkGameSceneBase {
+public:
+    static RkNetWorkScene* getNetWorkScene();
+
+    RkEventHandlerBase& getReplyEventSource() { return _replyEvents; }
+
+    // Posts body to url, tagged "<tagPrefix>_<1..10000000>", and keeps url
+    // and body in the pending-request store until the reply is handled.
+    // Returns the tag.
+    std::string SendMsg(const std::string& url, const std::string& body,
+                        const std::string& tagPrefix = "");
+
+    void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void openErrorDialog(const std::string& tag);
+
+protected:
+    // A request of this scene that got a reply but no good one (refused,
+    // unreadable or missing); url is where it went. Senders that wait for
+    // an answer (the start-up sync) go on from here.
+    virtual void onRequestNotAnswered(const std::string& url);
+
+private:
+    RkEventHandlerBase _replyEvents;
+};

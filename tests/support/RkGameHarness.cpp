@@ -1,0 +1,315 @@
+#include "tests/support/RkGameHarness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Classes/Utility/RkJniHelper.h"
+#include "Classes/Utility/RkUtility.h"
+#include "Classes/data/RkConfigData.h"
+#include "Classes/framework/RkApplication.h"
+#include "Classes/framework/RkBattleHttpData.h"
+#include "Classes/framework/RkDialogBase.h"
+#include "Classes/framework/RkGameSceneBase.h"
+#include "Classes/framework/RkPendingRequestStore.h"
+#include "Classes/framework/RkUILayout.h"
+#include "Classes/framework/RkWorldBubbleMessage.h"
+#include "Classes/tutorial/RkInductionData.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Scene.h"
+#include "engine/Testing.h"
+#include "engine/TextureCache.h"
+#include "engine/WebView.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "server/GameServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const int kNoticeListTag = 6000;
+
+void writeFile(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+engine::Node* findVisible(engine::Node* node, const std::string& name) {
+    if (!node || !node->isVisible()) {
+        return nullptr;
+    }
+    if (node->name() == name) {
+        return node;
+    }
+    for (engine::Node* child : node->children()) {
+        if (engine::Node* hit = findVisible(child, name)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+RkGameHarness::RkGameHarness(bool withServer) {
+    _root = makeTempDir("rkgame");
+    _assetRoot = _root + "/assets";
+    _writableDir = _root + "/writable/";
+    _serverDataDir = _root + "/serverdata";
+    fs::create_directories(_assetRoot + "/xml");
+    fs::create_directories(_writableDir);
+    fs::create_directories(_serverDataDir);
+    // The screens' layouts are the shipped ones (linked one by one, so a
+    // test can add fixture layouts beside them); data files are the test's.
+    fs::create_directories(_assetRoot + "/layouts");
+    std::error_code noLayouts;
+    for (const auto& entry :
+         fs::directory_iterator(std::string(RK_RES_DIR) + "/layouts", noLayouts)) {
+        fs::create_symlink(entry.path(),
+                           _assetRoot + "/layouts/" + entry.path().filename().string());
+    }
+
+    engine::testkit::resetEngine();
+    engine::FileUtils::getInstance().setAssetRoot(_assetRoot);
+    engine::FileUtils::getInstance().setWritablePath(_writableDir);
+    resetGameState();
+
+    if (withServer) {
+        GameServerOptions options;
+        options.dataDir = _serverDataDir;
+        options.pwhashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
+        options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+        _server = std::make_unique<GameServer>(options);
+        if (!_server->start()) {
+            ADD_FAILURE() << "the stand-in server did not start";
+            _server.reset();
+        } else {
+            RkBattleHttpData::getHttpData()->setServerBaseUrl(_server->baseUrl());
+            RkBattleHttpData::getHttpData()->setWebBaseUrl(_server->baseUrl());
+        }
+    }
+}
+
+RkGameHarness::~RkGameHarness() {
+    engine::HttpClient::getInstance().cancelAll();
+    engine::Director::getInstance().reset();
+    engine::Director::getInstance().setAppHandler(nullptr);
+    _app.reset();
+    resetGameState();
+    if (_server) {
+        _server->stop();
+    }
+    std::error_code ignored;
+    fs::remove_all(_root, ignored);
+}
+
+std::string RkGameHarness::makeTempDir(const char* label) {
+    std::string pattern = (fs::temp_directory_path() / (std::string(label) + "XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = mkdtemp(buffer.data());
+    return made ? std::string(made) : pattern;
+}
+
+void RkGameHarness::resetGameState() {
+    RkGameSceneBase::resetSceneState();
+    RkUILayout::resetLockTouchNum();
+    RkPendingRequestStore::getStore().clear();
+    RkApplication::setDialogExit(nullptr);
+    RkConfigData::destroyRkConfigData();
+    RkJniHelper::removeHelper();
+    RkUtility::resetRandom();
+    RkInductionData::getRkInductionData()->setInductionCheck(nullptr);
+    RkInductionData::getRkInductionData()->setScenarioCheck(nullptr);
+    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
+    http->setServerBaseUrl(RkBattleHttpData::defaultBaseUrl());
+    http->setWebBaseUrl(RkBattleHttpData::defaultBaseUrl());
+    http->setUserId("");
+    http->setSignValue("");
+    engine::JavaBridge::getInstance().reset();
+    engine::AudioEngine::getInstance().reset();
+    engine::WebView::clearAllLoadedUrls();
+    engine::KeyValueStore::resetInstance(true);
+    engine::TextureCache::getInstance().removeAllTextures();
+}
+
+void RkGameHarness::writeAsset(const std::string& relativePath, const std::string& text) {
+    writeFile(_assetRoot + "/" + relativePath, text);
+}
+
+void RkGameHarness::writeWritable(const std::string& name, const std::string& text) {
+    writeFile(_writableDir + name, text);
+}
+
+void RkGameHarness::writeServerData(const std::string& name, const std::string& text) {
+    writeFile(_serverDataDir + "/" + name, text);
+}
+
+std::string RkGameHarness::readWritable(const std::string& name) const {
+    std::ifstream in(_writableDir + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool RkGameHarness::writableExists(const std::string& name) const {
+    return fs::exists(_writableDir + name);
+}
+
+void RkGameHarness::writeDefaultTextTable() {
+    writeAsset("xml/config.xml",
+               "<data version=\"1\">\n"
+               "  <strings>\n"
+               "    <string name=\"MSG_NET_ERROR\" value=\"Network error\"/>\n"
+               "    <string name=\"MSG_EXIT\" value=\"Leave the game?\"/>\n"
+               "    <string name=\"DIALOG_TITLE\" value=\"Notice\"/>\n"
+               "  </strings>\n"
+               "</data>\n");
+    RkConfigData::destroyRkConfigData();
+}
+
+void RkGameHarness::boot() {
+    _app = std::make_unique<RkApplication>();
+    engine::Director::getInstance().setAppHandler(_app.get());
+    EXPECT_TRUE(engine::Director::getInstance().launch());
+}
+
+void RkGameHarness::advanceFrames(int n) {
+    engine::testkit::advanceFrames(n);
+}
+
+void RkGameHarness::advanceSeconds(double seconds) {
+    engine::testkit::advanceSeconds(seconds);
+}
+
+bool RkGameHarness::waitUntil(const std::function<bool()>& pred, double maxSeconds) {
+    engine::Director& director = engine::Director::getInstance();
+    for (double t = 0.0; t < maxSeconds; t += director.frameTime()) {
+        if (pred()) {
+            return true;
+        }
+        if (!director.step()) {
+            break;
+        }
+        // Replies arrive from the client's worker in real time; give it a
+        // moment so a short wait is not all spent in virtual frames.
+        if (!networkIdle()) {
+            usleep(1000);
+        }
+    }
+    return pred();
+}
+
+bool RkGameHarness::networkIdle() {
+    return engine::HttpClient::getInstance().getInFlightCount() == 0 &&
+           engine::MainThreadQueue::getInstance().pending() == 0;
+}
+
+bool RkGameHarness::waitForReplies(int type, size_t count, double maxSeconds) {
+    if (!_server) {
+        return false;
+    }
+    return waitUntil(
+        [&] { return _server->requests().ofType(type).size() >= count && networkIdle(); },
+        maxSeconds);
+}
+
+engine::Node* RkGameHarness::findNode(const std::string& name) const {
+    engine::Director& director = engine::Director::getInstance();
+    if (engine::Node* hit = findVisible(director.incomingScene(), name)) {
+        return hit;
+    }
+    return findVisible(director.runningScene(), name);
+}
+
+bool RkGameHarness::tap(const std::string& name) {
+    engine::Node* node = findNode(name);
+    if (!node) {
+        ADD_FAILURE() << "no visible node named " << name;
+        return false;
+    }
+    return engine::testkit::tap(node);
+}
+
+bool RkGameHarness::typeText(const std::string& name, const std::string& text) {
+    auto* field = dynamic_cast<engine::ui::TextField*>(findNode(name));
+    if (!field) {
+        ADD_FAILURE() << "no text field named " << name;
+        return false;
+    }
+    field->setString(text);
+    return true;
+}
+
+void RkGameHarness::pressBack() {
+    engine::EventDispatcher::getInstance().key(engine::KeyCode::Back, true);
+    engine::EventDispatcher::getInstance().key(engine::KeyCode::Back, false);
+}
+
+void RkGameHarness::pressMenu() {
+    engine::EventDispatcher::getInstance().key(engine::KeyCode::Menu, true);
+    engine::EventDispatcher::getInstance().key(engine::KeyCode::Menu, false);
+}
+
+std::string RkGameHarness::textOf(const std::string& name) const {
+    engine::Node* node = findNode(name);
+    if (auto* text = dynamic_cast<engine::ui::Text*>(node)) return text->getString();
+    if (auto* bitmap = dynamic_cast<engine::ui::BitmapText*>(node)) return bitmap->getString();
+    if (auto* field = dynamic_cast<engine::ui::TextField*>(node)) return field->getString();
+    if (auto* button = dynamic_cast<engine::ui::Button*>(node)) return button->titleText();
+    return std::string();
+}
+
+std::vector<std::string> RkGameHarness::notices() const {
+    engine::Scene* running = engine::Director::getInstance().runningScene();
+    if (!running) {
+        return {};
+    }
+    for (engine::Node* child : running->children()) {
+        if (child->tag() != kNoticeListTag) continue;
+        if (auto* list = dynamic_cast<RkWorldBubbleMessage*>(child)) {
+            return list->getMessageTexts();
+        }
+    }
+    return {};
+}
+
+std::vector<engine::AudioEngine::Call> RkGameHarness::effectsPlayed(const std::string& path) const {
+    std::vector<engine::AudioEngine::Call> effects;
+    for (const auto& call : engine::AudioEngine::getInstance().getCalls()) {
+        if (call.op == engine::AudioEngine::Op::PlayEffect && (path.empty() || call.path == path)) {
+            effects.push_back(call);
+        }
+    }
+    return effects;
+}
+
+std::vector<engine::JavaBridge::Call> RkGameHarness::analytics() const {
+    return engine::JavaBridge::getInstance().getCallsTo("GameEvent");
+}
+
+std::vector<std::string> RkGameHarness::webPagesOpened() const {
+    return engine::WebView::allLoadedUrls();
+}
+
+bool RkGameHarness::quitRequested() const {
+    return engine::Director::getInstance().isQuitRequested();
+}
+
+void RkGameHarness::assertIdle() const {
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+    EXPECT_TRUE(engine::EventDispatcher::getInstance().isEnabled());
+    EXPECT_EQ(RkDialogBase::getCurrDialog(), nullptr);
+}

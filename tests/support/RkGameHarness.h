@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AudioEngine.h"
+#include "engine/JavaBridge.h"
+
+class GameServer;
+class RkApplication;
+namespace engine {
+class Node;
+}
+
+// The shared harness of the game's screen and end-to-end tests.
+//
+// Each harness gives the game a fresh process state: the engine reset, the
+// game's statics back at their start values, an asset root of its own in a
+// temporary directory (the shipped layouts are linked in, data files are
+// what the test writes) and an empty writable directory. With a server it
+// starts the stand-in game server in-process on an ephemeral loopback port
+// (its data files in a temporary directory of their own) and points the
+// game at it.
+//
+// Typical use:
+//   RkGameHarness game;                 // or RkGameHarness game(false) without server
+//   game.writeAsset("xml/config.xml", "...");
+//   game.boot();                        // the real application launch
+//   game.waitUntil([&] { return game.findNode("btnLogin"); });
+//   game.tap("btnOK");
+//   game.assertIdle();
+class RkGameHarness {
+public:
+    explicit RkGameHarness(bool withServer = true);
+    ~RkGameHarness();
+    RkGameHarness(const RkGameHarness&) = delete;
+    RkGameHarness& operator=(const RkGameHarness&) = delete;
+
+    // ---- files ----
+    const std::string& assetRoot() const { return _assetRoot; }
+    const std::string& writableDir() const { return _writableDir; }
+    const std::string& serverDataDir() const { return _serverDataDir; }
+    void writeAsset(const std::string& relativePath, const std::string& text);
+    void writeWritable(const std::string& name, const std::string& text);
+    void writeServerData(const std::string& name, const std::string& text);
+    std::string readWritable(const std::string& name) const;
+    bool writableExists(const std::string& name) const;
+    // A minimal text table with the keys the framework shows.
+    void writeDefaultTextTable();
+
+    // ---- the game ----
+    // Creates the application and runs its launch, as the platform does.
+    void boot();
+    RkApplication* application() const { return _app.get(); }
+    GameServer* server() const { return _server.get(); }
+
+    // ---- time ----
+    void advanceFrames(int n);
+    void advanceSeconds(double seconds);
+    // Steps frames until pred holds or maxSeconds pass; returns pred().
+    bool waitUntil(const std::function<bool()>& pred, double maxSeconds = 10.0);
+    // Steps until the server has received count requests of the message
+    // type and every reply has been handled by the game.
+    bool waitForReplies(int type, size_t count = 1, double maxSeconds = 10.0);
+    // No request in flight and no completion waiting for the main thread.
+    static bool networkIdle();
+
+    // ---- input ----
+    // The first visible node of that name, depth-first, in the incoming
+    // scene (during a fade, on top) and then the running scene.
+    engine::Node* findNode(const std::string& name) const;
+    // Taps the named node at its centre through the real dispatcher;
+    // false when it is missing or the touch was not claimed.
+    bool tap(const std::string& name);
+    bool typeText(const std::string& name, const std::string& text);
+    void pressBack();
+    void pressMenu();
+
+    // ---- observers ----
+    // Text of a text, bitmap-font text, text field or button title.
+    std::string textOf(const std::string& name) const;
+    // The notices shown on the running scene, oldest first.
+    std::vector<std::string> notices() const;
+    std::vector<engine::AudioEngine::Call> effectsPlayed(
+        const std::string& path = std::string()) const;
+    std::vector<engine::JavaBridge::Call> analytics() const;
+    std::vector<std::string> webPagesOpened() const;
+    bool quitRequested() const;
+
+    // Touch lock released, input enabled and no dialog left current.
+    void assertIdle() const;
+
+private:
+    static std::string makeTempDir(const char* label);
+    static void resetGameState();
+
+    std::string _root;
+    std::string _assetRoot;
+    std::string _writableDir;
+    std::string _serverDataDir;
+    std::unique_ptr<GameServer> _server;
+    std::unique_ptr<RkApplication> _app;
+};
