@@ -59,7 +59,6 @@ private:
     void addUserPVPNode(Element* user);
     void addUserWeapons(Element* user, const Value& v);
     void addUserTank(Element* tanks, const Value& entry);
-    static void copyTankRow(const Element* from, Element* to);
     void addUserBattles(Element* user, const Value& v);
     void addUserBattlesGroup(Element* battles, const Value& group);
     void addUserFirstPayGift(Element* user, const Value& v);

@@ -1,5 +1,7 @@
 #include "Classes/data/RkUserHooks.h"
 
+#include "engine/Log.h"
+
 namespace {
 RkUserHooks* g_hooks = nullptr;
 }
@@ -9,9 +11,9 @@ void RkUserHooks::install(RkUserHooks* hooks) {
 }
 
 void RkUserHooks::showBubbleMsgOf(int type, const std::string& text, bool isKey) {
-    if (g_hooks) g_hooks->showBubbleMsg(type, text, isKey);
-}
-
-void RkUserHooks::playEffectOf(const std::string& name) {
-    if (g_hooks) g_hooks->playEffect(name);
+    if (g_hooks) {
+        g_hooks->showBubbleMsg(type, text, isKey);
+    } else {
+        engine::log("notice (no scene): %s", text.c_str());
+    }
 }

@@ -98,7 +98,12 @@ public:
 
     static RkUserSuper* createRkUserSuper(RkSoldierBase* superTemplate,
                                           const std::string& superName, const std::string& head);
+    // The same with a random name no owned hero has and no portrait.
+    static RkUserSuper* createRkUserSuper(RkSoldierBase* superTemplate);
     static RkUserSuper* createRkUserSuper(const RkUserSuper& hero, tinyxml2::XMLElement* parent);
+    // A random hero name that no owned hero has; after many draws that all
+    // collide the last draw is taken, so a small name table cannot hang.
+    static std::string randomQniqueNameForUserSuper();
 
     RkDataPropertyTemplate<RkStringStruct> weapon_pref;
     RkDataPropertyTemplate<int> weapon_pref_add;

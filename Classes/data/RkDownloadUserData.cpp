@@ -1,0 +1,419 @@
+#include "Classes/data/RkDownloadUserData.h"
+
+#include "Classes/Utility/RkUtility.h"
+#include "Classes/data/RkArmamentData.h"
+#include "Classes/data/RkUserFileWriter.h"
+#include "Classes/data/RkUserJson.h"
+#include "Classes/data/RkUserTank.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+using RkUserJson::member;
+
+namespace {
+
+const rapidjson::Value* objectMember(const rapidjson::Value& v, const char* key) {
+    return RkUserJson::object(v, key);
+}
+int intMember(const rapidjson::Value& v, const char* key) {
+    return RkUserJson::integer(v, key);
+}
+
+}  // namespace
+
+RkDownloadUserData::RkDownloadUserData()
+    : tinyxml2::XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE) {}
+
+RkDownloadUserData::~RkDownloadUserData() = default;
+
+void RkDownloadUserData::addAttribute(Element* element, const Value& object, const char* jsonKey,
+                                      const char* attName) {
+    if (!element) return;
+    const Value* m = member(object, jsonKey);
+    if (!m) return;
+    if (m->IsInt()) {
+        element->SetAttribute(attName, m->GetInt());
+    } else if (m->IsString()) {
+        element->SetAttribute(attName, m->GetString());
+    } else if (m->IsDouble()) {
+        element->SetAttribute(attName, m->GetDouble());
+    } else if (m->IsNull()) {
+        element->SetAttribute(attName, "");
+    }
+}
+
+tinyxml2::XMLElement* RkDownloadUserData::addNode(Element* parent, const char* tag) {
+    Element* e = NewElement(tag);
+    if (parent) {
+        parent->InsertEndChild(e);
+    } else {
+        InsertEndChild(e);
+    }
+    return e;
+}
+
+template <class F>
+void RkDownloadUserData::forEachObject(const Value& v, const char* key, F&& add) {
+    const Value* list = member(v, key);
+    if (!list || !list->IsArray()) return;
+    for (const Value& entry : list->GetArray()) {
+        if (entry.IsObject()) {
+            add(entry);
+        } else {
+            engine::log("user record: skipped an entry of \"%s\" that is not an object", key);
+        }
+    }
+}
+
+void RkDownloadUserData::parse(rapidjson::Document& reply) {
+    _reply.SetNull();
+    _reply.Swap(reply);
+    const Value* v = objectMember(_reply, "value");
+    if (!v) {
+        engine::log("user record: the reply has no object \"value\"; nothing is written");
+        return;
+    }
+    Element* root = addNode(nullptr, "config");
+    addUser(root, *v);
+    addConfig(root, *v);
+}
+
+bool RkDownloadUserData::save() {
+    return saveTo(engine::FileUtils::getInstance().getWritablePath() + fileName());
+}
+
+bool RkDownloadUserData::saveTo(const std::string& path) {
+    return RkUserFileWriter::save(*this, path);
+}
+
+void RkDownloadUserData::addUser(Element* root, const Value& v) {
+    Element* user = addNode(root, "user");
+    addAttribute(user, v, "id");
+    addAttribute(user, v, "name", "nickname");
+    for (const char* key : {"pay_times",
+                            "vip_level",
+                            "diamond",
+                            "oil_max",
+                            "curr_oil",
+                            "ammos_max",
+                            "curr_ammos",
+                            "peoples_max",
+                            "curr_peoples",
+                            "medal",
+                            "debris",
+                            "last_take_super_time",
+                            "take_super_count",
+                            "last_easter_super_time",
+                            "easter_super_count",
+                            "res",
+                            "level",
+                            "curr_super_take_level",
+                            "curr_super_take_level_adv",
+                            "super_take_adv_failure_times"}) {
+        addAttribute(user, v, key);
+    }
+    addAttribute(user, v, "signDate", "sign_in_date");
+    addAttribute(user, v, "first_pay_gift");
+    addAttribute(user, v, "exp");
+    addAttribute(user, v, "legion");
+
+    addUserInduction(user, v);
+    addUserModuel(user, v);
+    addUserBuild(user, v);
+    addUserSuper(user, v);
+    addUserSoldier(user, v);
+    Element* fighting = addNode(user, "soldier_fighting");
+    for (const char* tag : {"super", "soldier", "gunnerys", "tanks"}) addNode(fighting, tag);
+    addUserPVPNode(user);
+    addUserWeapons(user, v);
+    addUserBattles(user, v);
+    addUserFirstPayGift(user, v);
+    addUserActivityGift(user);
+    addUserVipGift(user, v);
+    addUserMissionGift(user, v);
+    addUserEverydayGift(user, v);
+    addUserGrowthGift(user, v);
+    addUserSignIn(user, v);
+    addUserAchievement(user, v);
+    addUserSkillFreeCount(user, v);
+    addUserBattleInstanceCounts(user, v);
+    addUserGunnerys(user);
+}
+
+void RkDownloadUserData::addUserInduction(Element* user, const Value& v) {
+    Element* list = addNode(user, "induction");
+    forEachObject(v, "inductions", [&](const Value& e) {
+        Element* item = addNode(list, "item");
+        addAttribute(item, e, "lock_id", "id");
+        addAttribute(item, e, "state");
+    });
+}
+
+void RkDownloadUserData::addUserModuel(Element* user, const Value& v) {
+    Element* list = addNode(user, "moduel");
+    forEachObject(v, "moduels", [&](const Value& e) {
+        Element* item = addNode(list, "item");
+        addAttribute(item, e, "id");
+        addAttribute(item, e, "state");
+    });
+}
+
+void RkDownloadUserData::addUserBuild(Element* user, const Value& v) {
+    Element* list = addNode(user, "building");
+    forEachObject(v, "buildings", [&](const Value& e) {
+        Element* build = addNode(list, "build");
+        addAttribute(build, e, "name");
+        addAttribute(build, e, "level");
+        addAttribute(build, e, "upgrade_over_datetime");
+    });
+}
+
+void RkDownloadUserData::addUserSuper(Element* user, const Value& v) {
+    Element* list = addNode(user, "super");
+    forEachObject(v, "superHeros", [&](const Value& e) {
+        Element* item = addNode(list, "item");
+        for (const char* key : {"id", "name", "title", "level"}) addAttribute(item, e, key);
+        addAttribute(item, e, "updateLv", "toLevel");
+        for (const char* key : {"type", "weapon_name", "curr_peoples", "peoples_max"}) {
+            addAttribute(item, e, key);
+        }
+        addAttribute(item, e, "maxHp", "hp");
+        addAttribute(item, e, "hp", "curr_hp");
+        for (const char* key :
+             {"hp_off", "def", "def_off", "speed", "speed_off", "dodge", "dodge_off", "att",
+              "att_off", "hit", "hit_off", "weapon_pref", "weapon_pref_add", "ai_name"}) {
+            addAttribute(item, e, key);
+        }
+        addAttribute(item, e, "headImg", "head_img");
+        addAttribute(item, e, "updateLv");
+        addUserSoldierSkill(item, e, "super_skills");
+        addUserSuperBattleMap(item, e);
+    });
+}
+
+void RkDownloadUserData::addUserSuperBattleMap(Element* hero, const Value& v) {
+    Element* list = addNode(hero, "smdList");
+    forEachObject(v, "smdList",
+                  [&](const Value& e) { addAttribute(addNode(list, "item"), e, "mapId"); });
+}
+
+void RkDownloadUserData::addUserSoldier(Element* user, const Value& v) {
+    Element* list = addNode(user, "soldier");
+    forEachObject(v, "soldiers", [&](const Value& e) {
+        Element* item = addNode(list, "item");
+        for (const char* key : {"name",         "title",       "level",
+                                "type",         "weapon_name", "other_weapon_name",
+                                "curr_peoples", "peoples_max", "hp",
+                                "hp_off",       "def",         "def_off",
+                                "speed",        "speed_off",   "dodge",
+                                "dodge_off",    "att",         "att_off",
+                                "hit",          "hit_off",     "ai_name"}) {
+            addAttribute(item, e, key);
+        }
+        addUserSoldierSkill(item, e, "soldier_skills");
+    });
+}
+
+void RkDownloadUserData::addUserSoldierSkill(Element* unit, const Value& v, const char* key) {
+    Element* list = addNode(unit, "skills");
+    forEachObject(v, key, [&](const Value& e) {
+        Element* item = addNode(list, "item");
+        addAttribute(item, e, "name");
+        addAttribute(item, e, "level");
+    });
+}
+
+void RkDownloadUserData::addUserPVPNode(Element* user) {
+    Element* pvp = addNode(user, "pvp");
+    for (const char* tag : {"super", "soldier", "tank", "other"}) addNode(pvp, tag);
+}
+
+void RkDownloadUserData::addUserWeapons(Element* user, const Value& v) {
+    Element* weapons = addNode(user, "weapons");
+    Element* tanks = addNode(user, "tanks");
+    forEachObject(v, "weapons", [&](const Value& e) {
+        if (intMember(e, "type") != 0) {
+            addUserTank(tanks, e);
+            return;
+        }
+        Element* weapon = addNode(weapons, "weapon");
+        addAttribute(weapon, e, "name");
+        addAttribute(weapon, e, "count");
+    });
+}
+
+void RkDownloadUserData::addUserTank(Element* tanks, const Value& entry) {
+    const Value* name = member(entry, "name");
+    if (!name || !name->IsString()) {
+        engine::log("user record: a tank entry without a name is skipped");
+        return;
+    }
+    int count = intMember(entry, "count");
+    if (count > kMaxTanksPerEntry) {
+        engine::log("user record: tank count %d of \"%s\" capped at %d", count, name->GetString(),
+                    kMaxTanksPerEntry);
+        count = kMaxTanksPerEntry;
+    }
+    if (count <= 0) return;
+    const RkTankTemplate* row = RkArmamentData::getRkArmamentData()->getTank(name->GetString());
+    if (!row) {
+        engine::log("user record: no tank row for \"%s\"; skipped", name->GetString());
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        Element* item = addNode(tanks, "item");
+        item->SetAttribute("id", static_cast<int>(RkUtility::getRandom()));
+        RkUserArmament::writeRowValues(*row, item);
+    }
+}
+
+void RkDownloadUserData::addUserBattles(Element* user, const Value& v) {
+    Element* battles = addNode(user, "battles");
+    forEachObject(v, "battleGroups", [&](const Value& e) { addUserBattlesGroup(battles, e); });
+}
+
+void RkDownloadUserData::addUserBattlesGroup(Element* battles, const Value& group) {
+    Element* g = addNode(battles, "group");
+    addAttribute(g, group, "groupName", "name");
+    forEachObject(group, "passNumbers", [&](const Value& e) {
+        Element* item = addNode(g, "item");
+        addAttribute(item, e, "battleId", "name");
+        addAttribute(item, e, "pass_star", "star");
+    });
+}
+
+void RkDownloadUserData::addUserFirstPayGift(Element* user, const Value& v) {
+    Element* gift = addNode(user, "first_pay_gift");
+    if (const Value* g = objectMember(v, "gameFirstPayGift")) addGift(gift, *g, false);
+}
+
+void RkDownloadUserData::addUserActivityGift(Element* user) {
+    addNode(user, "activity_gift");
+}
+
+void RkDownloadUserData::addUserVipGift(Element* user, const Value& v) {
+    Element* list = addNode(user, "vip_gift");
+    const Value* holder = objectMember(v, "vipGift");
+    if (!holder) return;
+    forEachObject(*holder, "vipGiftItems", [&](const Value& e) {
+        Element* item = addNode(list, "item");
+        addGift(item, e, false);
+        addAttribute(item, e, "vip_level");
+    });
+}
+
+void RkDownloadUserData::addReqGiftList(Element* user, const Value& v, const char* tag,
+                                        const char* holderKey, const char* items) {
+    Element* list = addNode(user, tag);
+    const Value* holder = objectMember(v, holderKey);
+    if (!holder) return;
+    forEachObject(*holder, items, [&](const Value& e) { addGift(addNode(list, "item"), e, true); });
+}
+
+void RkDownloadUserData::addUserMissionGift(Element* user, const Value& v) {
+    addReqGiftList(user, v, "mission_gift", "missionGifts", "missionGiftItems");
+}
+
+void RkDownloadUserData::addUserEverydayGift(Element* user, const Value& v) {
+    addReqGiftList(user, v, "everyday_gift", "everyDayGift", "everyDayGiftItems");
+}
+
+void RkDownloadUserData::addUserGrowthGift(Element* user, const Value& v) {
+    addReqGiftList(user, v, "growth_gift", "growthGifts", "growthGiftItems");
+}
+
+void RkDownloadUserData::addUserSignIn(Element* user, const Value& v) {
+    Element* signIn = addNode(user, "sign_in");
+    const Value* sign = objectMember(v, "gameSign");
+    if (!sign) return;
+    addAttribute(signIn, *sign, "recover_signin_diamond");
+    forEachObject(*sign, "signItems", [&](const Value& e) {
+        Element* item = addNode(signIn, "item");
+        addAttribute(item, e, "date");
+        addAttribute(item, e, "state");
+        addGift(item, e, false);
+    });
+}
+
+void RkDownloadUserData::addUserAchievement(Element* user, const Value& v) {
+    Element* achievement = addNode(user, "achievement");
+    const Value* groups = objectMember(v, "achievement");
+    if (!groups) return;
+    const struct {
+        const char* tag;
+        const char* key;
+    } kGroups[] = {{"battle_achievement", "achievementGroupBattle"},
+                   {"base_achievement", "achievementGroupBase"},
+                   {"hero_achievement", "achievementGroupHero"}};
+    for (const auto& g : kGroups) {
+        Element* list = addNode(achievement, g.tag);
+        if (const Value* group = objectMember(*groups, g.key)) {
+            forEachObject(*group, "achievementItems",
+                          [&](const Value& e) { addGift(addNode(list, "item"), e, true); });
+        }
+    }
+}
+
+void RkDownloadUserData::addUserSkillFreeCount(Element* user, const Value& v) {
+    Element* list = addNode(user, "skill_free_count");
+    forEachObject(v, "skillFreeCounts", [&](const Value& e) {
+        Element* skill = addNode(list, "skill");
+        addAttribute(skill, e, "name");
+        addAttribute(skill, e, "free_count");
+    });
+}
+
+void RkDownloadUserData::addUserBattleInstanceCounts(Element* user, const Value& v) {
+    Element* list = addNode(user, "battle_instance_count");
+    forEachObject(v, "battleInstanceCounts", [&](const Value& e) {
+        Element* item = addNode(list, "item");
+        addAttribute(item, e, "name");
+        addAttribute(item, e, "count");
+    });
+}
+
+// Guns have no list of their own in the server's record; the element exists
+// so that guns made in the game can be appended and saved with the file.
+void RkDownloadUserData::addUserGunnerys(Element* user) {
+    addNode(user, "gunnerys");
+}
+
+void RkDownloadUserData::addGift(Element* gift, const Value& v, bool withRequests) {
+    addAttribute(gift, v, "activity_id", "id");
+    for (const char* key : {"state", "name", "level", "title", "icon", "desc"}) {
+        addAttribute(gift, v, key);
+    }
+    addAward(gift, v);
+    if (withRequests) addRequest(gift, v);
+}
+
+void RkDownloadUserData::addAward(Element* gift, const Value& v) {
+    Element* award = addNode(gift, "award");
+    forEachObject(v, "awards", [&](const Value& e) { addAwardItem(award, e); });
+}
+
+void RkDownloadUserData::addAwardItem(Element* award, const Value& v) {
+    Element* item = addNode(award, "item");
+    for (const char* key : {"type", "value", "min_num", "max_num"}) addAttribute(item, v, key);
+}
+
+void RkDownloadUserData::addRequest(Element* gift, const Value& v) {
+    Element* request = addNode(gift, "request");
+    forEachObject(v, "requests", [&](const Value& e) { addRequestItem(request, e); });
+}
+
+void RkDownloadUserData::addRequestItem(Element* request, const Value& v) {
+    Element* item = addNode(request, "item");
+    for (const char* key : {"type", "value", "num"}) addAttribute(item, v, key);
+}
+
+void RkDownloadUserData::addConfig(Element* root, const Value& v) {
+    Element* config = addNode(root, "config");
+    const Value* holder = objectMember(v, "config");
+    if (!holder) return;
+    forEachObject(*holder, "configItems", [&](const Value& e) {
+        Element* item = addNode(config, "item");
+        addAttribute(item, e, "name");
+        addAttribute(item, e, "value");
+    });
+}
