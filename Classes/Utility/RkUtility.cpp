@@ -9,6 +9,7 @@
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/Utility/RkString.h"
 #include "Classes/Utility/RkTimeSource.h"
+#include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkConfigData.h"
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
@@ -104,6 +105,36 @@ long RkUtility::getRandom() {
 void RkUtility::resetRandom() {
     state().counter = 0;
     state().mix = 0;
+}
+
+std::string RkUtility::getIconByType(int type, const std::string& name) {
+    switch (type) {
+        case 1:
+            return "image/icon/icon_oil.png";
+        case 2:
+            return "image/icon/icon_ammo.png";
+        case 3:
+            return "image/icon/icon_diamond.png";
+        case 5:
+        case 6:
+            return "image/loadingBar/loadingbar_people.png";
+        case 7:
+            return "image/weapon/WEAPON_thompson_MIN.png";
+        case 8: {
+            RkGunneryTemplate* gun = RkArmamentData::getRkArmamentData()->getGunnery(name);
+            return gun ? gun->icon.getString() : std::string();
+        }
+        case 9: {
+            RkTankTemplate* tank = RkArmamentData::getRkArmamentData()->getTank(name);
+            return tank ? tank->icon.getString() : std::string();
+        }
+        case 13:
+            return "image/icon/icon_people.png";
+        case 14:
+            return "image/icon/icon_exploit.png";
+        default:
+            return std::string();
+    }
 }
 
 void RkUtility::setImageSize(engine::ui::ImageView* image, float w, float h) {

@@ -46,6 +46,9 @@ public:
     static void resetRandom();
 
     // ---- icons and grids ----
+    // The icon of a resource or reward type (8 and 9: the gun or tank row
+    // named name); "" for other types and unknown rows.
+    static std::string getIconByType(int type, const std::string& name);
     // Scales an image to fit w x h, keeping its proportions.
     static void setImageSize(engine::ui::ImageView* image, float w, float h);
     // Cells for a grid: at least minimum, rounded up to whole rows when the

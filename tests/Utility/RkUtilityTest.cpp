@@ -9,6 +9,7 @@
 
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/Utility/RkTimeSource.h"
+#include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkConfigData.h"
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
@@ -303,6 +304,50 @@ TEST_F(ImageSizeTest, FitsKeepingProportions) {
     EXPECT_TRUE(engine::LogCapture::contains("RkUtility setImageSize without picture size:"));
     EXPECT_FLOAT_EQ(none->contentSize().width, 0.f);
     RkUtility::setImageSize(nullptr, 1.f, 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+struct IconCase {
+    int type;
+    const char* name;
+    const char* icon;
+};
+
+class IconTest : public RkDataBaseTestDir {
+protected:
+    void TearDown() override {
+        RkArmamentData::destroyRkArmamentData();
+        RkDataBaseTestDir::TearDown();
+    }
+};
+
+TEST_F(IconTest, IconsByResourceType) {
+    RkArmamentData::destroyRkArmamentData();
+    writeAsset("xml/weapon.xml",
+               "<weapon><gunnerys><g name=\"mortar_82\" icon=\"image/gun/mortar.png\"/></gunnerys>"
+               "<tanks><t name=\"TANK_HEAVY_1\" icon=\"image/tank/heavy.png\"/></tanks></weapon>");
+    const IconCase cases[] = {
+        {1, "", "image/icon/icon_oil.png"},
+        {2, "", "image/icon/icon_ammo.png"},
+        {3, "", "image/icon/icon_diamond.png"},
+        {4, "", ""},
+        {5, "", "image/loadingBar/loadingbar_people.png"},
+        {6, "", "image/loadingBar/loadingbar_people.png"},
+        {7, "", "image/weapon/WEAPON_thompson_MIN.png"},
+        {8, "mortar_82", "image/gun/mortar.png"},
+        {8, "howitzer", ""},
+        {9, "TANK_HEAVY_1", "image/tank/heavy.png"},
+        {9, "", ""},
+        {13, "", "image/icon/icon_people.png"},
+        {14, "", "image/icon/icon_exploit.png"},
+        {15, "", ""},
+        {-1, "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RkUtility::getIconByType(c.type, c.name), c.icon) << c.type << c.name;
 }
 
 }  // namespace
