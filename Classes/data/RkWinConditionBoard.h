@@ -5,11 +5,9 @@ class RkBattleResultConditionItem;
 // One win-condition line of the battle side panel.
 class RkWinConditionLine {
 public:
+    virtual ~RkWinConditionLine() = default;
     virtual bool isFinish() const = 0;
     virtual void setFinish(int finished) = 0;
-
-protected:
-    ~RkWinConditionLine() = default;
 };
 
 // The win-condition lines the side panel shows; the open panel registers
