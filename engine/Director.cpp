@@ -188,6 +188,13 @@ DisplayView* Director::createDisplayView(const std::string& name,
     return &_view;
 }
 
+void Director::setDisplayView(const DisplayView& view) {
+    _hasView = true;
+    _view = view;
+    _attributes = view.attributes;
+    if (view.frameSize.width > 0.f && view.frameSize.height > 0.f) _frameSize = view.frameSize;
+}
+
 bool Director::launch() {
     if (!_app) {
         log("launch: no application handler set");

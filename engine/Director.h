@@ -116,6 +116,8 @@ public:
     DisplayView* displayView() { return _hasView ? &_view : nullptr; }
     // Creates the view (frame size = current frame size).
     DisplayView* createDisplayView(const std::string& name, const ContextAttributes& attributes);
+    // Adopts a view made elsewhere; its frame size becomes the frame size.
+    void setDisplayView(const DisplayView& view);
     void setContextAttributes(const ContextAttributes& attributes) { _attributes = attributes; }
     const ContextAttributes& contextAttributes() const { return _attributes; }
 

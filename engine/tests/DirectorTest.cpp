@@ -165,6 +165,11 @@ TEST_F(DirectorTest, ViewAttributesAreRecorded) {
     EXPECT_EQ(v->frameSize, Size(1139, 640));
     EXPECT_EQ(director.contextAttributes().red, 8);
     EXPECT_EQ(director.contextAttributes().stencil, 8);
+    DisplayView made{"device", {2278, 1280}, {}};
+    director.setDisplayView(made);
+    EXPECT_EQ(director.displayView()->name, "device");
+    EXPECT_EQ(director.frameSize(), Size(2278, 1280));
+    EXPECT_EQ(director.visibleSize(), Size(1139, 640));
 }
 
 struct App : AppHandler {
