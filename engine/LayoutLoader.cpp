@@ -175,6 +175,20 @@ const TimelineClip* TimelineData::findClip(const std::string& name) const {
     return nullptr;
 }
 
+std::vector<float> LayoutLoader::parseNumbers(const std::string& text) {
+    std::vector<float> out;
+    const char* p = text.c_str();
+    while (*p) {
+        char* end = nullptr;
+        float f = std::strtof(p, &end);
+        if (end == p) break;
+        out.push_back(f);
+        p = end;
+        while (*p == ',' || *p == ' ') ++p;
+    }
+    return out;
+}
+
 std::string LayoutLoader::pathFor(const std::string& name) {
     static const std::string kGameSuffix = ".csb";
     std::string base = name;
@@ -246,17 +260,7 @@ namespace engine {
 namespace {
 
 std::vector<float> floats(const std::string& text) {
-    std::vector<float> out;
-    const char* p = text.c_str();
-    while (*p) {
-        char* end = nullptr;
-        float f = std::strtof(p, &end);
-        if (end == p) break;
-        out.push_back(f);
-        p = end;
-        while (*p == ',' || *p == ' ') ++p;
-    }
-    return out;
+    return LayoutLoader::parseNumbers(text);
 }
 
 bool readVec2(const LayoutNodeDesc& d, const char* key, Vec2& out) {

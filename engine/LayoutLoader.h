@@ -61,6 +61,8 @@ struct LayoutDesc {
 class LayoutLoader {
 public:
     static std::string pathFor(const std::string& name);
+    // The numbers of an attribute or key value: "570,120", "0.5", "1, 1".
+    static std::vector<float> parseNumbers(const std::string& text);
 
     // Parses `xml`; every element or attribute the format does not know is
     // added to `problems` (the file still loads without them). False when

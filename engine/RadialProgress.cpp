@@ -22,7 +22,8 @@ RadialProgress* RadialProgress::create(Sprite* sprite) {
 }
 
 void RadialProgress::setPercentage(float percent) {
-    _percent = percent < 0.f ? 0.f : (percent > 100.f ? 100.f : percent);
+    // NaN (a 0/0 from game data) reads as empty.
+    _percent = !(percent > 0.f) ? 0.f : (percent > 100.f ? 100.f : percent);
 }
 
 }  // namespace engine

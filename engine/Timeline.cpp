@@ -20,17 +20,7 @@ Node* findByName(Node* node, const std::string& name) {
 }
 
 std::vector<float> numbers(const std::string& text) {
-    std::vector<float> out;
-    const char* p = text.c_str();
-    while (*p) {
-        char* end = nullptr;
-        float f = std::strtof(p, &end);
-        if (end == p) break;
-        out.push_back(f);
-        p = end;
-        while (*p == ',' || *p == ' ') ++p;
-    }
-    return out;
+    return LayoutLoader::parseNumbers(text);
 }
 
 // The value of a track at `frame`: linear between keys, held before the

@@ -27,7 +27,8 @@ LoadingBar::~LoadingBar() {
 }
 
 void LoadingBar::setPercent(float percent) {
-    _percent = percent < 0.f ? 0.f : (percent > 100.f ? 100.f : percent);
+    // NaN (a 0/0 from game data) reads as empty.
+    _percent = !(percent > 0.f) ? 0.f : (percent > 100.f ? 100.f : percent);
 }
 
 void LoadingBar::loadTexture(const std::string& picture) {
