@@ -19,6 +19,15 @@ RkDialogBase::~RkDialogBase() {
     if (s_currDialog == this) {
         s_currDialog = nullptr;
     }
+    releaseOpenLock();
+}
+
+void RkDialogBase::cleanup() {
+    RkUILayout::cleanup();
+    releaseOpenLock();
+}
+
+void RkDialogBase::releaseOpenLock() {
     if (_openLockHeld) {
         _openLockHeld = false;
         unlockTouch(0.f);
@@ -91,19 +100,13 @@ void RkDialogBase::onPlayOpenEnd() {
     _openedEvents.raiseEvent(&event);
     addInductionUI(this);
     checkIndcutions(false);
-    if (_openLockHeld) {
-        _openLockHeld = false;
-        unlockTouch(0.f);
-    }
+    releaseOpenLock();
 }
 
 void RkDialogBase::onClose() {
     // Closing before "open" has ended drops its last-frame callback, so the
     // lock it took is released here.
-    if (_openLockHeld) {
-        _openLockHeld = false;
-        unlockTouch(0.f);
-    }
+    releaseOpenLock();
     if (_timeline && _timeline->hasClip("close")) {
         _timeline->setLastFrameCallback([this] { onPlayCloseEnd(); });
         _timeline->play("close", false);

@@ -33,6 +33,8 @@ public:
     virtual void onClose();
 
     void onAfterLoadJsonWithUI(engine::ui::Layout* root) override;
+    // A dialog removed before its open ended releases the open's lock.
+    void cleanup() override;
 
     static void showDialog(RkDialogBase* dialog, RkUILayout* opener);
     static void close();
@@ -44,6 +46,8 @@ public:
     engine::Timeline* getTimeline() const { return _timeline; }
 
 private:
+    void releaseOpenLock();
+
     RkEventHandlerBase _closedEvents;
     RkEventHandlerBase _openedEvents;
     // Retained: a screen can die while its dialog is still open (a scene

@@ -20,8 +20,17 @@ RkUILayout::~RkUILayout() {
     RkInductionData::getRkInductionData()->removeUI(this);
     unCheckInductions();
     unscheduleUpdate();
-    // An automatic release that never fired would leave the count raised
-    // for the rest of the run.
+    releasePendingAutoUnlocks();
+}
+
+void RkUILayout::cleanup() {
+    engine::ui::Layout::cleanup();
+    releasePendingAutoUnlocks();
+}
+
+void RkUILayout::releasePendingAutoUnlocks() {
+    // An automatic release that can no longer fire would leave the count
+    // raised for the rest of the run.
     while (_pendingAutoUnlocks > 0) {
         --_pendingAutoUnlocks;
         unlockTouch(0.f);

@@ -48,6 +48,9 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
+    // Removal with clean-up stops the timers of pending automatic releases;
+    // their locks are released here instead.
+    void cleanup() override;
 
     void loadJsonWithUI();
 
@@ -83,6 +86,8 @@ public:
     static void resetLockTouchNum();
 
 private:
+    void releasePendingAutoUnlocks();
+
     RkString _uiName;
     RkString _jsonName;
     engine::ui::Layout* _uiRoot = nullptr;

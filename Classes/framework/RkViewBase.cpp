@@ -16,6 +16,17 @@ RkViewBase::~RkViewBase() {
     if (_buildUpgradePage) {
         _buildUpgradePage->getCloseEventSource().releaseEvent(this);
     }
+    releaseAllAnimationLocks();
+}
+
+void RkViewBase::cleanup() {
+    RkUILayout::cleanup();
+    releaseAllAnimationLocks();
+}
+
+void RkViewBase::releaseAllAnimationLocks() {
+    _opening = false;
+    _pagingOut = false;
     while (_animLocks > 0) {
         releaseAnimationLock();
     }

@@ -43,6 +43,9 @@ public:
     virtual void onNavOpenView();
 
     void onAfterLoadJsonWithUI(engine::ui::Layout* root) override;
+    // Removal with clean-up stops the timeline, so no animation end will
+    // come: the locks the view holds are released here.
+    void cleanup() override;
 
     std::string getActionName(int n) const;
     void playAction(const std::string& name);
@@ -67,6 +70,7 @@ private:
     void onNavCloseView(RkViewBaseType type);
     void takeAnimationLock();
     void releaseAnimationLock();
+    void releaseAllAnimationLocks();
     // Plays clip with then as its last-frame callback; false when the
     // layout has no such clip.
     bool playWithEnd(const std::string& clip, void (RkViewBase::*then)());
