@@ -133,6 +133,9 @@ bool GameServer::start() {
     }
     _http = std::make_unique<httplib::Server>();
     _http->set_payload_max_length(_options.maxBodyBytes);
+    // Replies are small; without this each one waits for the peer's
+    // delayed acknowledgement.
+    _http->set_tcp_nodelay(true);
     installRoutes();
     if (_options.port == 0) {
         _port = _http->bind_to_any_port(_options.host);

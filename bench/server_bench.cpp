@@ -1,0 +1,126 @@
+// Signed game messages over loopback against the stand-in server: several
+// client threads share 10,000 "send.do" requests; the run reports the
+// requests per second, the 99th-percentile latency and the failures.
+#include <httplib.h>
+#include <sodium.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Classes/Utility/RkMD5.h"
+#include "engine/Log.h"
+#include "server/GameServer.h"
+#include "server/JsonText.h"
+
+namespace {
+
+constexpr int kRequests = 10000;
+
+std::string signIn(int port, const std::string& id) {
+    std::string pwd = RkMD5("bench-password").toString();
+    std::string time = "1700000000";
+    std::string sign = RkMD5("160002" + id + pwd + time).toString();
+    httplib::Client client("127.0.0.1", port);
+    auto result = client.Post(
+        "/simple-server_en/register.do",
+        "type=160002&id=" + id + "&pwd=" + pwd + "&name=&code=&time=" + time + "&sign=" + sign,
+        "application/x-www-form-urlencoded");
+    rapidjson::Document reply;
+    if (!result || !json_text::parse(result->body, reply) || !reply.IsObject() ||
+        !reply.HasMember("value")) {
+        return "";
+    }
+    return json_text::getString(reply["value"], "sign");
+}
+
+void BM_SignedSendOverLoopback(benchmark::State& state) {
+    engine::LogCapture::setEchoToStdout(false);
+    const int threads = static_cast<int>(state.range(0));
+    const std::string type = std::to_string(state.range(1));
+    GameServerOptions options;
+    options.pwhashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
+    options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+    GameServer server(options);
+    if (!server.start()) {
+        state.SkipWithError("server did not start");
+        return;
+    }
+    std::vector<std::string> ids;
+    std::vector<std::string> signs;
+    for (int t = 0; t < threads; ++t) {
+        ids.push_back("bench_player_" + std::to_string(t));
+        signs.push_back(signIn(server.port(), ids.back()));
+        if (signs.back().empty()) {
+            state.SkipWithError("sign-in failed");
+            return;
+        }
+    }
+
+    std::vector<double> latencies;
+    std::atomic<int> failures{0};
+    double seconds = 0;
+    for (auto _ : state) {
+        std::vector<std::vector<double>> perThread(static_cast<size_t>(threads));
+        auto start = std::chrono::steady_clock::now();
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                httplib::Client client("127.0.0.1", server.port());
+                client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
+                const std::string& id = ids[static_cast<size_t>(t)];
+                const std::string& sign = signs[static_cast<size_t>(t)];
+                int share = kRequests / threads + (t < kRequests % threads ? 1 : 0);
+                for (int i = 0; i < share; ++i) {
+                    std::string time = std::to_string(1700000000 + i);
+                    std::string body = "type=" + type + "&name=" + id + "&msg=%7B%7D&sign=" +
+                                       RkMD5(id + type + sign + time).toString() + "&time=" + time;
+                    auto sent = std::chrono::steady_clock::now();
+                    auto result = client.Post("/simple-server_en/send.do", body,
+                                              "application/x-www-form-urlencoded");
+                    perThread[static_cast<size_t>(t)].push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  sent)
+                            .count());
+                    if (!result || result->status != 200 ||
+                        result->body.rfind("{\"code\":1,", 0) != 0)
+                        ++failures;
+                }
+            });
+        }
+        for (auto& worker : workers) worker.join();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (auto& part : perThread) latencies.insert(latencies.end(), part.begin(), part.end());
+    }
+    server.stop();
+
+    std::sort(latencies.begin(), latencies.end());
+    double p99 = latencies.empty()
+                     ? 0
+                     : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+    state.counters["requests_per_second"] =
+        seconds > 0 ? static_cast<double>(latencies.size()) / seconds : 0;
+    state.counters["p99_ms"] = p99;
+    state.counters["failures"] = failures.load();
+    if (failures.load() > 0) state.SkipWithError("some requests failed");
+}
+
+// Arguments: client threads, message type (300046 answers from memory,
+// 300021 copies the stored legion record).
+BENCHMARK(BM_SignedSendOverLoopback)
+    ->Args({4, 300046})
+    ->Args({8, 300046})
+    ->Args({8, 300021})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
