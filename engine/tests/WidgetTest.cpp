@@ -140,6 +140,18 @@ TEST_F(WidgetTest, EndedInsideCanceledOutsideAndTheHighlightFollows) {
                                              "b canceled", "b began", "b canceled"}));
 }
 
+TEST_F(WidgetTest, DirectCallsAnswerLikeTheDispatcher) {
+    std::vector<std::string> log;
+    auto* b = button("b", Vec2(0, 0), &log);
+    scene->addChild(b);
+    engine::Touch outside{Vec2(500, 500), Vec2(500, 500), Vec2(500, 500)};
+    engine::Touch inside{Vec2(5, 5), Vec2(5, 5), Vec2(5, 5)};
+    EXPECT_FALSE(b->onTouchBegan(outside));
+    EXPECT_TRUE(b->onTouchBegan(inside));
+    b->onTouchEnded(inside);
+    EXPECT_EQ(log, (std::vector<std::string>{"b began", "b ended"}));
+}
+
 TEST_F(WidgetTest, TopMostClaimsAndSwallowsUnlessTold) {
     std::vector<std::string> log;
     auto* under = button("under", Vec2(0, 0), &log);

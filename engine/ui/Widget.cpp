@@ -121,6 +121,9 @@ void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, const Touc
 }
 
 bool Widget::onTouchBegan(const Touch& touch) {
+    // Callers that forward touches by hand (an overlay passing them to its
+    // target) get the same answer as the dispatcher.
+    if (!hitTest(touch.location)) return false;
     _cancelledByParent = false;
     _touchBeganPosition = touch.location;
     setHighlighted(true);
