@@ -102,6 +102,36 @@ TEST_F(DirectorTest, ReplaceWithoutFadeAndReplaceDuringAFade) {
     EXPECT_FALSE(has("exit d"));
 }
 
+TEST_F(DirectorTest, TheSwapComesBeforeTimersAndNodesAddedToTheOldSceneDieWithIt) {
+    Scene* first = scene("first");
+    director.runWithScene(first);
+    Scene* second = scene("second");
+    std::vector<Scene*> seen;
+    second->schedule([&](float) { seen.push_back(director.runningScene()); }, "watch", 0.f);
+    director.replaceScene(second);
+    first->addChild(TraceNode::create("notice", &trace));
+    testkit::advanceFrames(48);
+    ASSERT_EQ(seen.size(), 48u);
+    EXPECT_EQ(seen[46], first);
+    EXPECT_EQ(seen[47], second) << "the fade ends before the timers of its last frame";
+    EXPECT_TRUE(has("~notice"));
+}
+
+TEST_F(DirectorTest, TouchesDuringAFadeGoToTheIncomingSceneFirst) {
+    std::vector<std::string> taps;
+    Scene* first = Scene::create();
+    director.runWithScene(first);
+    first->addChild(enginetest::TapNode::create("old", {1139, 640}, &taps));
+    Scene* second = Scene::create();
+    auto* fresh = enginetest::TapNode::create("new", {100, 100}, &taps);
+    second->addChild(fresh);
+    director.replaceScene(second);
+    EventDispatcher::getInstance().setEnabled(true);
+    testkit::tapAt({50, 50});
+    testkit::tapAt({500, 500});
+    EXPECT_EQ(taps, (std::vector<std::string>{"new began", "new ended", "old began", "old ended"}));
+}
+
 TEST_F(DirectorTest, KeyListenersOfBothScenesAreLiveDuringAFade) {
     Scene* first = scene("first");
     director.runWithScene(first);
