@@ -11,6 +11,7 @@
 #include "Classes/Utility/RkTimeSource.h"
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkConfigData.h"
+#include "Classes/framework/RkWidgetPromptTip.h"
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "engine/ui/ImageView.h"
@@ -153,6 +154,40 @@ int RkUtility::getScrollViewFullCount(int count, int minimum, int perRow) {
     int n = count > minimum ? count : minimum;
     if (perRow > 0 && perRow < minimum && n % perRow != 0) n = (n / perRow + 1) * perRow;
     return n;
+}
+
+RkWidgetPromptTip* RkUtility::showTips(engine::Ref* sender, engine::ui::TouchEventType touchType,
+                                       RkWidgetPromptTip* tip) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    std::string key = node ? node->name() : std::string();
+    return showTipsByContent(sender, touchType, tip, key,
+                             RkConfigData::getRkConfigData()->getStringForDesc(key));
+}
+
+RkWidgetPromptTip* RkUtility::showTipsByContent(engine::Ref* /*sender*/,
+                                                engine::ui::TouchEventType touchType,
+                                                RkWidgetPromptTip* tip, const std::string& key,
+                                                const std::string& text) {
+    int type = RkConfigData::getRkGameObjectType(key);
+    switch (touchType) {
+        case engine::ui::TouchEventType::Began:
+            if (tip) {
+                tip->setContent(text);
+                tip->setIcon(getIconByType(type, ""));
+                tip->resetBackSize();
+                return tip;
+            }
+            tip = RkWidgetPromptTip::createTip(text, type);
+            if (tip) tip->show();
+            return tip;
+        case engine::ui::TouchEventType::Ended:
+        case engine::ui::TouchEventType::Canceled:
+            if (tip) tip->removeFromParent();
+            return nullptr;
+        case engine::ui::TouchEventType::Moved:
+            return tip;
+    }
+    return tip;
 }
 
 std::string RkUtility::getCNNumber(int n) {

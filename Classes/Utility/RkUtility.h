@@ -7,10 +7,14 @@
 
 #include "engine/Geometry.h"
 
+class RkWidgetPromptTip;
+
 namespace engine {
+class Ref;
 namespace ui {
 class ImageView;
-}
+enum class TouchEventType;
+}  // namespace ui
 }  // namespace engine
 
 // What the sound helpers ask of the player record: whether its file is
@@ -54,6 +58,16 @@ public:
     // Cells for a grid: at least minimum, rounded up to whole rows when the
     // grid is wider than it is long.
     static int getScrollViewFullCount(int count, int minimum, int perRow);
+    // Press-and-hold tips: shown (or updated) when the touch begins, removed
+    // when it ends or is cancelled; returns the tip to keep, null once gone.
+    // showTips takes the key from the touched widget's name and the text
+    // from that key's "_DESC" row.
+    static RkWidgetPromptTip* showTips(engine::Ref* sender, engine::ui::TouchEventType touchType,
+                                       RkWidgetPromptTip* tip);
+    static RkWidgetPromptTip* showTipsByContent(engine::Ref* sender,
+                                                engine::ui::TouchEventType touchType,
+                                                RkWidgetPromptTip* tip, const std::string& key,
+                                                const std::string& text);
 
     // ---- texts ----
     // A numeral of the words of "NUMBERS" for 1-99; "" otherwise. Without

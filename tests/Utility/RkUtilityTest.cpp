@@ -11,9 +11,11 @@
 #include "Classes/Utility/RkTimeSource.h"
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkConfigData.h"
+#include "Classes/framework/RkWidgetPromptTip.h"
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Widget.h"
 #include "tests/data/RkDataBaseTestDir.h"
 
 namespace {
@@ -348,6 +350,41 @@ TEST_F(IconTest, IconsByResourceType) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(RkUtility::getIconByType(c.type, c.name), c.icon) << c.type << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+class TipTest : public RkDataBaseTestDir {
+protected:
+    void TearDown() override {
+        engine::AutoreleasePool::getInstance().drain();
+        RkDataBaseTestDir::TearDown();
+    }
+};
+
+TEST_F(TipTest, HoldShowsTheTipAndLiftingRemovesIt) {
+    writeAsset("xml/config.xml",
+               "<config><strings><s name=\"GAME_MONEY_DESC\" value=\"Gold for the "
+               "shop\"/></strings></config>");
+    using Touch = engine::ui::TouchEventType;
+    auto* counter = engine::ui::ImageView::create();
+    counter->setName("GAME_MONEY");
+
+    RkWidgetPromptTip* tip = RkUtility::showTips(counter, Touch::Began, nullptr);
+    ASSERT_NE(tip, nullptr);
+    tip->retain();
+    EXPECT_EQ(RkUtility::showTips(counter, Touch::Moved, tip), tip);
+    EXPECT_EQ(RkUtility::showTips(counter, Touch::Began, tip), tip);  // updated, not made again
+
+    engine::Node* screen = engine::Node::create();
+    screen->addChild(tip);
+    EXPECT_EQ(RkUtility::showTips(counter, Touch::Ended, tip), nullptr);
+    EXPECT_EQ(tip->parent(), nullptr);
+    EXPECT_EQ(RkUtility::showTipsByContent(counter, Touch::Canceled, nullptr, "GAME_MONEY", ""),
+              nullptr);
+    tip->release();
 }
 
 }  // namespace
