@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/Os.h"
+#include "Classes/Utility/RkTimeSource.h"
 
 namespace RkUserClock {
 
@@ -47,7 +47,7 @@ bool parseLocal(const std::string& text, time_t& out) {
 bool secondsFromNow(const std::string& text, long long& out) {
     time_t end = 0;
     if (!parseLocal(text, end)) return false;
-    out = static_cast<long long>(end) - static_cast<long long>(engine::os::now());
+    out = static_cast<long long>(end) - static_cast<long long>(RkTimeSource::now());
     return true;
 }
 
@@ -72,7 +72,7 @@ Date addDays(const Date& date, int days) {
 }
 
 Date today() {
-    const time_t now = engine::os::now();
+    const time_t now = RkTimeSource::now();
     std::tm t{};
     localtime_r(&now, &t);
     return Date{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};

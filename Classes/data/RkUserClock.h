@@ -4,7 +4,7 @@
 #include <string>
 
 // Local date and time texts of the player file, on the game's clock
-// (engine::os::now). Day arithmetic works on the calendar date and lets the
+// (RkTimeSource). Day arithmetic works on the calendar date and lets the
 // system normalise it, so a daylight-saving change never moves a day.
 namespace RkUserClock {
 

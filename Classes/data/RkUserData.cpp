@@ -96,6 +96,24 @@ tinyxml2::XMLElement* RkUserData::getUserChild(const char* tag) const {
     return FindXmlChildByTag(_user, tag);
 }
 
+namespace {
+
+// A unit whose template the tables lack cannot be shown or fielded; it is
+// left out of the list with a log line, and its element stays in the file
+// for when the tables know it again.
+template <class T>
+void dropUnknownUnits(RkVectorDataTemplate<T>& list, const char* what) {
+    const std::vector<T*> rows = list.getRows();
+    for (T* row : rows) {
+        if (row->hasTemplate()) continue;
+        engine::log("user record: no template \"%s\" for %s \"%s\"; skipped",
+                    row->title.getCString(), what, row->name.getCString());
+        list.remove(row);
+    }
+}
+
+}  // namespace
+
 bool RkUserData::init() {
     config.loadChilds(findChildByTag("config"));
 
@@ -148,6 +166,8 @@ bool RkUserData::init() {
     sign_in.loadChilds(getUserChild("sign_in"));
     super.loadChilds(getUserChild("super"));
     soldier.loadChilds(getUserChild("soldier"));
+    dropUnknownUnits(super, "hero");
+    dropUnknownUnits(soldier, "squad");
     weapons.loadChilds(getUserChild("weapons"));
     tanks.loadChilds(getUserChild("tanks"));
     gunnerys.loadChilds(getUserChild("gunnerys"));

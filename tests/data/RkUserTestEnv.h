@@ -27,6 +27,10 @@ public:
     // soldier and hero templates; building levels; modules; level caps;
     // merit titles; battle groups.
     void writeTables() const;
+    // The login road: the reply becomes "user.xml" and the store binds it.
+    void login(const std::string& reply) const;
+    // Fixes the game clock (seconds since 1970).
+    static void setNow(long seconds);
 
     // A fixture of tests/data/fixtures, read whole.
     static std::string fixture(const std::string& name);
