@@ -55,7 +55,12 @@ void RkUtility::playBackgroundMusic(const std::string& name) {
     RkSoundSwitches switches = currentSwitches();
     if (switches.playerFileLoaded && !switches.playMusic) return;
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
-    if (name == state().musicName && audio.isMusicPlaying()) return;
+    // The same music carries on (also while paused in the background); a
+    // stopped one starts again.
+    engine::AudioEngine::MusicState music = audio.getMusicState();
+    bool sounding = music == engine::AudioEngine::MusicState::Playing ||
+                    music == engine::AudioEngine::MusicState::Paused;
+    if (name == state().musicName && sounding) return;
     state().musicName = name;
     if (audio.isMusicPlaying()) audio.stopMusic(true);
     audio.playMusic("music/" + name + ".mp3", true);

@@ -189,7 +189,10 @@ struct SoundCase {
 
 class SoundTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::AudioEngine::getInstance().reset(); }
+    void SetUp() override {
+        engine::LogCapture::setEchoToStdout(false);
+        engine::AudioEngine::getInstance().reset();
+    }
     void TearDown() override {
         RkUtility::setSoundSwitchesSource(nullptr);
         RkUtility::stopBackgroundMusic();
@@ -225,6 +228,9 @@ TEST_F(SoundTest, MusicPathsVolumeAndNoRestart) {
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     RkUtility::playBackgroundMusic("ui_bg");
     RkUtility::playBackgroundMusic("ui_bg");  // already playing: no restart
+    audio.pauseMusic();
+    RkUtility::playBackgroundMusic("ui_bg");  // paused in the background: no restart
+    audio.resumeMusic();
     EXPECT_EQ(audio.getMusicPath(), "music/ui_bg.mp3");
     EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.2f);
     RkUtility::playBackgroundMusic("battle");
@@ -247,6 +253,12 @@ TEST_F(SoundTest, MusicPathsVolumeAndNoRestart) {
             case Op::SetMusicVolume:
                 log.push_back("volume");
                 break;
+            case Op::PauseMusic:
+                log.push_back("pause");
+                break;
+            case Op::ResumeMusic:
+                log.push_back("resume");
+                break;
             case Op::PlayEffect:
                 log.push_back("effect " + call.path + (call.loop ? " loop" : ""));
                 break;
@@ -256,15 +268,12 @@ TEST_F(SoundTest, MusicPathsVolumeAndNoRestart) {
             case Op::PreloadEffect:
                 log.push_back("preload " + call.path);
                 break;
-            default:
-                log.push_back("other");
-                break;
         }
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"play music/ui_bg.mp3 loop", "volume", "stop release",
-                                             "play music/battle.mp3 loop", "volume", "stop release",
-                                             "play music/battle.mp3 loop", "volume",
-                                             "effect music/gun.ogg loop", "stop effect",
+    EXPECT_EQ(log, (std::vector<std::string>{"play music/ui_bg.mp3 loop", "volume", "pause",
+                                             "resume", "stop release", "play music/battle.mp3 loop",
+                                             "volume", "stop release", "play music/battle.mp3 loop",
+                                             "volume", "effect music/gun.ogg loop", "stop effect",
                                              "preload music/gun.wav"}));
 }
 
