@@ -19,7 +19,8 @@ struct Fault {
     Kind kind = Kind::Refuse;
     std::string msg;
     std::chrono::milliseconds delay{0};
-    // How many requests it applies to; negative for every request.
+    // How many requests it applies to; negative for every request, 0 to
+    // clear the fault of the type.
     int times = -1;
 
     static Fault refuse(const std::string& msg, int times = -1) {

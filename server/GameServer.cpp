@@ -184,6 +184,7 @@ void GameServer::installRoutes() {
                 return body.size() <= _options.maxBodyBytes;
             });
             if (!read) {
+                _requests.add(LoggedRequest{req.path, fixedType, {}, false});
                 unsigned long long declared =
                     std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
                 bool tooLarge =

@@ -36,7 +36,7 @@ struct GameServerOptions {
     // The record every new player starts from (a JSON object).
     std::string templatePath = std::string(RK_SERVER_FIXTURES) + "/player_template.json";
     // Larger request bodies are refused unread.
-    size_t maxBodyBytes = 64 * 1024;
+    size_t maxBodyBytes = 256 * 1024;
     // Cost of the password hash; tests lower it to the minimum.
     unsigned long long pwhashOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
     size_t pwhashMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;

@@ -14,7 +14,7 @@ struct LoggedRequest {
     std::string path;
     int type = 0;
     std::vector<std::pair<std::string, std::string>> fields;
-    // False when the body could not be read as a form.
+    // False when the body could not be read as a form (or was too large).
     bool wellFormed = true;
 
     const std::string* field(const std::string& name) const;

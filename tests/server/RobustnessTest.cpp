@@ -49,7 +49,7 @@ TEST_F(RobustnessTest, MalformedRequestsGetARefusedEnvelope) {
 }
 
 TEST_F(RobustnessTest, OversizedBodyIsRefusedAndTheServerGoesOn) {
-    httplib::Result result = post("send.do", "msg=" + std::string(200 * 1024, 'a'));
+    httplib::Result result = post("send.do", "msg=" + std::string(512 * 1024, 'a'));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 413);
     rapidjson::Document doc;
@@ -62,20 +62,8 @@ TEST_F(RobustnessTest, BodiesOfOtherShapesAreRefusedWithoutHarm) {
     httplib::Client client("127.0.0.1", _server->port());
     const std::string path = "/simple-server_en/send.do";
     httplib::MultipartFormDataItems parts = {{"type", "300046", "", ""}, {"name", "x", "", ""}};
-    std::string big(100 * 1024, 'a');
     std::vector<httplib::Result> results;
     results.push_back(client.Post(path.c_str(), parts));
-    results.push_back(client.Post(
-        path.c_str(),
-        [&](size_t offset, httplib::DataSink& sink) {
-            if (offset < big.size()) {
-                sink.write(big.data() + offset, std::min<size_t>(4096, big.size() - offset));
-            } else {
-                sink.done();
-            }
-            return true;
-        },
-        "application/x-www-form-urlencoded"));
     results.push_back(client.Post(path.c_str(), {{"Content-Encoding", "gzip"}}, "garbage",
                                   "application/x-www-form-urlencoded"));
     results.push_back(client.Post(path.c_str(), std::string("\xff\xfe\0abc", 6), "text/plain"));
@@ -85,6 +73,34 @@ TEST_F(RobustnessTest, BodiesOfOtherShapesAreRefusedWithoutHarm) {
         ASSERT_TRUE(json_text::parse(results[i]->body, doc) && doc.IsObject()) << results[i]->body;
         EXPECT_EQ(json_text::getInt(doc, "code", -1), 0) << i;
     }
+    EXPECT_EQ(json_text::getInt(postJson("xmlsafedata.do", ""), "code"), 1);
+}
+
+// A body without a declared length is read only up to the bound; the
+// server may then close the connection before the sender has finished, so
+// the client sees either the refusal or the connection end.
+TEST_F(RobustnessTest, OversizedChunkedBodyIsCutOff) {
+    httplib::Client client("127.0.0.1", _server->port());
+    std::string big(512 * 1024, 'a');
+    httplib::Result result = client.Post(
+        "/simple-server_en/send.do",
+        [&](size_t offset, httplib::DataSink& sink) {
+            if (offset < big.size()) {
+                sink.write(big.data() + offset, std::min<size_t>(4096, big.size() - offset));
+            } else {
+                sink.done();
+            }
+            return true;
+        },
+        "application/x-www-form-urlencoded");
+    if (result) {
+        EXPECT_EQ(result->status, 413);
+        EXPECT_NE(result->body.find("\"code\":0"), std::string::npos) << result->body;
+    }
+    auto logged = _server->requests().snapshot();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_FALSE(logged[0].wellFormed);
+    EXPECT_TRUE(logged[0].fields.empty());
     EXPECT_EQ(json_text::getInt(postJson("xmlsafedata.do", ""), "code"), 1);
 }
 
