@@ -35,7 +35,7 @@ struct GameServerOptions {
     std::string stateDir;
     // The record every new player starts from (a JSON object).
     std::string templatePath = std::string(RK_SERVER_FIXTURES) + "/player_template.json";
-    // Larger request bodies are refused unread.
+    // Larger request bodies are refused.
     size_t maxBodyBytes = 256 * 1024;
     // Cost of the password hash; tests lower it to the minimum.
     unsigned long long pwhashOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
