@@ -148,6 +148,37 @@ TEST_F(ScrollViewTest, ChildThatDoesNotPropagateKeepsItsTouch) {
     EXPECT_FLOAT_EQ(v->innerContainerPosition().y, -300.f);
 }
 
+TEST_F(ScrollViewTest, TakeoverReachesThroughPanelsThatPropagate) {
+    struct Case {
+        bool panelPropagates;
+        const char* last;
+        float innerY;
+    };
+    const Case cases[] = {{true, "canceled", -280.f}, {false, "ended", -300.f}};
+    for (const auto& c : cases) {
+        scene->removeAllChildren();
+        auto* v = makeView(Size(200, 200), Size(200, 500));
+        auto* card = engine::ui::Layout::create(Size(200, 100));
+        card->setPosition(0, 350);
+        card->setPropagateTouchEvents(c.panelPropagates);
+        auto* b = engine::ui::Button::create();
+        b->setContentSize(Size(50, 50));
+        std::string last;
+        b->addTouchEventListener([&](engine::Ref*, TouchEventType t) {
+            last = t == TouchEventType::Canceled ? "canceled"
+                                                 : (t == TouchEventType::Ended ? "ended" : "other");
+        });
+        card->addChild(b);
+        v->addChild(card);
+        auto& in = engine::EventDispatcher::getInstance();
+        ASSERT_TRUE(in.touchBegan(10, 60));
+        in.touchMoved(10, 80);
+        in.touchEnded(10, 80);
+        EXPECT_EQ(last, c.last) << c.panelPropagates;
+        EXPECT_FLOAT_EQ(v->innerContainerPosition().y, c.innerY) << c.panelPropagates;
+    }
+}
+
 class ListViewTest : public UiSceneTest {
 protected:
     engine::ui::Widget* item(const std::string& name, float w, float h) {
@@ -175,8 +206,14 @@ TEST_F(ListViewTest, VerticalItemsFromTheTopWithMargin) {
     EXPECT_EQ(list->item(1)->position(), Vec2(0, 104));
     EXPECT_EQ(list->item(2)->position(), Vec2(50, 50));
     EXPECT_EQ(list->innerContainerPosition(), Vec2(0, -38));  // top shown first
+    // The top item is hit where it shows, the bottom one only once scrolled in.
+    list->item(0)->setTouchEnabled(true);
+    list->item(2)->setTouchEnabled(true);
+    EXPECT_TRUE(list->item(0)->hitTest(Vec2(50, 190)));
+    EXPECT_FALSE(list->item(2)->hitTest(Vec2(50, -30)));
     list->jumpToBottom();
     EXPECT_EQ(list->innerContainerPosition(), Vec2(0, 0));
+    EXPECT_TRUE(list->item(2)->hitTest(Vec2(50, 10)));
 }
 
 TEST_F(ListViewTest, HorizontalItemsFromTheLeftCentred) {
