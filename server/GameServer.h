@@ -86,7 +86,8 @@ public:
     std::string baseUrl() const;
 
     // Adds or replaces the handler of a game message type (also of the
-    // account types 160001 and 160002).
+    // account types 160001 and 160002; the data-file types 200001 and
+    // 200002 are always answered from the data directory).
     void registerHandler(int type, MessageHandler handler);
 
     FaultPlan& faults() { return _faults; }
