@@ -21,10 +21,17 @@ ScrollView::ScrollView() {
     setTouchEnabled(true);
 }
 
+ScrollView::~ScrollView() {
+    if (_inner) _inner->release();
+}
+
 bool ScrollView::init() {
     if (!Layout::init()) return false;
     _inner = Layout::create();
     if (!_inner) return false;
+    // Our own reference too: code that reaches the view as a plain node can
+    // remove the inner container, and the view must not be left dangling.
+    _inner->retain();
     Node::addChild(_inner);
     onSizeChanged();
     return true;

@@ -26,6 +26,7 @@ public:
 
     static ScrollView* create();
     ScrollView();
+    ~ScrollView() override;
     bool init() override;
 
     Layout* innerContainer() const { return _inner; }
@@ -90,7 +91,7 @@ private:
     void scrollTick(float dt);
     Vec2 clamp(const Vec2& position) const;
 
-    Layout* _inner = nullptr;  // owned as child
+    Layout* _inner = nullptr;  // a child, and retained
     float _viewHeight = 0.f;
     ScrollDirection _direction = ScrollDirection::Vertical;
     bool _bounce = false;
