@@ -20,8 +20,9 @@ const char* const kOffsets[] = {"hp_off",  "def_off", "speed_off", "dodge_off",
 void copyAttributes(const tinyxml2::XMLElement* from, tinyxml2::XMLElement* to,
                     std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        const char* text = from ? from->Attribute(key) : nullptr;
-        to->SetAttribute(key, text ? text : "");
+        // An attribute the unit lacks stays absent on the copy, so it reads
+        // the same there.
+        if (const char* text = from ? from->Attribute(key) : nullptr) to->SetAttribute(key, text);
     }
 }
 
