@@ -13,12 +13,17 @@ RadialProgress* RadialProgress::create(Sprite* sprite) {
     }
     if (sprite->parent()) sprite->removeFromParent(false);
     p->_sprite = sprite;
+    sprite->retain();
     p->setContentSize(sprite->contentSize());
     p->setAnchorPoint(Vec2(0.5f, 0.5f));
     sprite->setAnchorPoint(Vec2());
     sprite->setPosition(Vec2());
     p->addChild(sprite);
     return p;
+}
+
+RadialProgress::~RadialProgress() {
+    if (_sprite) _sprite->release();
 }
 
 void RadialProgress::setPercentage(float percent) {

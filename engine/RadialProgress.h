@@ -12,6 +12,7 @@ namespace engine {
 class RadialProgress : public Node {
 public:
     static RadialProgress* create(Sprite* sprite);
+    ~RadialProgress() override;
 
     Sprite* sprite() const { return _sprite; }
     // Clamped to [0, 100].
@@ -22,7 +23,7 @@ public:
     bool isReverseDirection() const { return _reversed; }
 
 private:
-    Sprite* _sprite = nullptr;  // owned as child
+    Sprite* _sprite = nullptr;  // a child, and retained
     float _percent = 0.f;
     bool _reversed = false;
 };
