@@ -170,6 +170,8 @@ void HttpClient::transfer(Job& job) {
     client.set_connection_timeout(sec, usec);
     splitSeconds(_readTimeout, sec, usec);
     client.set_read_timeout(sec, usec);
+    // Small form posts would otherwise wait on delayed acknowledgements.
+    client.set_tcp_nodelay(true);
     {
         std::lock_guard<std::mutex> lock(_mutex);
         if (!job.generation->open) return;
