@@ -263,6 +263,17 @@ std::vector<float> floats(const std::string& text) {
     return LayoutLoader::parseNumbers(text);
 }
 
+// Out-of-range or NaN numbers from a damaged file must not reach an
+// undefined float-to-integer conversion.
+uint8_t toByte(float f) {
+    return !(f > 0.f) ? 0 : (f >= 255.f ? 255 : static_cast<uint8_t>(f));
+}
+
+int toInt(float f) {
+    if (!(f > -2.1e9f && f < 2.1e9f)) return 0;
+    return static_cast<int>(f);
+}
+
 bool readVec2(const LayoutNodeDesc& d, const char* key, Vec2& out) {
     std::vector<float> v = floats(d.attr(key));
     if (v.size() != 2) return false;
@@ -286,8 +297,7 @@ bool readBool(const LayoutNodeDesc& d, const char* key, bool fallback) {
 bool readColor(const LayoutNodeDesc& d, const char* key, Color3B& out) {
     std::vector<float> v = floats(d.attr(key));
     if (v.size() != 3) return false;
-    auto c = [](float f) { return static_cast<uint8_t>(f < 0.f ? 0.f : (f > 255.f ? 255.f : f)); };
-    out = Color3B(c(v[0]), c(v[1]), c(v[2]));
+    out = Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2]));
     return true;
 }
 
@@ -338,7 +348,7 @@ Node* Builder::make(const LayoutNodeDesc& d, const std::string& file) {
     if (k == "panel") {
         ui::Layout* l = ui::Layout::create();
         if (readColor(d, "color", color)) l->setBackgroundColor(color);
-        if (readFloat(d, "bgOpacity", f)) l->setBackgroundOpacity(static_cast<uint8_t>(f));
+        if (readFloat(d, "bgOpacity", f)) l->setBackgroundOpacity(toByte(f));
         return l;
     }
     if (k == "sprite") {
@@ -384,7 +394,7 @@ Node* Builder::make(const LayoutNodeDesc& d, const std::string& file) {
         ui::TextField* t = ui::TextField::create();
         t->setString(d.attr("text"));
         t->setPlaceholder(d.attr("placeholder"));
-        if (readFloat(d, "maxLen", f)) t->setMaxLength(static_cast<int>(f));
+        if (readFloat(d, "maxLen", f)) t->setMaxLength(toInt(f));
         t->setPasswordEnabled(readBool(d, "password", false));
         if (readFloat(d, "fontSize", f)) t->setFontSize(f);
         return t;
@@ -448,12 +458,11 @@ void Builder::applyShared(Node* node, const LayoutNodeDesc& d) {
     if (scale.size() == 2) node->setScale(scale[0], scale[1]);
     if (readFloat(d, "rot", f)) node->setRotation(f);
     node->setVisible(readBool(d, "visible", !nested || node->isVisible()));
-    if (readFloat(d, "opacity", f))
-        node->setOpacity(static_cast<uint8_t>(f < 0.f ? 0.f : (f > 255.f ? 255.f : f)));
+    if (readFloat(d, "opacity", f)) node->setOpacity(toByte(f));
     // Loaded nodes cascade their opacity unless the file says otherwise.
     node->setCascadeOpacityEnabled(
         readBool(d, "cascade", !nested || node->isCascadeOpacityEnabled()));
-    if (readFloat(d, "tag", f)) node->setTag(static_cast<int>(f));
+    if (readFloat(d, "tag", f)) node->setTag(toInt(f));
     if (!widget) return;
     widget->setTouchEnabled(readBool(d, "touch", widget->isTouchEnabled()));
     widget->setSwallowTouches(readBool(d, "swallow", !nested || widget->isSwallowTouches()));
@@ -473,7 +482,7 @@ void Builder::addChildren(Node* node, const LayoutNodeDesc& d, const std::string
     for (const auto& c : d.children) {
         Node* child = build(c, file);
         float z = 0.f;
-        int localZ = readFloat(c, "z", z) ? static_cast<int>(z) : 0;
+        int localZ = readFloat(c, "z", z) ? toInt(z) : 0;
         auto* item = dynamic_cast<ui::Widget*>(child);
         if (list && item) {
             child->setLocalZ(localZ);

@@ -19,7 +19,10 @@ ParticleEmitter* ParticleEmitter::create(const std::string& file) {
     PlistValue root;
     if (!parsePlist(files.getStringFromFile(file), file, root)) return e;
     e->_loaded = true;
-    e->_maxParticles = static_cast<int>(root.numberAt("maxParticles"));
+    float maxParticles = root.numberAt("maxParticles");
+    // A damaged count must not reach an undefined conversion.
+    e->_maxParticles =
+        maxParticles > 0.f && maxParticles < 1e9f ? static_cast<int>(maxParticles) : 0;
     e->_duration = root.numberAt("duration", -1.f);
     std::string textureName = root.stringAt("textureFileName");
     if (!textureName.empty()) {

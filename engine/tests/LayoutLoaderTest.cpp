@@ -194,6 +194,23 @@ TEST_F(LayoutLoaderTest, UnknownKindsAndAttributesAreLoggedAndSkipped) {
     EXPECT_TRUE(engine::LogCapture::contains("unknown attribute \"glow\" on kind \"gizmo\""));
 }
 
+TEST_F(LayoutLoaderTest, OutOfRangeNumbersAreClampedOrDropped) {
+    write("layouts/LayerWild.xml",
+          R"(<layout><node kind="panel" name="p" color="300,-5,nan" bgOpacity="1e9">
+      <node kind="text" name="t" opacity="nan" tag="1e30" z="-1e20" color="12,500,7"/>
+      <node kind="field" name="f" maxLen="nan"/></node></layout>)");
+    engine::ui::Layout* l = engine::LayoutLoader::load("LayerWild.csb");
+    EXPECT_EQ(l->backgroundColor(), engine::Color3B(255, 0, 0));
+    EXPECT_EQ(l->backgroundOpacity(), 255);
+    auto* t = find<engine::ui::Text>(l, "t");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->opacity(), 0);
+    EXPECT_EQ(t->tag(), 0);
+    EXPECT_EQ(t->localZ(), 0);
+    EXPECT_EQ(t->textColor(), engine::Color3B(12, 255, 7));
+    EXPECT_EQ(find<engine::ui::TextField>(l, "f")->maxLength(), 0);
+}
+
 TEST_F(LayoutLoaderTest, TreeDumpShowsNameKindGeometryAndText) {
     write("layouts/LayerSmall.xml", R"(<layout><node kind="panel" name="root" size="100,50">
       <node kind="button" name="btnBack" pos="10,5" size="30,20" title="back"/>
