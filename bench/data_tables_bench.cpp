@@ -1,0 +1,129 @@
+// Cost of loading every table of the shipped data set, and of name lookups
+// in the unit, weapon and skill tables.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/data/RkAIData.h"
+#include "Classes/data/RkAnimationData.h"
+#include "Classes/data/RkArmamentData.h"
+#include "Classes/data/RkBattleData.h"
+#include "Classes/data/RkBuildingData.h"
+#include "Classes/data/RkConfigData.h"
+#include "Classes/data/RkInstructorData.h"
+#include "Classes/data/RkMeritData.h"
+#include "Classes/data/RkModuelData.h"
+#include "Classes/data/RkPvpBattleData.h"
+#include "Classes/data/RkShopData.h"
+#include "Classes/data/RkSkillData.h"
+#include "Classes/data/RkSoldierData.h"
+#include "Classes/data/RkSuperData.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+
+void useSampleData() {
+    engine::LogCapture::setEchoToStdout(false);
+    engine::FileUtils::getInstance().setAssetRoot(RK_RES_DIR);
+    engine::FileUtils::getInstance().setWritablePath("/tmp/rk-bench-no-synced-copies");
+}
+
+void destroyAll() {
+    RkBattleData::destroyRkBattleData();
+    RkPvpBattleData::destroyRkPvpBattleData();
+    RkShopData::destroyRkShopData();
+    RkSoldierData::destroyRkSoldierData();
+    RkSuperData::destroyRkSuperData();
+    RkArmamentData::destroyRkArmamentData();
+    RkSkillData::destroyRkSkillData();
+    RkInstructorData::destroyRkInstructorData();
+    RkAIData::destroyRkAIData();
+    RkAnimationData::destroyRkAnimationData();
+    RkBuildingData::destroyRkBuildingData();
+    RkModuelData::destroyRkModuelData();
+    RkMeritData::destroyRkMeritData();
+    RkConfigData::destroyRkConfigData();
+}
+
+void loadAll() {
+    benchmark::DoNotOptimize(RkConfigData::getRkConfigData());
+    benchmark::DoNotOptimize(RkArmamentData::getRkArmamentData());
+    benchmark::DoNotOptimize(RkSoldierData::getRkSoldierData());
+    benchmark::DoNotOptimize(RkSuperData::getRkSuperData());
+    benchmark::DoNotOptimize(RkSkillData::getRkSkillData());
+    benchmark::DoNotOptimize(RkInstructorData::getRkInstructorData());
+    benchmark::DoNotOptimize(RkAIData::getRkAIData());
+    benchmark::DoNotOptimize(RkAnimationData::getRkAnimationData());
+    benchmark::DoNotOptimize(RkBuildingData::getRkBuildingData());
+    benchmark::DoNotOptimize(RkModuelData::getRkModuelData());
+    benchmark::DoNotOptimize(RkMeritData::getRkMeritData());
+    benchmark::DoNotOptimize(RkShopData::getRkShopData());
+    benchmark::DoNotOptimize(RkBattleData::getRkBattleData());
+    benchmark::DoNotOptimize(RkPvpBattleData::getRkPvpBattleData());
+}
+
+// Every table of the sample set read, parsed and bound from scratch.
+void BM_LoadEverySampleTable(benchmark::State& state) {
+    useSampleData();
+    for (auto _ : state) {
+        destroyAll();
+        loadAll();
+    }
+    destroyAll();
+}
+BENCHMARK(BM_LoadEverySampleTable)->Unit(benchmark::kMillisecond);
+
+// 10,000 lookups by name spread over every unit, hero, weapon, tank and
+// skill of the sample set (the names the battle and the screens ask for).
+void BM_TemplateLookupsByName(benchmark::State& state) {
+    useSampleData();
+    destroyAll();
+    loadAll();
+    std::vector<std::string> names;
+    for (auto* row : RkSoldierData::getRkSoldierData()->getSoldiers().getRows())
+        names.push_back(row->name.getString());
+    for (auto* row : RkSuperData::getRkSuperData()->getSupers().getRows())
+        names.push_back(row->name.getString());
+    for (auto* row : RkArmamentData::getRkArmamentData()->getWeapons().getRows())
+        names.push_back(row->name.getString());
+    for (auto* row : RkSkillData::getRkSkillData()->getSkills().getRows())
+        names.push_back(row->name.getString());
+    RkArmamentData* arms = RkArmamentData::getRkArmamentData();
+    RkSoldierData* soldiers = RkSoldierData::getRkSoldierData();
+    RkSuperData* supers = RkSuperData::getRkSuperData();
+    RkSkillData* skills = RkSkillData::getRkSkillData();
+    for (auto _ : state) {
+        int found = 0;
+        for (int i = 0; i < 10000; ++i) {
+            const std::string& name = names[static_cast<size_t>(i) % names.size()];
+            switch (name[1]) {
+                case 'O':  // SOLDIER_
+                    found += soldiers->getSoldier(name) != nullptr;
+                    break;
+                case 'U':  // SUPER_
+                    found += supers->getSuper(name) != nullptr;
+                    break;
+                case 'E':  // WEAPON_
+                    found += arms->getWeapon(name) != nullptr;
+                    break;
+                case 'A':  // TANK_
+                    found += arms->getTank(name) != nullptr;
+                    break;
+                default:  // SKILL_
+                    found += skills->getSkill(name) != nullptr;
+                    break;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+    destroyAll();
+}
+BENCHMARK(BM_TemplateLookupsByName)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
