@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "Classes/Utility/RkJniHelper.h"
+#include "Classes/Utility/RkJsonData.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkAwardItem.h"
 #include "Classes/data/RkLegionData.h"
 #include "Classes/data/RkMeritData.h"
 #include "Classes/data/RkModuelData.h"
+#include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkUserAchievement.h"
 #include "Classes/data/RkUserBattle.h"
 #include "Classes/data/RkUserBuild.h"
@@ -23,6 +25,8 @@
 #include "Classes/data/RkUserStateBase.h"
 #include "Classes/data/RkUserTank.h"
 #include "Classes/data/RkUserWeapon.h"
+#include "Classes/framework/RkBattleHttpData.h"
+#include "Classes/framework/RkNetWorkScene.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -149,6 +153,7 @@ bool RkUserData::init() {
     legion.bind(_user, "legion");
     soldier_fighting.bind(getUserChild("soldier_fighting"));
     first_pay_gift.bind(getUserChild("first_pay_gift"));
+    pvp.bind(getUserChild("pvp"));
 
     if (_user) name.set(RkMeritData::getRkMeritData()->getUserLevelName(exp.get()));
     if (_expHandle) exp.removeEvent(_expHandle);
@@ -290,6 +295,37 @@ RK_BUILDING_HANDLERS(Weapon)
 RK_BUILDING_HANDLERS(Factory)
 RK_BUILDING_HANDLERS(Skill)
 #undef RK_BUILDING_HANDLERS
+
+namespace {
+
+void sendNotice(const RkJsonData& body, const char* type) {
+    RkNetWorkScene* scene = RkNetWorkScene::getNetWorkScene();
+    if (!scene) return;
+    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
+    scene->SendMsg(http->getSendUrl(), http->getSendData(body.toStringByObject(), type), "");
+}
+
+}  // namespace
+
+void RkUserData::netProductionEnd(const std::string& unitName) {
+    RkJsonData body;
+    body.add("name", unitName);
+    body.add("count", 1);
+    body.add("type", 1);
+    sendNotice(body, "120005");
+}
+
+void RkUserData::netBuildUpgradeEnd(const std::string& buildName) {
+    RkJsonData body;
+    body.add("name", buildName);
+    sendNotice(body, "100003");
+}
+
+void RkUserData::netSuperRecoverHpEnd(const std::string& title) {
+    RkJsonData body;
+    body.add("title", title);
+    sendNotice(body, "130003");
+}
 
 bool RkUserData::SaveUserData() {
     tinyxml2::XMLDocument* document = getDocument();

@@ -17,6 +17,7 @@
 
 class RkAwardItem;
 class RkLegionData;
+class RkPVPData;
 class RkUserAchievement;
 class RkUserBattle;
 class RkUserBattleInstance;
@@ -87,6 +88,12 @@ public:
     virtual void onBuildingFactoryStateChangeEvent(engine::Ref* event);
     virtual void onBuildingSkillLevelChangeEvent(engine::Ref* event);
     virtual void onBuildingSkillStateChangeEvent(engine::Ref* event);
+    // Notices of production end (120005), upgrade end (100003) and a healed
+    // hero (130003) to the server, through the running scene; no reply is
+    // handled. Nothing in the game sends them.
+    virtual void netProductionEnd(const std::string& unitName);
+    virtual void netBuildUpgradeEnd(const std::string& buildName);
+    virtual void netSuperRecoverHpEnd(const std::string& title);
 
     // Writes the document to writable directory + "user.xml" atomically;
     // false (and "file save error! %d ") when it could not.
@@ -231,6 +238,7 @@ public:
     RkDataPropertyTemplate<int> legion;
 
     // Object properties over child elements of `user`.
+    RkDataPropertyTemplate<RkPVPData> pvp;
     RkDataPropertyTemplate<RkUserSoldierFighting> soldier_fighting;
     RkDataPropertyTemplate<RkUserFirstPayGift> first_pay_gift;
 

@@ -79,6 +79,8 @@ TEST(RkUserDataTest, MidGameRecordRoundTripsThroughTheStore) {
     EXPECT_EQ(user->moduel.size(), 100u);
     EXPECT_EQ(user->name.getString(), "Major") << "merit title of exp 48210";
     EXPECT_EQ(user->battleMaxPeople.get(), 12);
+    EXPECT_NE(user->pvp.getObject(), nullptr);
+    EXPECT_NE(user->soldier_fighting.getObject(), nullptr);
     EXPECT_TRUE(user->playMusic.get());
     EXPECT_FALSE(user->playEffect.get());
 
