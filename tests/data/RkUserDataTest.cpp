@@ -3,6 +3,8 @@
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkLegionData.h"
+#include "Classes/data/RkPVPData.h"
+#include "Classes/data/RkUserSoldierFighting.h"
 #include "Classes/data/RkUserBattle.h"
 #include "Classes/data/RkUserBuild.h"
 #include "Classes/data/RkUserClock.h"
