@@ -1,0 +1,180 @@
+#include "app/RkHeadlessGame.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "Classes/data/RkUserData.h"
+#include "Classes/framework/RkApplication.h"
+#include "Classes/framework/RkBattleHttpData.h"
+#include "Classes/online/RkViewLogin.h"
+#include "Classes/online/RkViewLogo.h"
+#include "app/RkPlayDriver.h"
+#include "app/RkPlayScript.h"
+#include "app/RkPlayTrace.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Os.h"
+#include "server/GameServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const int kRoadBroken = 1;
+const int kCannotStart = 2;
+
+// A fresh account for the built-in session, different on every run so that
+// it can also be played against a server that keeps its accounts.
+std::pair<std::string, std::string> newAccount() {
+    engine::os::srand48(static_cast<long>(engine::os::now()) * 1000 + getpid() % 1000);
+    char user[32];
+    char password[32];
+    std::snprintf(user, sizeof user, "pilot%06ld", engine::os::lrand48() % 1000000);
+    std::snprintf(password, sizeof password, "pw%08ld", engine::os::lrand48() % 100000000);
+    return {user, password};
+}
+}  // namespace
+
+RkHeadlessGame::RkHeadlessGame(RkHeadlessOptions options) : _options(std::move(options)) {}
+
+RkHeadlessGame::~RkHeadlessGame() {
+    if (_ownsWritable) {
+        std::error_code ignored;
+        fs::remove_all(_writable, ignored);
+    }
+}
+
+bool RkHeadlessGame::prepareState(std::string& error) {
+    if (_options.stateDir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "rk_headless_XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) {
+            error = "cannot make a temporary writable directory";
+            return false;
+        }
+        _writable = std::string(buffer.data()) + "/";
+        _ownsWritable = true;
+        return true;
+    }
+    _writable = _options.stateDir;
+    if (_writable.back() != '/') _writable += '/';
+    std::error_code made;
+    fs::create_directories(_writable, made);
+    if (made || !fs::is_directory(_writable)) {
+        error = "cannot use " + _writable + " as the writable directory";
+        return false;
+    }
+    return true;
+}
+
+bool RkHeadlessGame::loadScript(std::string& source, std::string& origin,
+                                std::string& error) const {
+    if (_options.scriptPath.empty()) {
+        auto account = newAccount();
+        source = RkPlayScript::firstSession(account.first, account.second);
+        origin = "first session";
+        return true;
+    }
+    std::ifstream in(_options.scriptPath, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + _options.scriptPath;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    source = text.str();
+    origin = _options.scriptPath;
+    return true;
+}
+
+int RkHeadlessGame::run() {
+    engine::LogCapture::setEchoToStdout(_options.engineLog);
+    std::string error;
+    std::string source;
+    std::string origin;
+    RkPlayScript script;
+    if (!loadScript(source, origin, error) || !RkPlayScript::parse(source, origin, script, error) ||
+        !prepareState(error)) {
+        std::fprintf(stderr, "rk_headless: %s\n", error.c_str());
+        return kCannotStart;
+    }
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setAssetRoot(_options.resDir + "/");
+    files.setWritablePath(_writable);
+    engine::KeyValueStore::resetInstance(false);
+
+    RkPlayTrace trace(_options.trace ? stdout : nullptr);
+    std::unique_ptr<GameServer> server;
+    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
+    if (_options.serverUrl.empty()) {
+        GameServerOptions serverOptions;
+        serverOptions.dataDir = _options.resDir + "/xml";
+        server = std::make_unique<GameServer>(serverOptions);
+        if (!server->start()) {
+            std::fprintf(stderr, "rk_headless: the stand-in server did not start\n");
+            return kCannotStart;
+        }
+        http->setServerBaseUrl(server->baseUrl());
+        http->setWebBaseUrl(server->baseUrl());
+        trace.setRequestLog(&server->requests());
+        trace.line("server %s (in-process stand-in, data files %s/xml)", server->baseUrl().c_str(),
+                   _options.resDir.c_str());
+    } else {
+        http->setServerBaseUrl(_options.serverUrl);
+        http->setWebBaseUrl(_options.serverUrl);
+        trace.line("server %s", _options.serverUrl.c_str());
+    }
+    trace.line("writable directory %s", _writable.c_str());
+
+    RkViewLogo::registerWithFirstScene();
+    RkViewLogin::registerWithStartScene();
+    int code = 0;
+    {
+        RkApplication app;
+        engine::Director& director = engine::Director::getInstance();
+        director.setAppHandler(&app);
+        if (!director.launch()) {
+            std::fprintf(stderr, "rk_headless: the application did not start\n");
+            code = kCannotStart;
+        } else {
+            trace.poll();
+            RkPlayDriver driver(trace, _options.waitLimitSeconds);
+            if (!script.run(driver, trace, error)) {
+                trace.line("road broken: %s", error.c_str());
+                std::fprintf(stderr, "rk_headless: %s\n", error.c_str());
+                code = kRoadBroken;
+            }
+        }
+        if (code == 0) {
+            const std::string saved = _writable + "user.xml";
+            if (director.isQuitRequested() && files.isFileExist(saved)) {
+                trace.line("saved %s (%ju bytes)", saved.c_str(),
+                           static_cast<uintmax_t>(fs::file_size(saved)));
+            } else if (_options.scriptPath.empty()) {
+                trace.line("road broken: the game did not save user.xml on quitting");
+                std::fprintf(stderr, "rk_headless: the game did not save user.xml on quitting\n");
+                code = kRoadBroken;
+            }
+        }
+        if (code == 0) trace.line("done");
+        trace.detach();
+        engine::HttpClient::getInstance().cancelAll();
+        director.reset();
+        director.setAppHandler(nullptr);
+    }
+    RkUserData::destroyRkUserData();
+    if (server) server->stop();
+    return code;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+// What one run of the headless game is given.
+struct RkHeadlessOptions {
+    // The game server's base address ("http://host:port"); empty starts the
+    // stand-in server in-process on a free loopback port.
+    std::string serverUrl;
+    // The player's script; empty plays the built-in first session.
+    std::string scriptPath;
+    // The game's writable directory; empty makes a fresh temporary one,
+    // removed at the end.
+    std::string stateDir;
+    // The asset root (layouts, data files).
+    std::string resDir;
+    // Wall-clock limit of each wait, in seconds.
+    double waitLimitSeconds = 20.0;
+    // Print the trace (stdout) and the engine's log lines (stdout).
+    bool trace = true;
+    bool engineLog = false;
+};
+
+// The real application on the engine layer, played from a script against a
+// game server, with a readable trace. run() gives the process exit code:
+// 0 the script ran to its end, 1 the road broke (the reason is on stderr),
+// 2 the run could not be set up (options, files, server).
+class RkHeadlessGame {
+public:
+    explicit RkHeadlessGame(RkHeadlessOptions options);
+    ~RkHeadlessGame();
+    RkHeadlessGame(const RkHeadlessGame&) = delete;
+    RkHeadlessGame& operator=(const RkHeadlessGame&) = delete;
+
+    int run();
+
+private:
+    bool prepareState(std::string& error);
+    bool loadScript(std::string& source, std::string& origin, std::string& error) const;
+
+    RkHeadlessOptions _options;
+    std::string _writable;
+    bool _ownsWritable = false;
+};

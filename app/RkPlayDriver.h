@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/EventDispatcher.h"
+
+class RkPlayTrace;
+namespace engine {
+class Node;
+}
+
+// Plays the running game as a player would: frames on the director's
+// virtual clock as fast as they go, taps through the real input
+// dispatcher, text typed into fields, the back and menu keys.
+//
+// HTTP replies come back in real time, so while a request is in flight no
+// frame is stepped: the game time then does not depend on how fast the
+// server answers. Every wait is bounded by a wall-clock limit.
+class RkPlayDriver {
+public:
+    RkPlayDriver(RkPlayTrace& trace, double wallLimitSeconds);
+
+    // One frame, after any reply in flight has landed (or the wall limit
+    // has passed); false once the game has ended or the limit passed.
+    bool stepFrame();
+    // Frames until `seconds` of game time have passed.
+    bool advance(double seconds, std::string& error);
+    // Frames until pred holds; error tells what did not happen. A request
+    // that got no answer (the reconnection dialog is up) ends the wait at
+    // once, since nothing in a script answers it.
+    bool waitUntil(const std::function<bool()>& pred, const std::string& what, std::string& error);
+
+    // A visible node by path: names joined by "/", each found depth-first
+    // below the one before ("header_3/imgHeader"); the incoming scene is
+    // searched before the running one.
+    engine::Node* findNode(const std::string& path) const;
+    // Input reaches the game: no fade, no touch lock, no waiting indicator.
+    bool inputReady() const;
+
+    bool tap(const std::string& path, std::string& error);
+    bool typeText(const std::string& path, const std::string& text, std::string& error);
+    void pressBack();
+    void pressMenu();
+    // The text a node shows (texts, fields, button titles); empty when none.
+    std::string textOf(const std::string& path) const;
+
+    bool ended() const;
+    bool wallLimitPassed() const;
+    double wallLimitSeconds() const { return _wallLimit; }
+
+private:
+    bool reconnectionDialogShown() const;
+    void pressKey(engine::KeyCode code);
+
+    RkPlayTrace& _trace;
+    double _wallLimit;
+    // Wall-clock start of the current wait, in seconds.
+    double _waitStart = 0.0;
+};

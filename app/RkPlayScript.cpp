@@ -1,0 +1,243 @@
+#include "app/RkPlayScript.h"
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "app/RkPlayDriver.h"
+#include "app/RkPlayTrace.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/ui/TextField.h"
+
+namespace {
+
+enum class Args { None, Word, WordAndText, Text };
+
+const std::map<std::string, Args>& commands() {
+    static const std::map<std::string, Args> table = {
+        {"tap", Args::Word},           {"type", Args::WordAndText},   {"wait", Args::Word},
+        {"wait-for", Args::Word},      {"wait-scene", Args::Word},    {"wait-reply", Args::Word},
+        {"wait-quit", Args::None},     {"back", Args::None},          {"menu", Args::None},
+        {"expect", Args::WordAndText}, {"expect-notice", Args::Text}, {"report", Args::None},
+    };
+    return table;
+}
+
+std::string trim(const std::string& text) {
+    size_t start = text.find_first_not_of(" \t\r");
+    if (start == std::string::npos) return std::string();
+    size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(start, end - start + 1);
+}
+
+std::string unquote(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        return text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+// Splits "word rest" at the first blank.
+void splitWord(const std::string& text, std::string& word, std::string& rest) {
+    size_t blank = text.find_first_of(" \t");
+    word = text.substr(0, blank);
+    rest = blank == std::string::npos ? std::string() : trim(text.substr(blank));
+}
+
+bool readNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0';
+}
+
+bool readInt(const std::string& text, int& out) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    out = static_cast<int>(value);
+    return end != text.c_str() && *end == '\0';
+}
+
+}  // namespace
+
+struct RkPlayScript::Progress {
+    // Replies of each type already waited for, and notices already matched.
+    std::map<int, int> repliesTaken;
+    size_t noticesTaken = 0;
+};
+
+bool RkPlayScript::parse(const std::string& source, const std::string& origin, RkPlayScript& out,
+                         std::string& error) {
+    out = RkPlayScript();
+    out._origin = origin;
+    std::istringstream in(source);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        const std::string text = trim(raw);
+        if (text.empty() || text[0] == '#') continue;
+        Step step;
+        step.line = number;
+        std::string rest;
+        splitWord(text, step.command, rest);
+        auto kind = commands().find(step.command);
+        const std::string where = origin + ":" + std::to_string(number) + ": ";
+        if (kind == commands().end()) {
+            error = where + "unknown action \"" + step.command + "\"";
+            return false;
+        }
+        switch (kind->second) {
+            case Args::None:
+                if (!rest.empty()) {
+                    error = where + step.command + " takes nothing after it";
+                    return false;
+                }
+                break;
+            case Args::Word:
+                splitWord(rest, step.word, step.text);
+                if (step.word.empty() || !step.text.empty()) {
+                    error = where + step.command + " takes one word";
+                    return false;
+                }
+                break;
+            case Args::WordAndText:
+                splitWord(rest, step.word, step.text);
+                step.text = unquote(step.text);
+                if (step.word.empty()) {
+                    error = where + step.command + " needs a node path";
+                    return false;
+                }
+                break;
+            case Args::Text:
+                step.text = unquote(rest);
+                break;
+        }
+        double seconds = 0.0;
+        int type = 0;
+        if (step.command == "wait" && (!readNumber(step.word, seconds) || seconds < 0.0)) {
+            error = where + "wait needs seconds, not \"" + step.word + "\"";
+            return false;
+        }
+        if (step.command == "wait-reply" && !readInt(step.word, type)) {
+            error = where + "wait-reply needs a message type, not \"" + step.word + "\"";
+            return false;
+        }
+        out._steps.push_back(step);
+    }
+    return true;
+}
+
+std::string RkPlayScript::firstSession(const std::string& userName, const std::string& password) {
+    return "# The first session of a new player.\n"
+           "wait-for txtInputUsername\n"
+           "type txtInputUsername " +
+           userName +
+           "\n"
+           "type txtInputPassword " +
+           password +
+           "\n"
+           "tap cbxSavePwd\n"
+           "tap btnRegister\n"
+           "wait-reply 160002\n"
+           "wait-for txtInputName\n"
+           "# The nickname page slides in.\n"
+           "wait 1\n"
+           "tap btnRegetNickname\n"
+           "wait-reply 300046\n"
+           "tap header_3/imgHeader\n"
+           "tap btnResetNickname\n"
+           "wait-reply 300044\n"
+           "wait-scene RkHomeScene\n"
+           "wait 2\n"
+           "report\n"
+           "back\n"
+           "tap DialogByExit/btnClose\n"
+           "wait-quit\n";
+}
+
+bool RkPlayScript::run(RkPlayDriver& driver, RkPlayTrace& trace, std::string& error) const {
+    Progress progress;
+    for (const Step& step : _steps) {
+        if (!runStep(step, driver, trace, progress, error)) {
+            error = _origin + ":" + std::to_string(step.line) + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace,
+                           Progress& progress, std::string& error) const {
+    const std::string& c = step.command;
+    if (c == "type") {
+        auto* field = dynamic_cast<engine::ui::TextField*>(driver.findNode(step.word));
+        if (field && field->isPasswordEnabled()) {
+            trace.line("> type %s (%zu characters, hidden)", step.word.c_str(), step.text.size());
+        } else {
+            trace.line("> type %s \"%s\"", step.word.c_str(), step.text.c_str());
+        }
+        return driver.typeText(step.word, step.text, error);
+    }
+    if (c == "expect" || c == "expect-notice") {
+        trace.line("> %s %s\"%s\"", c.c_str(), c == "expect" ? (step.word + " ").c_str() : "",
+                   step.text.c_str());
+    } else if (c != "wait-reply" && c != "report") {
+        trace.line("> %s%s%s", c.c_str(), step.word.empty() ? "" : " ", step.word.c_str());
+    }
+    if (c == "tap") return driver.tap(step.word, error);
+    if (c == "wait") return driver.advance(std::strtod(step.word.c_str(), nullptr), error);
+    if (c == "wait-for") {
+        return driver.waitUntil([&] { return driver.findNode(step.word) != nullptr; },
+                                "wait for " + step.word, error);
+    }
+    if (c == "wait-scene") {
+        auto arrived = [&] {
+            engine::Director& director = engine::Director::getInstance();
+            return !director.isTransitioning() &&
+                   RkPlayTrace::className(director.runningScene()) == step.word;
+        };
+        return driver.waitUntil(arrived, "wait for the scene " + step.word, error);
+    }
+    if (c == "wait-reply") {
+        const int type = std::atoi(step.word.c_str());
+        int& taken = progress.repliesTaken[type];
+        auto came = [&] { return trace.repliesOf(type) > taken; };
+        if (!driver.waitUntil(came, "wait for a reply " + step.word, error)) return false;
+        ++taken;
+        return true;
+    }
+    if (c == "wait-quit") {
+        return driver.waitUntil([&] { return driver.ended(); }, "wait for the game to end", error);
+    }
+    if (c == "back" || c == "menu") {
+        if (!driver.waitUntil([&] { return driver.inputReady(); }, c + " key", error)) return false;
+        if (c == "back") {
+            driver.pressBack();
+        } else {
+            driver.pressMenu();
+        }
+        return true;
+    }
+    if (c == "expect") {
+        bool shown = driver.waitUntil([&] { return driver.textOf(step.word) == step.text; },
+                                      "expect " + step.word, error);
+        if (!shown) error += " (it shows \"" + driver.textOf(step.word) + "\")";
+        return shown;
+    }
+    if (c == "expect-notice") {
+        auto seen = [&] {
+            const std::vector<std::string>& all = trace.notices();
+            for (size_t i = progress.noticesTaken; i < all.size(); ++i) {
+                if (all[i] == step.text) {
+                    progress.noticesTaken = i + 1;
+                    return true;
+                }
+            }
+            return false;
+        };
+        return driver.waitUntil(seen, "expect the notice \"" + step.text + "\"", error);
+    }
+    trace.report();
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class RkPlayDriver;
+class RkPlayTrace;
+
+// A short script of what a player does, one action per line; blank lines
+// and lines starting with "#" are skipped. A path names a visible node,
+// names joined by "/" ("header_3/imgHeader"). Every wait ends with an error
+// when the wall-clock limit passes.
+//
+//   tap PATH             tap the node's centre (waits until it can be tapped)
+//   type PATH TEXT       put TEXT (the rest of the line) into a text field
+//   wait SECONDS         let game time pass
+//   wait-for PATH        until the node is visible
+//   wait-scene CLASS     until CLASS is the running scene and no fade is left
+//   wait-reply TYPE      until one more good reply of that message type came
+//   wait-quit            until the game has ended
+//   back, menu           press the key
+//   expect PATH TEXT     until the node shows exactly TEXT
+//   expect-notice TEXT   until a notice with exactly TEXT has been shown
+//   report               print the player's numbers and buildings
+//
+// TEXT may be put in double quotes to keep blanks at its ends.
+class RkPlayScript {
+public:
+    struct Step {
+        int line = 0;
+        std::string command;
+        // The first word after the command (path, seconds, type, class).
+        std::string word;
+        // The rest of the line after the word (the text of type and expect),
+        // or after the command for expect-notice.
+        std::string text;
+    };
+
+    // False with "origin:line: ..." for a line it cannot read.
+    static bool parse(const std::string& source, const std::string& origin, RkPlayScript& out,
+                      std::string& error);
+    // The built-in first session of a new player with that account.
+    static std::string firstSession(const std::string& userName, const std::string& password);
+
+    // Runs the steps in order; false with what broke, naming the line.
+    bool run(RkPlayDriver& driver, RkPlayTrace& trace, std::string& error) const;
+
+    const std::vector<Step>& steps() const { return _steps; }
+
+private:
+    struct Progress;
+    bool runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace, Progress& progress,
+                 std::string& error) const;
+
+    std::string _origin;
+    std::vector<Step> _steps;
+};

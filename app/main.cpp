@@ -1,0 +1,65 @@
+// The headless game: the real application on the engine layer, played from
+// a script (or the built-in first session) against a game server, with a
+// readable trace on stdout.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/RkHeadlessGame.h"
+
+namespace {
+
+void usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: rk_headless [--server URL] [--script FILE] [--state DIR] [--res DIR]\n"
+                 "                   [--timeout SECONDS] [--quiet] [--log]\n"
+                 "  --server   the game server's base address (default: the stand-in server,\n"
+                 "             started in-process on a free loopback port with the sample data)\n"
+                 "  --script   actions to play (default: the built-in first session: register,\n"
+                 "             choose a nickname and a head, reach the home screen, quit)\n"
+                 "  --state    the game's writable directory (default: a fresh temporary one)\n"
+                 "  --res      the asset root (default %s)\n"
+                 "  --timeout  wall-clock limit of each wait (default 20)\n"
+                 "  --quiet    no trace\n"
+                 "  --log      also print the engine's log lines\n",
+                 RK_RES_DIR);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RkHeadlessOptions options;
+    options.resDir = RK_RES_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (arg == "--server" && hasValue) {
+            options.serverUrl = argv[++i];
+        } else if (arg == "--script" && hasValue) {
+            options.scriptPath = argv[++i];
+        } else if (arg == "--state" && hasValue) {
+            options.stateDir = argv[++i];
+        } else if (arg == "--res" && hasValue) {
+            options.resDir = argv[++i];
+        } else if (arg == "--timeout" && hasValue) {
+            char* end = nullptr;
+            options.waitLimitSeconds = std::strtod(argv[++i], &end);
+            if (*end != '\0' || options.waitLimitSeconds <= 0.0) {
+                std::fprintf(stderr, "rk_headless: bad timeout %s\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--quiet") {
+            options.trace = false;
+        } else if (arg == "--log") {
+            options.engineLog = true;
+        } else {
+            usage(stderr);
+            return 2;
+        }
+    }
+    RkHeadlessGame game(options);
+    return game.run();
+}
