@@ -21,6 +21,7 @@
 #include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
+#include "Classes/data/RkUserLevelConfigData.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/data/RkDataTestEnv.h"
@@ -162,6 +163,7 @@ class SampleDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RkDataTestEnv::destroyTables();
+        RkUserLevelConfigData::destroyRkUserLevelConfigData();
         auto& files = engine::FileUtils::getInstance();
         oldRoot = files.getAssetRoot();
         oldWritable = files.getWritablePath();
@@ -173,6 +175,7 @@ protected:
     }
     void TearDown() override {
         RkDataTestEnv::destroyTables();
+        RkUserLevelConfigData::destroyRkUserLevelConfigData();
         auto& files = engine::FileUtils::getInstance();
         files.setAssetRoot(oldRoot);
         files.setWritablePath(oldWritable);
@@ -347,9 +350,8 @@ TEST_F(SampleDataTest, EveryFileLoads) {
     EXPECT_FALSE(RkShopData::getRkShopData()->getPay().empty());
     EXPECT_FALSE(RkBattleData::getRkBattleData()->getInstances().empty());
     EXPECT_FALSE(RkPvpBattleData::getRkPvpBattleData()->getMaps().empty());
-    tinyxml2::XMLDocument levels;
-    EXPECT_EQ(levels.LoadFile((std::string(RK_RES_DIR) + "/xml/userLevelConfig.xml").c_str()),
-              tinyxml2::XML_SUCCESS);
+    EXPECT_FALSE(
+        RkUserLevelConfigData::getRkUserLevelConfigData()->levels_building_soldier.empty());
     EXPECT_FALSE(engine::LogCapture::contains("file load error!")) << engine::LogCapture::text();
 }
 
@@ -440,18 +442,16 @@ TEST_F(SampleDataTest, EconomyTablesReferToExistingRows) {
             }
         }
     }
-    tinyxml2::XMLDocument levels;
-    levels.LoadFile((std::string(RK_RES_DIR) + "/xml/userLevelConfig.xml").c_str());
-    tinyxml2::XMLElement* root = levels.FirstChildElement();
-    tinyxml2::XMLElement* camp =
-        root ? root->FirstChildElement("levels_building_soldier") : nullptr;
-    if (!camp) problem("userLevelConfig.xml: no levels_building_soldier");
-    for (auto* level = camp ? camp->FirstChildElement() : nullptr; level;
-         level = level->NextSiblingElement()) {
-        for (auto* entry = level->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
-            const char* id = entry->Attribute("id");
-            if (!id || !RkSoldierData::getRkSoldierData()->getSoldiers().getByName(id)) {
-                problem(std::string("userLevelConfig.xml: soldier ") + (id ? id : "(none)"));
+    RkUserLevelConfigData* caps = RkUserLevelConfigData::getRkUserLevelConfigData();
+    if (caps->levels_building_soldier.empty() || caps->levels_building_super.empty() ||
+        caps->levels_building_gunnery_and_tank.empty()) {
+        problem("userLevelConfig.xml: a list is empty");
+    }
+    for (RkUserLevelConfig* level : caps->levels_building_soldier.getRows()) {
+        for (RkUserLevelConfigItem* entry : level->items.getRows()) {
+            if (!RkSoldierData::getRkSoldierData()->getSoldiers().getByName(
+                    entry->id.getString())) {
+                problem("userLevelConfig.xml: soldier " + entry->id.getString());
             }
         }
     }
