@@ -150,6 +150,13 @@ bool RkBattleMapItem::init() {
     return true;
 }
 
+std::string RkBattleMapItem::getMapName() const {
+    std::string tile = map.getString();
+    if (RkDataLookup::isBareFileName(tile)) return tile;
+    engine::log("map tile name refused: %s", tile.c_str());
+    return std::string();
+}
+
 bool RkBattleMapPoint::init() {
     x.bind(getXmlRoot(), "x");
     y.bind(getXmlRoot(), "y");

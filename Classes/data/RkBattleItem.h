@@ -129,6 +129,8 @@ public:
 class RkBattleMapItem : public RkDataObjectBase {
 public:
     bool init() override;
+    // The tile picture's name; "" (logged) when "map" is not a bare name.
+    std::string getMapName() const;
 
     RkDataPropertyTemplate<int> x;
     RkDataPropertyTemplate<int> y;

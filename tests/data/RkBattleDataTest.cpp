@@ -26,7 +26,7 @@ const char* kBattle = R"(
       <forts><item name="F" x="5" y="6" camp="20"/></forts>
       <fighters><item start_x="1" start_y="2" end_x="3" end_y="4" direction="6"/></fighters>
       <rally_point><item x="0" y="0"/><item x="10" y="0"/><item x="0" y="10"/></rally_point>
-      <map width="2048" height="1024" off_x="5" off_y="6" min="map_x"><item x="0" y="0" map="map_x_0"/></map>
+      <map width="2048" height="1024" off_x="5" off_y="6" min="map_x"><item x="0" y="0" map="map_x_0"/><item map="/etc/x"/></map>
     </item>
     <item name="B_2" img="../secret"/>
   </item>
@@ -63,8 +63,10 @@ TEST_F(BattleDataTest, GroupsBattlesAndTheirRows) {
     EXPECT_EQ(b1->map_width.get(), 2048);
     EXPECT_EQ(b1->off_y.get(), 6);
     EXPECT_EQ(b1->min.getString(), "map_x");
-    ASSERT_EQ(b1->maps.size(), 1u);
-    EXPECT_EQ(b1->maps.at(0)->map.getString(), "map_x_0");
+    ASSERT_EQ(b1->maps.size(), 2u);
+    EXPECT_EQ(b1->maps.at(0)->getMapName(), "map_x_0");
+    EXPECT_EQ(b1->maps.at(1)->getMapName(), "");
+    EXPECT_TRUE(engine::LogCapture::contains("map tile name refused: /etc/x"));
     EXPECT_EQ(b1->award.size(), 1u);
     EXPECT_TRUE(b1->other_objects.empty());  // optional lists may be absent
     EXPECT_TRUE(b1->own_side.empty());

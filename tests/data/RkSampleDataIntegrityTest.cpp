@@ -287,7 +287,7 @@ protected:
         if (campaign) needModule(battle->lock_id.get(), where);
         checkMap(battle->getMapName(), where);
         for (RkBattleMapItem* tile : battle->maps.getRows()) {
-            if (tile->map.getString().empty()) problem(where + ": tile without picture");
+            if (tile->getMapName().empty()) problem(where + ": tile without a usable picture name");
         }
         for (auto* list : {&battle->opponent, &battle->own_side}) {
             for (RkBattleOpponent* row : list->getRows()) {
