@@ -5,6 +5,7 @@
 #include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Os.h"
@@ -62,6 +63,8 @@ void Director::startLoop() {
 
 void Director::end() {
     _quitRequested = true;
+    // Requests still under way must not answer a program that has ended.
+    HttpClient::getInstance().cancelAll();
     MainThreadQueue::getInstance().clear();
 }
 

@@ -72,7 +72,8 @@ public:
     bool isLoopRunning() const { return _loopRunning; }
 
     // The end of the program: recorded for the host and the tests; the
-    // process does not exit. Queued main-thread work is dropped and later
+    // process does not exit. HTTP requests under way are cancelled (their
+    // callbacks never run), queued main-thread work is dropped and later
     // steps do nothing.
     void end();
     bool isQuitRequested() const { return _quitRequested; }

@@ -27,8 +27,13 @@ size_t MainThreadQueue::pending() const {
 }
 
 void MainThreadQueue::clear() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _items.clear();
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        dropped.swap(_items);
+    }
+    // Dropped work releases what it holds (requests, their targets) here,
+    // outside the lock, so a destructor may post without deadlocking.
 }
 
 }  // namespace engine

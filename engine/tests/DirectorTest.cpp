@@ -1,6 +1,11 @@
+#include <chrono>
+#include <thread>
+
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Os.h"
 #include "engine/tests/EngineTest.h"
@@ -252,6 +257,23 @@ TEST_F(DirectorTest, EndOfProgramIsAFlagAndLaterStepsDoNothing) {
     EXPECT_FALSE(director.step());
     EXPECT_EQ(queued, 0);
     EXPECT_EQ(MainThreadQueue::getInstance().pending(), 0u);
+}
+
+TEST_F(DirectorTest, EndOfProgramDropsRequestsUnderWay) {
+    bool answered = false;
+    auto* request = new HttpRequest();
+    // Nothing listens on port 1, so the worker fails at once and posts.
+    request->setUrl("http://127.0.0.1:1/send.do");
+    request->setCallback([&](HttpClient*, HttpResponse*) { answered = true; });
+    HttpClient::getInstance().send(request);
+    request->release();
+    director.end();
+    for (int i = 0; i < 100 && HttpClient::getInstance().getInFlightCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    MainThreadQueue::getInstance().drain();
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(DirectorTest, TheGameClockFollowsTheFrames) {
