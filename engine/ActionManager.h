@@ -38,6 +38,9 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
+    // Called by the director when frame `frame` starts, so that work added in
+    // any phase of that frame (queued work, the fade's end) waits for the next.
+    void beginFrame(unsigned long long frame) { _frame = frame; }
     void tick(float dt, unsigned long long frame);
 
     // All live actions (tests, settle).

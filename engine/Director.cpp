@@ -33,6 +33,8 @@ bool Director::step(float dt) {
     if (_restartPending || dt < 0.f) dt = 0.f;
     _restartPending = false;
     ++_frame;
+    Scheduler::getInstance().beginFrame(_frame);
+    ActionManager::getInstance().beginFrame(_frame);
     _lastDelta = dt;
     _totalTime += dt;
     os::advance(dt);

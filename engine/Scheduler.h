@@ -70,6 +70,9 @@ public:
 
     // One frame: updates, then timers. `frame` is the director's frame number,
     // used to keep work scheduled during this frame for the next one.
+    // Called by the director when frame `frame` starts, so that work added in
+    // any phase of that frame (queued work, the fade's end) waits for the next.
+    void beginFrame(unsigned long long frame) { _frame = frame; }
     void tick(float dt, unsigned long long frame);
 
     // Live timers and updates (tests, settle).

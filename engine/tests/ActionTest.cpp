@@ -119,6 +119,19 @@ TEST_F(ActionTest, DurationInFramesAndMidValues) {
     EXPECT_EQ(n->positionX(), 60.f);
 }
 
+TEST_F(ActionTest, AnActionRunFromATimerTakesItsFirstStepNextFrame) {
+    TraceNode* n = add();
+    n->scheduleOnce([n](float) { n->runAction(MoveAction::to(0.1f, {6, 0})); }, 0.f, "go");
+    testkit::advanceFrames(1);
+    EXPECT_EQ(n->numberOfRunningActions(), 1u);
+    EXPECT_EQ(n->positionX(), 0.f);
+    testkit::advanceFrames(5);
+    EXPECT_NEAR(n->positionX(), 5.f, 1e-3);
+    testkit::advanceFrames(1);
+    EXPECT_EQ(n->positionX(), 6.f);
+    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTest, RotateToTurnsTheShortWay) {
     TraceNode* n = add();
     n->setRotation(350.f);

@@ -1,5 +1,6 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Scheduler.h"
 #include "engine/tests/EngineTest.h"
 #include "engine/tests/TestNodes.h"
@@ -145,6 +146,15 @@ TEST_F(SchedulerTest, WorkScheduledDuringAFrameStartsNextFrame) {
     EXPECT_EQ(inner, 1);
     EXPECT_EQ(n->updates, 1);
     EXPECT_FLOAT_EQ(n->lastDt, Director::kDefaultFrameTime);
+}
+
+TEST_F(SchedulerTest, WorkQueuedForTheMainThreadSchedulesForTheNextFrame) {
+    TraceNode* n = addRunning();
+    MainThreadQueue::getInstance().post([n] { n->scheduleOnce(&TraceNode::tick, 0.0001f); });
+    testkit::advanceFrames(1);
+    EXPECT_EQ(n->ticks, 0);
+    testkit::advanceFrames(1);
+    EXPECT_EQ(n->ticks, 1);
 }
 
 TEST_F(SchedulerTest, UpdatesRunByPriorityBeforeTimers) {
