@@ -79,7 +79,14 @@ void RkGameSceneBase::setCanLoadXML(bool loaded) {
 }
 
 void RkGameSceneBase::showBubbleMsg(int kind, const std::string& text, bool isKey) {
-    auto* list = dynamic_cast<RkWorldBubbleMessage*>(childByTag(kNoticeListTag));
+    RkWorldBubbleMessage* list = nullptr;
+    // Another child may carry the tag; only the notice list is reused.
+    for (engine::Node* child : children()) {
+        if (child->tag() == kNoticeListTag) {
+            list = dynamic_cast<RkWorldBubbleMessage*>(child);
+            if (list) break;
+        }
+    }
     if (!list) {
         list = RkWorldBubbleMessage::createWorldBubbleMessage();
         if (!list) {

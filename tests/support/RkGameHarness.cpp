@@ -11,6 +11,7 @@
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkConfigData.h"
+#include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkApplication.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkDialogBase.h"
@@ -35,6 +36,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "server/GameServer.h"
+
+#include <httplib.h>
 
 namespace fs = std::filesystem;
 
@@ -96,6 +99,7 @@ RkGameHarness::RkGameHarness(bool withServer) {
             ADD_FAILURE() << "the stand-in server did not start";
             _server.reset();
         } else {
+            waitUntilServing();
             RkBattleHttpData::getHttpData()->setServerBaseUrl(_server->baseUrl());
             RkBattleHttpData::getHttpData()->setWebBaseUrl(_server->baseUrl());
         }
@@ -115,6 +119,21 @@ RkGameHarness::~RkGameHarness() {
     fs::remove_all(_root, ignored);
 }
 
+void RkGameHarness::waitUntilServing() {
+    // A stop that comes before the server's thread has entered its accept
+    // loop is lost and the thread never ends; one answered request proves
+    // the loop runs.
+    httplib::Client probe("127.0.0.1", _server->port());
+    probe.set_connection_timeout(1, 0);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (probe.Get("/")) {
+            return;
+        }
+        usleep(5000);
+    }
+    ADD_FAILURE() << "the stand-in server does not answer";
+}
+
 std::string RkGameHarness::makeTempDir(const char* label) {
     std::string pattern = (fs::temp_directory_path() / (std::string(label) + "XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -129,6 +148,7 @@ void RkGameHarness::resetGameState() {
     RkPendingRequestStore::getStore().clear();
     RkApplication::setDialogExit(nullptr);
     RkConfigData::destroyRkConfigData();
+    RkUserData::destroyRkUserData();
     RkJniHelper::removeHelper();
     RkUtility::resetRandom();
     RkInductionData::getRkInductionData()->setInductionCheck(nullptr);

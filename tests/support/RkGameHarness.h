@@ -94,6 +94,7 @@ public:
 
 private:
     static std::string makeTempDir(const char* label);
+    void waitUntilServing();
     static void resetGameState();
 
     std::string _root;
