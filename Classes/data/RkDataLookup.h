@@ -15,16 +15,6 @@ T* byNamePrefix(const RkVectorDataTemplate<T>& rows, const std::string& name) {
     return rows.getByAttNameAndValue("name", name);
 }
 
-// The exact rule: the first row whose "name" equals name.
-template <class T>
-T* byName(const RkVectorDataTemplate<T>& rows, const std::string& name) {
-    return rows.getByName(name);
-}
-
-}  // namespace RkDataLookup
-
-namespace RkDataLookup {
-
 // A map or tile name that can only name a file in its own folder: letters,
 // digits, '_' and '-', nothing else (no '/', '\' or "..").
 inline bool isBareFileName(const std::string& name) {
