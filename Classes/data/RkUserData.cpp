@@ -339,6 +339,8 @@ bool RkUserData::lt(const RkUserStateBase* a, const RkUserStateBase* b) {
 }
 
 void RkUserData::swapState(size_t i, size_t j) {
+    // The list offers no reordering of its own; the rows stay the list's,
+    // only their order changes.
     std::vector<RkUserStateBase*>& rows =
         const_cast<std::vector<RkUserStateBase*>&>(moduel.getRows());
     if (i < rows.size() && j < rows.size()) std::swap(rows[i], rows[j]);

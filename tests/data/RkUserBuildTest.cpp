@@ -95,6 +95,8 @@ TEST_F(RkUserBuildTest, CanUpgradeReasonsInOrder) {
         EXPECT_EQ(hq->canUpgrade(why), c.expectedWhy == 42) << c.label;
         EXPECT_EQ(why, c.expectedWhy) << c.label;
     }
+    hq->level.set(8);
+    EXPECT_EQ(hq->getLockDesc(), "Finish the campaign first");
     user->curr_peoples.set(0);
     user->curr_ammos.set(0);
     user->curr_oil.set(0);

@@ -4,12 +4,12 @@
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkLegionData.h"
 #include "Classes/data/RkPVPData.h"
-#include "Classes/data/RkUserSoldierFighting.h"
 #include "Classes/data/RkUserBattle.h"
 #include "Classes/data/RkUserBuild.h"
 #include "Classes/data/RkUserClock.h"
 #include "Classes/data/RkUserGift.h"
 #include "Classes/data/RkUserSoldier.h"
+#include "Classes/data/RkUserSoldierFighting.h"
 #include "Classes/data/RkUserStateBase.h"
 #include "Classes/data/RkUserTank.h"
 #include "Classes/data/RkUserWeapon.h"
@@ -120,6 +120,31 @@ TEST(RkUserDataTest, MidGameRecordRoundTripsThroughTheStore) {
     EXPECT_EQ(again->gunnerys.size(), 1u) << "guns keep their own element";
     EXPECT_EQ(again->super.at(0)->curr_hp.get(), 12);
     EXPECT_EQ(again->moduel.size(), 101u);
+}
+
+TEST(RkUserDataTest, ASecondLoginParsesTheNewFileOnce) {
+    RkUserTestEnv env;
+    env.writeTables();
+    env.login(R"({"value": {"diamond": 1}})");
+    RkUserData* user = RkUserData::peekRkUserData();
+    class Parses : public engine::Ref {
+    public:
+        void on(engine::Ref* event) {
+            auto* e = dynamic_cast<RkAutoDataEvent<tinyxml2::XMLDocument*>*>(event);
+            documents.push_back(e ? e->getValue() : nullptr);
+        }
+        std::vector<tinyxml2::XMLDocument*> documents;
+    } parses;
+    RkEventHandlerBase source;
+    source.addEvent(&parses, &Parses::on);
+    user->setDocumentEventSource(&source);
+    env.login(R"({"value": {"diamond": 2}})");
+    user->setDocumentEventSource(nullptr);
+    ASSERT_EQ(parses.documents.size(), 1u);
+    EXPECT_EQ(parses.documents[0], user->getDocument())
+        << "the store is bound to the document it parsed";
+    EXPECT_EQ(user->diamond.get(), 2);
+    EXPECT_EQ(RkUserData::peekRkUserData(), user);
 }
 
 TEST(RkUserDataTest, LoginBindsOneDocumentThatTheSaveWrites) {
