@@ -141,31 +141,17 @@ void RkDownloadUserData::addUser(Element* root, const Value& v) {
 }
 
 void RkDownloadUserData::addUserInduction(Element* user, const Value& v) {
-    Element* list = addNode(user, "induction");
-    forEachObject(v, "inductions", [&](const Value& e) {
-        Element* item = addNode(list, "item");
-        addAttribute(item, e, "lock_id", "id");
-        addAttribute(item, e, "state");
-    });
+    addList(user, v, "inductions", "induction", "item", {{"lock_id", "id"}, {"state", "state"}});
 }
 
 void RkDownloadUserData::addUserModuel(Element* user, const Value& v) {
-    Element* list = addNode(user, "moduel");
-    forEachObject(v, "moduels", [&](const Value& e) {
-        Element* item = addNode(list, "item");
-        addAttribute(item, e, "id");
-        addAttribute(item, e, "state");
-    });
+    addList(user, v, "moduels", "moduel", "item", {{"id", "id"}, {"state", "state"}});
 }
 
 void RkDownloadUserData::addUserBuild(Element* user, const Value& v) {
-    Element* list = addNode(user, "building");
-    forEachObject(v, "buildings", [&](const Value& e) {
-        Element* build = addNode(list, "build");
-        addAttribute(build, e, "name");
-        addAttribute(build, e, "level");
-        addAttribute(build, e, "upgrade_over_datetime");
-    });
+    addList(
+        user, v, "buildings", "building", "build",
+        {{"name", "name"}, {"level", "level"}, {"upgrade_over_datetime", "upgrade_over_datetime"}});
 }
 
 void RkDownloadUserData::addUserSuper(Element* user, const Value& v) {
@@ -192,9 +178,7 @@ void RkDownloadUserData::addUserSuper(Element* user, const Value& v) {
 }
 
 void RkDownloadUserData::addUserSuperBattleMap(Element* hero, const Value& v) {
-    Element* list = addNode(hero, "smdList");
-    forEachObject(v, "smdList",
-                  [&](const Value& e) { addAttribute(addNode(list, "item"), e, "mapId"); });
+    addList(hero, v, "smdList", "smdList", "item", {{"mapId", "mapId"}});
 }
 
 void RkDownloadUserData::addUserSoldier(Element* user, const Value& v) {
@@ -215,12 +199,7 @@ void RkDownloadUserData::addUserSoldier(Element* user, const Value& v) {
 }
 
 void RkDownloadUserData::addUserSoldierSkill(Element* unit, const Value& v, const char* key) {
-    Element* list = addNode(unit, "skills");
-    forEachObject(v, key, [&](const Value& e) {
-        Element* item = addNode(list, "item");
-        addAttribute(item, e, "name");
-        addAttribute(item, e, "level");
-    });
+    addList(unit, v, key, "skills", "item", {{"name", "name"}, {"level", "level"}});
 }
 
 void RkDownloadUserData::addUserPVPNode(Element* user) {
@@ -355,21 +334,13 @@ void RkDownloadUserData::addUserAchievement(Element* user, const Value& v) {
 }
 
 void RkDownloadUserData::addUserSkillFreeCount(Element* user, const Value& v) {
-    Element* list = addNode(user, "skill_free_count");
-    forEachObject(v, "skillFreeCounts", [&](const Value& e) {
-        Element* skill = addNode(list, "skill");
-        addAttribute(skill, e, "name");
-        addAttribute(skill, e, "free_count");
-    });
+    addList(user, v, "skillFreeCounts", "skill_free_count", "skill",
+            {{"name", "name"}, {"free_count", "free_count"}});
 }
 
 void RkDownloadUserData::addUserBattleInstanceCounts(Element* user, const Value& v) {
-    Element* list = addNode(user, "battle_instance_count");
-    forEachObject(v, "battleInstanceCounts", [&](const Value& e) {
-        Element* item = addNode(list, "item");
-        addAttribute(item, e, "name");
-        addAttribute(item, e, "count");
-    });
+    addList(user, v, "battleInstanceCounts", "battle_instance_count", "item",
+            {{"name", "name"}, {"count", "count"}});
 }
 
 // Guns have no list of their own in the server's record; the element exists
@@ -408,12 +379,17 @@ void RkDownloadUserData::addRequestItem(Element* request, const Value& v) {
 }
 
 void RkDownloadUserData::addConfig(Element* root, const Value& v) {
-    Element* config = addNode(root, "config");
+    static const Value kNone;
     const Value* holder = objectMember(v, "config");
-    if (!holder) return;
-    forEachObject(*holder, "configItems", [&](const Value& e) {
-        Element* item = addNode(config, "item");
-        addAttribute(item, e, "name");
-        addAttribute(item, e, "value");
+    addList(root, holder ? *holder : kNone, "configItems", "config", "item",
+            {{"name", "name"}, {"value", "value"}});
+}
+
+void RkDownloadUserData::addList(Element* parent, const Value& v, const char* key, const char* tag,
+                                 const char* itemTag, std::initializer_list<Rename> attributes) {
+    Element* list = addNode(parent, tag);
+    forEachObject(v, key, [&](const Value& e) {
+        Element* item = addNode(list, itemTag);
+        for (const Rename& a : attributes) addAttribute(item, e, a.json, a.attribute);
     });
 }

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <tinyxml2.h>
 
+#include <initializer_list>
 #include <string>
 
 // Turns the player's whole record, as the login or registration reply carries
@@ -82,6 +83,15 @@ private:
     void addAwardItem(Element* award, const Value& v);
     void addRequest(Element* gift, const Value& v);
     void addRequestItem(Element* request, const Value& v);
+
+    struct Rename {
+        const char* json;
+        const char* attribute;
+    };
+    // A list element `tag` under parent, with one itemTag child per object
+    // of v[key] carrying the given attributes.
+    void addList(Element* parent, const Value& v, const char* key, const char* tag,
+                 const char* itemTag, std::initializer_list<Rename> attributes);
 
     // Calls add(child) for every object element of v[key] when it is an
     // array; entries that are not objects are skipped with a log line.

@@ -161,18 +161,10 @@ TEST_F(RkUserBuildTest, UpgradePaysAndStartsTheClock) {
 TEST_F(RkUserBuildTest, UpkeepCompletesAtTheEndTimeAndNotBefore) {
     hq->level.set(3);
     upgradeEndsIn(10);
-    int levelEvents = 0;
-    int stateEvents = 0;
-    class Count : public engine::Ref {
-    public:
-        explicit Count(int& n) : _n(n) {}
-        void on(engine::Ref*) { ++_n; }
-
-    private:
-        int& _n;
-    } onLevel(levelEvents), onState(stateEvents);
-    user->buildingHeadpLevelChangeEvent.addEvent(&onLevel, &Count::on);
-    user->buildingHeadpStateChangeEvent.addEvent(&onState, &Count::on);
+    RkUserEventCounter onLevel;
+    RkUserEventCounter onState;
+    user->buildingHeadpLevelChangeEvent.addEvent(&onLevel, &RkUserEventCounter::on);
+    user->buildingHeadpStateChangeEvent.addEvent(&onState, &RkUserEventCounter::on);
 
     RkUserTestEnv::setNow(kNow + 9);
     user->resetData();
@@ -184,8 +176,8 @@ TEST_F(RkUserBuildTest, UpkeepCompletesAtTheEndTimeAndNotBefore) {
     EXPECT_FALSE(hq->isUpgrading());
     EXPECT_TRUE(user->isUnlock(7)) << "level 4 unlocks the one id \"7\"";
     EXPECT_EQ(effectsPlayed("music/build_upgrade_end.ogg"), 1);
-    EXPECT_EQ(levelEvents, 1);
-    EXPECT_EQ(stateEvents, 1);
+    EXPECT_EQ(onLevel.count, 1);
+    EXPECT_EQ(onState.count, 1);
     EXPECT_EQ(gameEvents(), (std::vector<std::string>{"unlock|id:7"}))
         << "completion sends no building event";
     user->resetData();

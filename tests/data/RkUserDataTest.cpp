@@ -365,12 +365,8 @@ TEST(RkUserDataTest, LegionReplyIsReadWithChecks) {
     env.writeTables();
     env.login(kSmallReply);
     RkUserData* user = RkUserData::peekRkUserData();
-    class Seen : public engine::Ref {
-    public:
-        void on(engine::Ref*) { ++count; }
-        int count = 0;
-    } seen;
-    user->legionData.event.addEvent(&seen, &Seen::on);
+    RkUserEventCounter seen;
+    user->legionData.event.addEvent(&seen, &RkUserEventCounter::on);
 
     rapidjson::Document bad =
         RkUserTestEnv::json(R"({"legion": 5, "teammates": {"id": 1}, "ApplyFor": [7, {"id": 9}]})");

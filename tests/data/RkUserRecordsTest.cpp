@@ -132,20 +132,12 @@ TEST(RkUserRecordsTest, FirstPayGiftFollowsPaymentAndClaim) {
     user->pay_times.set(1);
     EXPECT_EQ(gift->getCanGetAwardState(), 0);
     EXPECT_TRUE(user->isHaveCanGetPrivilegeGift());
-    int privilege = 0;
-    class Count : public engine::Ref {
-    public:
-        explicit Count(int& n) : _n(n) {}
-        void on(engine::Ref*) { ++_n; }
-
-    private:
-        int& _n;
-    } onPrivilege(privilege);
-    user->privilegeGiftStateChangeEvent.addEvent(&onPrivilege, &Count::on);
+    RkUserEventCounter onPrivilege;
+    user->privilegeGiftStateChangeEvent.addEvent(&onPrivilege, &RkUserEventCounter::on);
     gift->getAwards();
     EXPECT_EQ(gift->getCanGetAwardState(), 2);
     EXPECT_EQ(user->curr_oil.get(), 15);
-    EXPECT_EQ(privilege, 1);
+    EXPECT_EQ(onPrivilege.count, 1);
     user->privilegeGiftStateChangeEvent.releaseEvent(&onPrivilege);
 
     // No gift from the server: an element without id is no gift.

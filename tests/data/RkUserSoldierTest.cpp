@@ -187,12 +187,8 @@ TEST_F(RkUserSoldierTest, LineUpCopiesAndDeploymentIds) {
 
     RkUserSuper* ann = user->getUserSuper("Ann");
     ann->tempId = 777;
-    class Removed : public engine::Ref {
-    public:
-        void on(engine::Ref*) { ++count; }
-        int count = 0;
-    } removed;
-    user->super.getRemovedEvent().addEvent(&removed, &Removed::on);
+    RkUserEventCounter removed;
+    user->super.getRemovedEvent().addEvent(&removed, &RkUserEventCounter::on);
     tinyxml2::XMLElement* element = ann->getXmlRoot();
     user->removeSuperByTempId(777);
     EXPECT_EQ(removed.count, 1);

@@ -4,6 +4,15 @@
 
 #include <string>
 
+#include "engine/Ref.h"
+
+// Counts the raises of the sources it is subscribed to.
+class RkUserEventCounter : public engine::Ref {
+public:
+    void on(engine::Ref*) { ++count; }
+    int count = 0;
+};
+
 // A throw-away asset root and writable directory for the player-record
 // tests: the tables a test needs are written into it as small files, so the
 // tests never depend on the shipped data set.
