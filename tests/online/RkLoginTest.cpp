@@ -1,0 +1,119 @@
+#include "tests/online/RkLoginTest.h"
+
+#include <httplib.h>
+
+#include "Classes/Utility/RkMD5.h"
+#include "Classes/data/RkConfigData.h"
+#include "Classes/data/RkUserData.h"
+#include "Classes/framework/RkNormalScene.h"
+#include "Classes/framework/RkStartScene.h"
+#include "Classes/framework/RkViewWaiting.h"
+#include "Classes/online/RkViewLogin.h"
+#include "Classes/online/RkViewLogo.h"
+#include "Classes/online/RkWidgetLoginHeader.h"
+#include "engine/EventDispatcher.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Os.h"
+#include "engine/Scene.h"
+#include "server/GameServer.h"
+
+const char* const RkLoginTest::kFormatFailure = "Names are 6 to 15 letters";
+const char* const RkLoginTest::kNetError = "Network error";
+
+void RkLoginTest::SetUp() {
+    RkUserData::destroyRkUserData();
+    game = std::make_unique<RkGameHarness>();
+    game->writeAsset("xml/config.xml",
+                     std::string("<data version=\"1\">\n  <strings>\n"
+                                 "    <string name=\"MSG_NET_ERROR\" value=\"") +
+                         kNetError +
+                         "\"/>\n"
+                         "    <string name=\"MSG_EXIT\" value=\"Leave the game?\"/>\n"
+                         "    <string name=\"MSG_USERNAME_FORMAT_FAILURE\" value=\"" +
+                         kFormatFailure + "\"/>\n  </strings>\n</data>\n");
+    RkConfigData::destroyRkConfigData();
+    RkViewLogo::registerWithFirstScene();
+    RkViewLogin::registerWithStartScene();
+}
+
+void RkLoginTest::TearDown() {
+    game.reset();
+    RkNormalScene::setLogoCreator(nullptr);
+    RkStartScene::setLoginViewCreator(nullptr);
+    RkUserData::destroyRkUserData();
+}
+
+bool RkLoginTest::waitForInput() {
+    return game->waitUntil([] {
+        return engine::EventDispatcher::getInstance().isEnabled() &&
+               !engine::Director::getInstance().isTransitioning() && !RkViewWaiting::isWaiting();
+    });
+}
+
+void RkLoginTest::bootToLogin() {
+    game->boot();
+    ASSERT_TRUE(waitForScene<RkStartScene>());
+    ASSERT_NE(loginView(), nullptr);
+    ASSERT_TRUE(waitForInput());
+}
+
+void RkLoginTest::createAccount(const std::string& name, const std::string& password) {
+    httplib::Client client("127.0.0.1", game->server()->port());
+    const std::string body =
+        RkViewLogin::accountBody(RkViewLogin::kRegisterType, name, RkMD5(password).toString(),
+                                 static_cast<long>(engine::os::now()));
+    auto result =
+        client.Post("/simple-server_en/register.do", body, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(result);
+    ASSERT_NE(result->body.find("\"code\":1"), std::string::npos) << result->body;
+    game->server()->requests().clear();
+}
+
+void RkLoginTest::submit(const std::string& button, const std::string& name,
+                         const std::string& password, int replyType) {
+    ASSERT_TRUE(waitForInput());
+    const size_t before = requestCount(replyType);
+    ASSERT_TRUE(game->typeText("txtInputUsername", name));
+    ASSERT_TRUE(game->typeText("txtInputPassword", password));
+    ASSERT_TRUE(game->tap(button));
+    ASSERT_TRUE(game->waitForReplies(replyType, before + 1));
+    game->advanceFrames(1);
+}
+
+void RkLoginTest::registerToNicknamePage(const std::string& name, const std::string& password) {
+    submit("btnRegister", name, password, RkViewLogin::kRegisterType);
+    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("txtInputName") != nullptr; }));
+    // The page slides in before it takes taps where it stands.
+    game->advanceSeconds(1.0);
+    ASSERT_TRUE(waitForInput());
+}
+
+RkViewLogin* RkLoginTest::loginView() const {
+    engine::Director& director = engine::Director::getInstance();
+    for (engine::Scene* scene : {director.incomingScene(), director.runningScene()}) {
+        if (!scene) continue;
+        for (engine::Node* child : scene->children()) {
+            if (auto* view = dynamic_cast<RkViewLogin*>(child)) return view;
+        }
+    }
+    return nullptr;
+}
+
+RkWidgetLoginHeader* RkLoginTest::head(int id) const {
+    return dynamic_cast<RkWidgetLoginHeader*>(game->findNode("header_" + std::to_string(id)));
+}
+
+std::string RkLoginTest::stored(const std::string& key) const {
+    return engine::KeyValueStore::getInstance().getString(key);
+}
+
+size_t RkLoginTest::requestCount(int type) const {
+    return game->server()->requests().ofType(type).size();
+}
+
+std::string RkLoginTest::lastField(int type, const std::string& field) const {
+    auto requests = game->server()->requests().ofType(type);
+    if (requests.empty()) return "<no request>";
+    const std::string* value = requests.back().field(field);
+    return value ? *value : "<no field>";
+}
