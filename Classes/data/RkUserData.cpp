@@ -41,7 +41,8 @@ std::vector<T*> rowsOf(const RkVectorDataTemplate<T>& list) {
 
 RkSoundSwitches soundSwitches() {
     RkSoundSwitches switches;
-    if (RkUserData* user = RkUserData::peekRkUserData()) {
+    RkUserData* user = RkUserData::peekRkUserData();
+    if (user && RkGameSceneBase::getCanLoadXML()) {
         switches.playerFileLoaded = true;
         switches.playMusic = user->playMusic.get();
         switches.playEffect = user->playEffect.get();

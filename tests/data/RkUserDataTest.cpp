@@ -1,6 +1,7 @@
 #include "Classes/data/RkUserData.h"
 
 #include "Classes/Utility/RkAutoDataEvent.h"
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkLegionData.h"
 #include "Classes/data/RkPVPData.h"
@@ -13,6 +14,7 @@
 #include "Classes/data/RkUserStateBase.h"
 #include "Classes/data/RkUserTank.h"
 #include "Classes/data/RkUserWeapon.h"
+#include "Classes/framework/RkGameSceneBase.h"
 #include "engine/Log.h"
 #include "tests/data/RkUserTestEnv.h"
 
@@ -390,4 +392,17 @@ TEST(RkUserDataTest, LegionReplyIsReadWithChecks) {
     EXPECT_EQ(legion->getMembers()[0]->getLegion(), legion->getLegion());
     EXPECT_TRUE(legion->getApplicants().empty()) << "a second reply replaces both lists";
     user->legionData.event.releaseEvent(&seen);
+}
+
+TEST(RkUserDataTest, SoundSwitchesFollowTheSettingsOnceTheFileIsLoaded) {
+    RkUserTestEnv env;
+    env.writeTables();
+    env.login(R"({"value": {"config": {"configItems": [{"name": "playEffect", "value": "0"}]}}})");
+    EXPECT_NE(RkUtility::playEffect("build_upgrade_end"), -1)
+        << "before the login marks the file loaded";
+    RkGameSceneBase::setCanLoadXML(true);
+    EXPECT_EQ(RkUtility::playEffect("build_upgrade_end"), -1);
+    RkUserData::peekRkUserData()->playEffect.set(true);
+    EXPECT_NE(RkUtility::playEffect("build_upgrade_end"), -1);
+    RkGameSceneBase::setCanLoadXML(false);
 }
