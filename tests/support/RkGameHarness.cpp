@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,20 +217,24 @@ void RkGameHarness::advanceSeconds(double seconds) {
 
 bool RkGameHarness::waitUntil(const std::function<bool()>& pred, double maxSeconds) {
     engine::Director& director = engine::Director::getInstance();
-    for (double t = 0.0; t < maxSeconds; t += director.frameTime()) {
-        if (pred()) {
-            return true;
+    const auto realDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    double waited = 0.0;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > realDeadline) {
+            return false;
         }
-        if (!director.step()) {
-            break;
-        }
-        // Replies arrive from the client's worker in real time; give it a
-        // moment so a short wait is not all spent in virtual frames.
-        if (!networkIdle()) {
+        // While a transfer is under way the game's clock stands still, so
+        // a slow loopback never eats into timers the test is watching.
+        if (engine::HttpClient::getInstance().getInFlightCount() > 0) {
             usleep(1000);
+            continue;
         }
+        if (waited >= maxSeconds || !director.step()) {
+            return pred();
+        }
+        waited += director.frameTime();
     }
-    return pred();
+    return true;
 }
 
 bool RkGameHarness::networkIdle() {

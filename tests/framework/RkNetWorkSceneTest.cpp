@@ -1,0 +1,288 @@
+#include "Classes/framework/RkNetWorkScene.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <set>
+#include <thread>
+
+#include "Classes/Utility/RkMD5.h"
+#include "Classes/framework/RkBattleHttpData.h"
+#include "Classes/framework/RkDialogReconnection.h"
+#include "Classes/framework/RkPendingRequestStore.h"
+#include "Classes/framework/RkViewWaiting.h"
+#include "engine/Director.h"
+#include "engine/Os.h"
+#include "server/GameServer.h"
+#include "tests/support/RkGameHarness.h"
+
+namespace {
+
+// Counts the good replies raised on a scene, by type.
+class ReplyCounter : public engine::Ref {
+public:
+    void onNetCallEvent(engine::Ref* event) {
+        auto* reply = dynamic_cast<RkNetReplyEvent*>(event);
+        if (!reply) return;
+        const rapidjson::Document& doc = *reply->getValue();
+        types.push_back(doc.HasMember("type") && doc["type"].IsInt() ? doc["type"].GetInt() : -1);
+    }
+    std::vector<int> types;
+};
+
+class NetScene : public RkNetWorkScene {
+public:
+    static NetScene* create() { return engine::createWithInit<NetScene>(); }
+};
+
+std::vector<RkDialogReconnection*> reconnectionDialogs() {
+    std::vector<RkDialogReconnection*> found;
+    if (engine::Scene* running = engine::Director::getInstance().runningScene()) {
+        for (engine::Node* child : running->children()) {
+            if (auto* dialog = dynamic_cast<RkDialogReconnection*>(child)) found.push_back(dialog);
+        }
+    }
+    return found;
+}
+
+// A loopback server answering every POST with a scripted body, for reply
+// shapes the game server never sends.
+class ScriptedServer {
+public:
+    ScriptedServer() {
+        _http.Post(".*", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(_mutex);
+            res.set_content(_body, "application/json");
+        });
+        _port = _http.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _http.listen_after_bind(); });
+        httplib::Client probe("127.0.0.1", _port);
+        for (int i = 0; i < 200 && !probe.Post("/", "", "text/plain"); ++i) usleep(5000);
+    }
+    ~ScriptedServer() {
+        _http.stop();
+        _thread.join();
+    }
+    void reply(const std::string& body) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _body = body;
+    }
+    std::string url() const {
+        return "http://127.0.0.1:" + std::to_string(_port) + "/simple-server_en/send.do";
+    }
+
+private:
+    httplib::Server _http;
+    std::thread _thread;
+    std::mutex _mutex;
+    std::string _body;
+    int _port = 0;
+};
+
+class RkNetWorkSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.writeDefaultTextTable();
+        scene = NetScene::create();
+        engine::Director::getInstance().runWithScene(scene);
+        scene->getReplyEventSource().addEvent(&counter, &ReplyCounter::onNetCallEvent);
+        game.advanceFrames(1);
+    }
+    // Sends one request with the waiting indicator up and waits for it.
+    void sendAndSettle(const std::string& url, const std::string& body) {
+        RkNetWorkScene::getNetWorkScene()->SendMsg(url, body, "");
+        RkViewWaiting::showWaiting();
+        ASSERT_TRUE(game.waitUntil([] { return RkGameHarness::networkIdle(); }));
+        game.advanceFrames(1);
+    }
+    // A loopback port where nothing listens: bound for a moment, then
+    // closed without listening, so a connection is refused at once.
+    static std::string deadUrl() {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(addr);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        ::close(fd);
+        return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) +
+               "/simple-server_en/send.do";
+    }
+    RkGameHarness game{false};
+    NetScene* scene = nullptr;
+    ReplyCounter counter;
+};
+
+TEST_F(RkNetWorkSceneTest, ReplyTable) {
+    ScriptedServer server;
+    struct Row {
+        const char* body;
+        std::vector<std::string> notices;
+        std::vector<int> events;
+    } rows[] = {
+        {"not json at all", {"Network error"}, {}},
+        {"[1,2]", {"Network error"}, {}},
+        {"{\"code\":0,\"msg\":\"X\"}", {"X"}, {}},
+        {"{\"code\":0}", {}, {}},
+        {"{\"code\":\"1\",\"type\":1}", {"Network error"}, {}},
+        {"{\"code\":1,\"msg\":5,\"type\":1}", {"Network error"}, {}},
+        {"{\"code\":1,\"type\":120002,\"value\":\"{}\"}", {}, {120002}},
+    };
+    for (const Row& row : rows) {
+        server.reply(row.body);
+        counter.types.clear();
+        sendAndSettle(server.url(), "type=1");
+        EXPECT_EQ(game.notices(), row.notices) << row.body;
+        EXPECT_EQ(counter.types, row.events) << row.body;
+        // Every handled reply leaves no pending entries, no waiting
+        // indicator and no reconnection dialog.
+        EXPECT_EQ(RkPendingRequestStore::getStore().pendingCount(), 0u) << row.body;
+        // A good reply leaves the indicator to its receivers.
+        EXPECT_EQ(RkViewWaiting::isWaiting(), !row.events.empty()) << row.body;
+        RkViewWaiting::closeWaiting();
+        EXPECT_TRUE(reconnectionDialogs().empty()) << row.body;
+        game.advanceSeconds(4.5);  // the notices fade away
+    }
+}
+
+TEST_F(RkNetWorkSceneTest, TransportFailureOpensAReconnectionDialogThatResends) {
+    ScriptedServer server;
+    const std::string dead = deadUrl();
+    sendAndSettle(dead, "type=7&msg=a");
+    EXPECT_EQ(game.notices(), std::vector<std::string>{"Network error"});
+    EXPECT_FALSE(RkViewWaiting::isWaiting());
+    auto dialogs = reconnectionDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->getAddress(), dead);
+    EXPECT_EQ(dialogs[0]->getBody(), "type=7&msg=a");
+    // The entries moved into the dialog.
+    EXPECT_EQ(RkPendingRequestStore::getStore().pendingCount(), 0u);
+    // "btnClose" resends through the next scene with a new tag.
+    dialogs[0]->setAddress(server.url());
+    server.reply("{\"code\":1,\"type\":7}");
+    EXPECT_TRUE(game.tap("btnClose"));
+    EXPECT_TRUE(reconnectionDialogs().empty());
+    ASSERT_TRUE(game.waitUntil([] { return RkGameHarness::networkIdle(); }));
+    game.advanceFrames(1);
+    EXPECT_EQ(counter.types, std::vector<int>{7});
+    game.assertIdle();
+}
+
+TEST_F(RkNetWorkSceneTest, ReconnectionPlayButtonQuitsWithoutSaving) {
+    sendAndSettle(deadUrl(), "type=7");
+    ASSERT_EQ(reconnectionDialogs().size(), 1u);
+    EXPECT_TRUE(game.tap("btnPlay"));
+    EXPECT_TRUE(game.quitRequested());
+    EXPECT_FALSE(game.writableExists("user.xml"));
+}
+
+// Registers a player on the stand-in server the way the login view does and
+// gives the session to the game.
+void signIn(GameServer& server, const std::string& id) {
+    const std::string pwd = RkMD5("secret").toString();
+    const std::string time = std::to_string(static_cast<long>(engine::os::now()));
+    const std::string sign = RkMD5("160002" + id + pwd + time).toString();
+    httplib::Client client("127.0.0.1", server.port());
+    auto res = client.Post(
+        "/simple-server_en/register.do",
+        "type=160002&id=" + id + "&pwd=" + pwd + "&name=&code=&time=" + time + "&sign=" + sign,
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    rapidjson::Document doc;
+    doc.Parse(res->body.c_str());
+    ASSERT_TRUE(doc.IsObject() && doc["code"].GetInt() == 1) << res->body;
+    RkBattleHttpData::getHttpData()->setUserId(doc["value"]["id"].GetString());
+    RkBattleHttpData::getHttpData()->setSignValue(doc["value"]["sign"].GetString());
+}
+
+class RkSignedMessageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.writeDefaultTextTable();
+        ASSERT_NE(game.server(), nullptr);
+        signIn(*game.server(), "player01");
+        scene = NetScene::create();
+        engine::Director::getInstance().runWithScene(scene);
+        scene->getReplyEventSource().addEvent(&counter, &ReplyCounter::onNetCallEvent);
+        game.advanceFrames(1);
+    }
+    void send(const std::string& json, const std::string& type) {
+        RkBattleHttpData* http = RkBattleHttpData::getHttpData();
+        RkNetWorkScene::getNetWorkScene()->SendMsg(http->getSendUrl(),
+                                                   http->getSendData(json, type), "");
+    }
+    RkGameHarness game;
+    NetScene* scene = nullptr;
+    ReplyCounter counter;
+};
+
+TEST_F(RkSignedMessageTest, TheServerAcceptsTheSignatureAndReadsAnAmpersandAsText) {
+    send("{\"name\":\"a&b=c\",\"icon\":\"1.png\"}", "300044");
+    ASSERT_TRUE(game.waitForReplies(300044));
+    game.advanceFrames(1);
+    EXPECT_EQ(counter.types, std::vector<int>{300044});
+    auto logged = game.server()->requests().ofType(300044);
+    ASSERT_EQ(logged.size(), 1u);
+    ASSERT_NE(logged[0].field("msg"), nullptr);
+    EXPECT_EQ(*logged[0].field("msg"), "{\"name\":\"a&b=c\",\"icon\":\"1.png\"}");
+    EXPECT_EQ(logged[0].fields.size(), 5u);
+    EXPECT_EQ(*logged[0].field("name"), RkBattleHttpData::getHttpData()->getUserId());
+}
+
+TEST_F(RkSignedMessageTest, AWrongSigningValueIsRefusedWithItsMessage) {
+    RkBattleHttpData::getHttpData()->setSignValue("forged");
+    send("{}", "300046");
+    ASSERT_TRUE(game.waitForReplies(300046));
+    game.advanceFrames(1);
+    EXPECT_TRUE(counter.types.empty());
+    ASSERT_EQ(game.notices().size(), 1u);
+    EXPECT_NE(game.notices()[0], "Network error");
+}
+
+TEST_F(RkSignedMessageTest, TwoTransportFailuresGiveTwoDialogsEachResendingItsOwnRequest) {
+    game.server()->faults().set(300046, Fault::drop(2));
+    send("{\"n\":1}", "300046");
+    send("{\"n\":2}", "300046");
+    ASSERT_TRUE(game.waitForReplies(300046, 2));
+    game.advanceFrames(1);
+    auto dialogs = reconnectionDialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_NE(dialogs[0]->getBody(), dialogs[1]->getBody());
+    // Each dialog's resend button (the top one is tapped first).
+    EXPECT_TRUE(game.tap("btnClose"));
+    EXPECT_TRUE(game.tap("btnClose"));
+    ASSERT_TRUE(game.waitForReplies(300046, 4));
+    game.advanceFrames(1);
+    auto logged = game.server()->requests().ofType(300046);
+    ASSERT_EQ(logged.size(), 4u);
+    std::multiset<std::string> resent{*logged[2].field("msg"), *logged[3].field("msg")};
+    EXPECT_EQ(resent, (std::multiset<std::string>{"{\"n\":1}", "{\"n\":2}"}));
+    EXPECT_EQ(counter.types, (std::vector<int>{300046, 300046}));
+    EXPECT_TRUE(reconnectionDialogs().empty());
+    game.assertIdle();
+}
+
+TEST_F(RkSignedMessageTest, ALateReplyIsHandledByTheSceneThatSentIt) {
+    game.server()->faults().set(300046, Fault::delayBy(std::chrono::milliseconds(300), 1));
+    send("{}", "300046");
+    // The sending scene is replaced before the reply comes.
+    NetScene* next = NetScene::create();
+    ReplyCounter nextCounter;
+    next->getReplyEventSource().addEvent(&nextCounter, &ReplyCounter::onNetCallEvent);
+    RkGameSceneBase::changeScene(next);
+    game.advanceSeconds(1.0);
+    ASSERT_EQ(engine::Director::getInstance().runningScene(), next);
+    ASSERT_TRUE(game.waitForReplies(300046));
+    game.advanceFrames(2);
+    EXPECT_EQ(counter.types, std::vector<int>{300046});
+    EXPECT_TRUE(nextCounter.types.empty());
+    game.advanceFrames(2);
+}
+
+}  // namespace
