@@ -1,0 +1,184 @@
+#include "Classes/framework/RkNormalScene.h"
+
+#include <gtest/gtest.h>
+
+#include "Classes/framework/RkApplication.h"
+#include "Classes/framework/RkStartScene.h"
+#include "Classes/framework/RkUILayout.h"
+#include "Classes/framework/RkViewWaiting.h"
+#include "engine/Director.h"
+#include "engine/Timeline.h"
+#include "server/GameServer.h"
+#include "tests/support/RkGameHarness.h"
+
+namespace {
+
+std::string dataFile(int version, const std::string& body = "") {
+    return "<data version=\"" + std::to_string(version) + "\">" + body + "</data>\n";
+}
+
+bool onLoginScene() {
+    return dynamic_cast<RkStartScene*>(engine::Director::getInstance().runningScene()) != nullptr ||
+           dynamic_cast<RkStartScene*>(engine::Director::getInstance().incomingScene()) != nullptr;
+}
+
+RkNormalScene* startUpScene() {
+    return dynamic_cast<RkNormalScene*>(engine::Director::getInstance().runningScene());
+}
+
+class RkStartupSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override { game.writeDefaultTextTable(); }
+    void bootAndFinish() {
+        game.boot();
+        ASSERT_TRUE(game.waitUntil(onLoginScene));
+    }
+    size_t downloads() {
+        return game.server()->requests().ofType(GameServer::kFileContentType).size();
+    }
+    RkGameHarness game;
+};
+
+TEST_F(RkStartupSyncTest, EmptyListGoesToTheLoginSceneAndRemovesTheOldPlayerFile) {
+    game.writeWritable("user.xml", "<user/>");
+    game.boot();
+    EXPECT_FALSE(game.writableExists("user.xml"));
+    game.pressBack();  // no key listener on the start-up scene
+    EXPECT_EQ(RkApplication::getDialogExit(), nullptr);
+    ASSERT_TRUE(game.waitForReplies(GameServer::kFileListType));
+    EXPECT_TRUE(RkViewWaiting::isWaiting());
+    game.advanceFrames(1);  // the list is handled
+    game.advanceSeconds(0.05);
+    EXPECT_TRUE(onLoginScene());
+    EXPECT_FALSE(RkViewWaiting::isWaiting());
+    EXPECT_EQ(downloads(), 0u);
+}
+
+TEST_F(RkStartupSyncTest, DecisionTable) {
+    // a: only under xml/, same version -> kept
+    game.writeAsset("xml/a.xml", dataFile(3));
+    game.writeServerData("a.xml", dataFile(3, "<server/>"));
+    // b: only under xml/, other version -> downloaded into the writable dir
+    game.writeAsset("xml/b.xml", dataFile(1));
+    game.writeServerData("b.xml", dataFile(2, "<server/>"));
+    // c: writable copy, same version, the list gives an md5 -> downloaded
+    game.writeWritable("c.xml", dataFile(5, "<old/>"));
+    game.writeServerData("c.xml", dataFile(5, "<server/>"));
+    // d: nowhere locally -> skipped
+    game.writeServerData("d.xml", dataFile(1));
+    bootAndFinish();
+
+    auto fetched = game.server()->requests().ofType(GameServer::kFileContentType);
+    std::vector<std::string> names;
+    for (const auto& r : fetched) names.push_back(*r.field("msg"));
+    EXPECT_EQ(names, (std::vector<std::string>{"{\"name\":\"b.xml\"}", "{\"name\":\"c.xml\"}"}));
+    EXPECT_FALSE(game.writableExists("a.xml"));
+    EXPECT_NE(game.readWritable("b.xml").find("<server/>"), std::string::npos);
+    EXPECT_NE(game.readWritable("c.xml").find("<server/>"), std::string::npos);
+    EXPECT_FALSE(game.writableExists("d.xml"));
+    EXPECT_EQ(RkNormalScene::getFileVersion(game.writableDir() + "b.xml"), 2);
+}
+
+TEST_F(RkStartupSyncTest, BadDownloadKeepsTheGoodCopy) {
+    game.writeWritable("battle.xml", dataFile(4, "<good/>"));
+    game.writeServerData("battle.xml", "<data version=\"5\"><truncated");
+    bootAndFinish();
+    EXPECT_EQ(downloads(), 1u);
+    EXPECT_NE(game.readWritable("battle.xml").find("<good/>"), std::string::npos);
+}
+
+TEST_F(RkStartupSyncTest, RefusedListGoesOnWithTheLocalFiles) {
+    game.writeServerData("b.xml", dataFile(2));
+    game.writeAsset("xml/b.xml", dataFile(1));
+    game.server()->faults().set(GameServer::kFileListType, Fault::refuse("list closed"));
+    bootAndFinish();
+    EXPECT_EQ(downloads(), 0u);
+    EXPECT_FALSE(game.writableExists("b.xml"));
+}
+
+TEST_F(RkStartupSyncTest, UnreadableFileReplyKeepsTheCopyAndGoesOn) {
+    game.writeAsset("xml/a.xml", dataFile(1));
+    game.writeServerData("a.xml", dataFile(2));
+    game.writeAsset("xml/b.xml", dataFile(1));
+    game.writeServerData("b.xml", dataFile(2));
+    game.server()->faults().set(GameServer::kFileContentType, Fault::notJson(1));
+    bootAndFinish();
+    EXPECT_EQ(downloads(), 2u);
+    EXPECT_FALSE(game.writableExists("a.xml"));
+    EXPECT_TRUE(game.writableExists("b.xml"));
+}
+
+TEST_F(RkStartupSyncTest, FilesSettleOneAtATimeOnePerTick) {
+    for (const char* name : {"a.xml", "b.xml", "c.xml"}) {
+        game.writeAsset(std::string("xml/") + name, dataFile(1));
+        game.writeServerData(name, dataFile(1));
+    }
+    game.boot();
+    ASSERT_TRUE(game.waitForReplies(GameServer::kFileListType));
+    game.advanceFrames(1);
+    RkNormalScene* scene = startUpScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getCount(), 3);
+    for (int tick = 1; tick <= 3; ++tick) {
+        game.advanceSeconds(0.05);
+        EXPECT_EQ(scene->getNextIndex(), tick);
+        EXPECT_FALSE(onLoginScene());
+    }
+    game.advanceSeconds(0.05);
+    EXPECT_TRUE(onLoginScene());
+}
+
+TEST(RkNormalSceneNames, OnlyBareFileNamesAreSynced) {
+    struct Case {
+        std::string name;
+        bool bare;
+    } cases[] = {
+        {"battle.xml", true}, {"../x.xml", false},
+        {"a/b.xml", false},   {"a\\b.xml", false},
+        {"..", false},        {".", false},
+        {"", false},          {std::string("a\0b.xml", 7), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RkNormalScene::isBareFileName(c.name), c.bare) << c.name;
+    }
+}
+
+// A logo that raises its end from its own timeline's last-frame callback,
+// as the real logo does; the scene removes it inside that event.
+class EndingLogo : public RkUILayout {
+public:
+    static EndingLogo* create() {
+        EndingLogo* logo = engine::createWithInit<EndingLogo>();
+        logo->setJsonName("LayerTestLogo.csb");
+        return logo;
+    }
+    void onAfterLoadJsonWithUI(engine::ui::Layout* root) override {
+        engine::Timeline* timeline = engine::Timeline::create(getJsonName().getString());
+        root->runAction(timeline);
+        timeline->setLastFrameCallback([this] { playOver.raiseEvent(nullptr); });
+        timeline->play("play", false);
+    }
+    RkEventHandlerBase playOver;
+};
+
+TEST_F(RkStartupSyncTest, TheSyncStartsWhenTheLogoEnds) {
+    game.writeAsset("layouts/LayerTestLogo.xml", R"(<layout fps="60">
+  <node kind="panel" name="Logo" size="400,200"/>
+  <timeline duration="30"><clip name="play" start="0" end="30"/></timeline>
+</layout>)");
+    RkNormalScene::setLogoCreator([] {
+        EndingLogo* logo = EndingLogo::create();
+        return RkNormalScene::Logo{logo, &logo->playOver};
+    });
+    game.boot();
+    RkNormalScene* scene = startUpScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->childByTag(RkNormalScene::kLogoTag), nullptr);
+    game.advanceSeconds(0.2);
+    EXPECT_TRUE(game.server()->requests().ofType(GameServer::kFileListType).empty());
+    ASSERT_TRUE(game.waitUntil(onLoginScene));
+    EXPECT_EQ(game.server()->requests().ofType(GameServer::kFileListType).size(), 1u);
+    RkNormalScene::setLogoCreator(nullptr);
+}
+
+}  // namespace
