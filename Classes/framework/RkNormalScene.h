@@ -40,7 +40,7 @@ public:
     // the first frame.
     static void setLogoCreator(LogoCreator creator);
 
-    static const int kLogoTag = 1000;
+    static constexpr int kLogoTag = 1000;
 
     static RkNormalScene* create();
     RkNormalScene();

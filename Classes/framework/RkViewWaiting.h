@@ -12,7 +12,7 @@ class RadialProgress;
 // under it can be tapped while a request is under way; keys still pass.
 class RkViewWaiting : public RkUILayout {
 public:
-    static const int kTag = 5001;
+    static constexpr int kTag = 5001;
 
     static void showWaiting();
     static void closeWaiting();

@@ -16,7 +16,7 @@ class Sprite;
 // reveal replaces a running one.
 class RkWidgetImageShowLightEffect : public RkUILayout {
 public:
-    static const int kTag = 30001;
+    static constexpr int kTag = 30001;
 
     static void showImage(const std::string& path);
     static RkWidgetImageShowLightEffect* create(const std::string& path);

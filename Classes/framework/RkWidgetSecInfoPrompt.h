@@ -23,7 +23,7 @@ enum RkSecInfoPromptType : int {
 class RkWidgetSecInfoPrompt : public RkUILayout {
 public:
     // Its own tag: the waiting indicator holds 5001.
-    static const int kPromptTag = 5002;
+    static constexpr int kPromptTag = 5002;
 
     static RkWidgetSecInfoPrompt* create(RkSecInfoPromptType type);
     static void showPrompt(const std::string& text);

@@ -47,6 +47,10 @@ const int kNoticeListTag = 6000;
 
 void writeFile(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
+    // A shipped layout is linked in; a test's own file replaces the link,
+    // never the shipped file behind it.
+    std::error_code ignored;
+    fs::remove(path, ignored);
     std::ofstream out(path, std::ios::binary);
     out << text;
 }
