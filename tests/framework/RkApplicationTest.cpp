@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "Classes/Utility/RkJniHelper.h"
+#include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkDialogByExit.h"
 #include "Classes/framework/RkGameSceneBase.h"
@@ -113,8 +116,14 @@ TEST_F(RkApplicationTest, QuitStopsTheMusicDropsTheBridgeAndEndsTheProgram) {
     reachLoginScene();
     ASSERT_TRUE(engine::AudioEngine::getInstance().isMusicPlaying());  // "ui_bg"
     RkJniHelper::getHelper();
+    // A player file loaded in this run, gone from the disk: quitting writes
+    // it back.
+    game.writeWritable("user.xml", "<data version=\"1\"><user nickname=\"n\"/></data>");
+    ASSERT_NE(RkUserData::getRkUserData(), nullptr);
+    std::remove((game.writableDir() + "user.xml").c_str());
     game.pressBack();
     EXPECT_TRUE(game.tap("btnClose"));
+    EXPECT_TRUE(game.writableExists("user.xml"));
     EXPECT_FALSE(engine::AudioEngine::getInstance().isMusicPlaying());
     EXPECT_FALSE(RkJniHelper::hasHelper());
     EXPECT_TRUE(game.quitRequested());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/framework/RkDialogByClose.h"
 #include "Classes/framework/RkDialogByConfirm.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "engine/Director.h"
@@ -155,6 +156,34 @@ TEST_F(RkDialogBaseTest, ConfirmOKReachesSubscribersBeforeTheDialogCloses) {
     EXPECT_EQ(game.effectsPlayed("music/button.ogg").size(), 1u);
     game.advanceSeconds(0.5);
     EXPECT_EQ(game.findNode("btnOK"), nullptr);
+    game.assertIdle();
+}
+
+TEST_F(RkDialogBaseTest, ClosePromptDisablesTutorialScreensUntilItCloses) {
+    RkUILayout* screen = RkUILayout::create();
+    screen->setUIName("Screen");
+    scene->addChild(screen);
+    RkInductionData::getRkInductionData()->addUI(screen);
+    int pointerClosed = 0;
+    RkDialogByClose::setInductionPointerCloser([&] { ++pointerClosed; });
+    RkDialogByClose* prompt =
+        RkDialogByClose::showPromptDialog("DIALOG_TITLE", "MSG_NET_ERROR", screen, true, 3);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->localZ(), 2000);
+    EXPECT_EQ(game.textOf("labTitle"), "Notice");
+    EXPECT_EQ(game.textOf("labContent"), "Network error");
+    EXPECT_EQ(pointerClosed, 1);
+    EXPECT_FALSE(screen->getIsEnableInductionUI());
+    // A second prompt replaces the first.
+    RkDialogByClose* second = RkDialogByClose::openDialog("a", "b", 2);
+    EXPECT_EQ(RkDialogByClose::getCurrPrompt(), second);
+    EXPECT_EQ(prompt->parent(), nullptr);
+    game.advanceFrames(1);
+    EXPECT_TRUE(game.tap("btnClose"));
+    EXPECT_TRUE(screen->getIsEnableInductionUI());
+    EXPECT_EQ(RkDialogByClose::getCurrPrompt(), nullptr);
+    RkDialogByClose::setInductionPointerCloser(nullptr);
+    game.advanceFrames(1);
     game.assertIdle();
 }
 

@@ -1,0 +1,118 @@
+// The start-up sync of 40 data files of 100 KB each against the stand-in
+// server over loopback: list, 40 downloads, saves, then the login scene.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Classes/data/RkConfigData.h"
+#include "Classes/data/RkUserData.h"
+#include "Classes/framework/RkApplication.h"
+#include "Classes/framework/RkBattleHttpData.h"
+#include "Classes/framework/RkGameSceneBase.h"
+#include "Classes/framework/RkPendingRequestStore.h"
+#include "Classes/framework/RkStartScene.h"
+#include "Classes/framework/RkUILayout.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/Testing.h"
+#include "server/GameServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int kFiles = 40;
+const size_t kFileBytes = 100 * 1024;
+
+std::string dataFile(int version) {
+    std::string body = "<data version=\"" + std::to_string(version) + "\">\n";
+    int row = 0;
+    while (body.size() < kFileBytes) {
+        body += "  <row id=\"" + std::to_string(row++) +
+                "\" name=\"item\" value=\"0123456789abcdef\"/>\n";
+    }
+    return body + "</data>\n";
+}
+
+void write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool onLoginScene() {
+    engine::Director& d = engine::Director::getInstance();
+    return dynamic_cast<RkStartScene*>(d.runningScene()) ||
+           dynamic_cast<RkStartScene*>(d.incomingScene());
+}
+
+void BM_StartupSync40Files(benchmark::State& state) {
+    char pattern[] = "/tmp/rksyncbenchXXXXXX";
+    const fs::path root = mkdtemp(pattern);
+    const std::string local = dataFile(1);
+    const std::string remote = dataFile(2);
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "file" + std::to_string(i) + ".xml";
+        write(root / "assets" / "xml" / name, local);
+        write(root / "server" / name, remote);
+    }
+    fs::create_directory_symlink(fs::path(RK_RES_DIR) / "layouts", root / "assets" / "layouts");
+
+    GameServerOptions options;
+    options.dataDir = (root / "server").string();
+    GameServer server(options);
+    if (!server.start()) {
+        state.SkipWithError("the stand-in server did not start");
+        return;
+    }
+    httplib::Client probe("127.0.0.1", server.port());
+    while (!probe.Get("/")) usleep(1000);
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path writable = root / ("writable" + std::to_string(state.iterations()));
+        fs::create_directories(writable);
+        engine::testkit::resetEngine();
+        engine::FileUtils::getInstance().setAssetRoot((root / "assets").string());
+        engine::FileUtils::getInstance().setWritablePath(writable.string() + "/");
+        RkGameSceneBase::resetSceneState();
+        RkUILayout::resetLockTouchNum();
+        RkPendingRequestStore::getStore().clear();
+        RkConfigData::destroyRkConfigData();
+        RkUserData::destroyRkUserData();
+        RkBattleHttpData::getHttpData()->setServerBaseUrl(server.baseUrl());
+        RkApplication app;
+        engine::Director::getInstance().setAppHandler(&app);
+        state.ResumeTiming();
+
+        engine::Director::getInstance().launch();
+        while (!onLoginScene()) {
+            if (engine::HttpClient::getInstance().getInFlightCount() > 0) {
+                usleep(50);
+                continue;
+            }
+            engine::Director::getInstance().step();
+        }
+
+        state.PauseTiming();
+        engine::Director::getInstance().reset();
+        engine::Director::getInstance().setAppHandler(nullptr);
+        fs::remove_all(writable);
+        state.ResumeTiming();
+    }
+    state.counters["files"] = kFiles;
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kFiles * remote.size()));
+    server.stop();
+    fs::remove_all(root);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartupSync40Files)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
