@@ -285,4 +285,19 @@ TEST_F(RkSignedMessageTest, ALateReplyIsHandledByTheSceneThatSentIt) {
     game.advanceFrames(2);
 }
 
+TEST_F(RkSignedMessageTest, ARequestSentDuringTheFadeIsAnsweredOnTheIncomingScene) {
+    NetScene* next = NetScene::create();
+    ReplyCounter nextCounter;
+    next->getReplyEventSource().addEvent(&nextCounter, &ReplyCounter::onNetCallEvent);
+    RkGameSceneBase::changeScene(next);
+    send("{}", "300046");
+    // The harness holds the game clock while the transfer runs, so the
+    // reply is handled well inside the 0.8 s fade.
+    ASSERT_TRUE(game.waitForReplies(300046, 1, 0.2));
+    EXPECT_TRUE(engine::Director::getInstance().isTransitioning());
+    EXPECT_EQ(nextCounter.types, std::vector<int>{300046});
+    EXPECT_TRUE(counter.types.empty());
+    game.advanceSeconds(1.0);
+}
+
 }  // namespace
