@@ -205,6 +205,16 @@ TEST_F(RkUserBuildTest, SpeedUpReplyAfterTheUpkeepAddsNoSecondLevel) {
     EXPECT_EQ(gameEvents().size(), events);
 }
 
+TEST_F(RkUserBuildTest, AnUnreadableEndTimeNeverCompletesByItself) {
+    hq->upgrade_over_datetime.set("soon");
+    user->resetData();
+    EXPECT_EQ(hq->level.get(), 2);
+    EXPECT_EQ(hq->getUpspeedConsumeMoney(), 0);
+    EXPECT_EQ(hq->getRemainSeconds(), 0);
+    EXPECT_EQ(hq->upspeed(), 1) << "the server's speed-up still finishes it";
+    EXPECT_EQ(hq->level.get(), 3);
+}
+
 TEST_F(RkUserBuildTest, ArmyCampGrantsMissingSquads) {
     RkUserBuild* camp = user->getBuild(3);
     ASSERT_EQ(user->soldier.size(), 1u);
