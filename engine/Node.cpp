@@ -48,34 +48,44 @@ Node::~Node() {
 // ---- tree ----
 
 void Node::addChild(Node* child) {
-    if (child) addChild(child, child->_localZ);
+    addChild(child, child ? child->_localZ : 0);
 }
 
 void Node::addChild(Node* child, int localZ, int tag) {
-    if (child) child->_tag = tag;
-    addChild(child, localZ);
+    if (!acceptsChild(child)) return;
+    child->_tag = tag;
+    addChildInternal(child, localZ);
 }
 
 void Node::addChild(Node* child, int localZ, const std::string& name) {
-    if (child) child->_name = name;
-    addChild(child, localZ);
+    if (!acceptsChild(child)) return;
+    child->_name = name;
+    addChildInternal(child, localZ);
 }
 
 void Node::addChild(Node* child, int localZ) {
+    if (acceptsChild(child)) addChildInternal(child, localZ);
+}
+
+bool Node::acceptsChild(const Node* child) const {
     if (!child) {
         log("addChild: null child ignored (parent '%s')", _name.c_str());
-        return;
+        return false;
     }
     if (child->_parent) {
         log("addChild: node '%s' already has a parent; ignored", child->_name.c_str());
-        return;
+        return false;
     }
     for (const Node* p = this; p; p = p->_parent) {
         if (p == child) {
             log("addChild: node '%s' cannot be added below itself; ignored", child->_name.c_str());
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void Node::addChildInternal(Node* child, int localZ) {
     child->retain();
     child->_parent = this;
     insertChild(child, localZ);
@@ -115,8 +125,11 @@ void Node::detachChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->_parent != this) return;
-    detachChild(child, cleanup);
+    if (child) removeChildInternal(child, cleanup);
+}
+
+void Node::removeChildInternal(Node* child, bool cleanup) {
+    if (child->_parent == this) detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -132,6 +145,10 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
+    removeAllChildrenInternal(cleanup);
+}
+
+void Node::removeAllChildrenInternal(bool cleanup) {
     for (Node* child : snapshot(_children)) {
         if (child->_parent == this) detachChild(child, cleanup);
     }

@@ -29,6 +29,9 @@ public:
     virtual bool init() { return true; }
 
     // ---- tree ----
+    // Every form ends in addChildInternal, and removal and lookup go through
+    // virtual hooks too, so a node that keeps its children in an inner node
+    // (a scroll view) redirects them also when it is reached as a Node*.
     void addChild(Node* child);
     void addChild(Node* child, int localZ);
     void addChild(Node* child, int localZ, int tag);
@@ -43,11 +46,12 @@ public:
     void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     Node* parent() const { return _parent; }
+    // The children as stored (for a scroll view: its inner container).
     const std::vector<Node*>& children() const { return _children; }
     size_t childCount() const { return _children.size(); }
     // Direct children only; the first match in child order.
-    Node* childByTag(int tag) const;
-    Node* childByName(const std::string& name) const;
+    virtual Node* childByTag(int tag) const;
+    virtual Node* childByName(const std::string& name) const;
     // Re-sorts among the siblings; the order of arrival is kept.
     void setLocalZ(int z);
     int localZ() const { return _localZ; }
@@ -206,6 +210,13 @@ public:
     void unscheduleAllCallbacks();
 
 protected:
+    // The child passed the checks (not null, no parent, not an ancestor)
+    // and carries the tag and name asked for; the base stores it here.
+    virtual void addChildInternal(Node* child, int localZ);
+    // Any non-null node; the base removes it when it is a child of this one.
+    virtual void removeChildInternal(Node* child, bool cleanup);
+    virtual void removeAllChildrenInternal(bool cleanup);
+
     // Called when a node's local transform inputs are non-finite, so that a
     // game fault shows in the log instead of as a vanished node.
     void warnIfNotFinite(const char* what) const;
@@ -223,6 +234,8 @@ private:
                        unsigned int repeat, float delay);
     void unscheduleKeyed(const std::string& key);
     bool isScheduledKeyed(const std::string& key) const;
+    // Logs and refuses null, a node with a parent and an ancestor.
+    bool acceptsChild(const Node* child) const;
     void insertChild(Node* child, int localZ);
     void detachChild(Node* child, bool cleanup);
     void pauseOwnWork();

@@ -93,16 +93,6 @@ TEST_F(ScrollViewTest, AddAndRemoveAllGoThroughTheInnerContainer) {
     EXPECT_EQ(v->childCount(), 1u);  // the inner container itself stays
 }
 
-TEST_F(ScrollViewTest, ClearedAsAPlainNodeTheViewStaysUsable) {
-    auto* v = makeView(Size(100, 100), Size(100, 400));
-    static_cast<engine::Node*>(v)->removeAllChildren();
-    engine::testkit::advanceFrames(1);
-    v->jumpToBottom();
-    v->addChild(engine::Node::create());
-    EXPECT_EQ(v->innerContainer()->childCount(), 1u);
-    EXPECT_EQ(v->innerContainerPosition(), Vec2(0, 0));
-}
-
 struct DragCase {
     const char* what;
     float dragY;

@@ -43,7 +43,7 @@ void ListView::insertCustomItem(Widget* item, long index) {
     index = std::max(0L, std::min(index, count));
     item->retain();
     _items.insert(_items.begin() + index, item);
-    ScrollView::addChild(item);
+    addChild(item);
     refreshView();
 }
 
@@ -67,16 +67,16 @@ void ListView::removeAllItems() {
     refreshView();
 }
 
-void ListView::removeAllChildren(bool cleanup) {
+void ListView::removeAllChildrenInternal(bool cleanup) {
     dropDetached();
     std::vector<Widget*> old;
     old.swap(_items);
-    ScrollView::removeAllChildren(cleanup);
+    ScrollView::removeAllChildrenInternal(cleanup);
     for (Widget* w : old) w->autorelease();
     refreshView();
 }
 
-void ListView::removeChild(Node* child, bool cleanup) {
+void ListView::removeChildInternal(Node* child, bool cleanup) {
     auto it = std::find(_items.begin(), _items.end(), child);
     if (it != _items.end()) {
         Widget* w = *it;
@@ -86,7 +86,7 @@ void ListView::removeChild(Node* child, bool cleanup) {
         refreshView();
         return;
     }
-    if (child && child->parent() == innerContainer()) ScrollView::removeChild(child, cleanup);
+    ScrollView::removeChildInternal(child, cleanup);
 }
 
 Widget* ListView::item(long index) const {

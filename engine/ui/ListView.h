@@ -29,10 +29,6 @@ public:
     void removeItem(long index);
     void removeLastItem();
     void removeAllItems();
-    // Removes the item when it is one; otherwise as any scroll view child.
-    void removeChild(Node* child, bool cleanup = true);
-    // Items and any other inner child, with the cleanup asked for.
-    void removeAllChildren(bool cleanup = true);
 
     const std::vector<Widget*>& items() const;
     size_t itemCount() const { return items().size(); }
@@ -51,6 +47,10 @@ public:
 
 protected:
     void onSizeChanged() override;
+    // Removes the item when it is one; otherwise as any scroll view child.
+    void removeChildInternal(Node* child, bool cleanup) override;
+    // Items and any other inner child, with the cleanup asked for.
+    void removeAllChildrenInternal(bool cleanup) override;
 
 private:
     void dropDetached() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
+
 namespace engine {
 namespace ui {
 
@@ -21,18 +23,11 @@ ScrollView::ScrollView() {
     setTouchEnabled(true);
 }
 
-ScrollView::~ScrollView() {
-    if (_inner) _inner->release();
-}
-
 bool ScrollView::init() {
     if (!Layout::init()) return false;
     _inner = Layout::create();
     if (!_inner) return false;
-    // Our own reference too: code that reaches the view as a plain node can
-    // remove the inner container, and the view must not be left dangling.
-    _inner->retain();
-    Node::addChild(_inner);
+    Node::addChildInternal(_inner, 0);
     onSizeChanged();
     return true;
 }
@@ -199,27 +194,26 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, const 
     }
 }
 
-void ScrollView::addChild(Node* child) {
-    _inner->addChild(child);
-}
-void ScrollView::addChild(Node* child, int localZ) {
+void ScrollView::addChildInternal(Node* child, int localZ) {
     _inner->addChild(child, localZ);
 }
-void ScrollView::addChild(Node* child, int localZ, int tag) {
-    _inner->addChild(child, localZ, tag);
-}
-void ScrollView::addChild(Node* child, int localZ, const std::string& name) {
-    _inner->addChild(child, localZ, name);
-}
-void ScrollView::removeChild(Node* child, bool cleanup) {
+
+void ScrollView::removeChildInternal(Node* child, bool cleanup) {
+    if (child == _inner) {
+        log("scroll view '%s' keeps its inner container; removal ignored", name().c_str());
+        return;
+    }
     _inner->removeChild(child, cleanup);
 }
-void ScrollView::removeAllChildren(bool cleanup) {
+
+void ScrollView::removeAllChildrenInternal(bool cleanup) {
     _inner->removeAllChildren(cleanup);
 }
+
 Node* ScrollView::childByName(const std::string& name) const {
     return _inner->childByName(name);
 }
+
 Node* ScrollView::childByTag(int tag) const {
     return _inner->childByTag(tag);
 }

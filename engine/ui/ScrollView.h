@@ -26,7 +26,6 @@ public:
 
     static ScrollView* create();
     ScrollView();
-    ~ScrollView() override;
     bool init() override;
 
     Layout* innerContainer() const { return _inner; }
@@ -67,15 +66,12 @@ public:
     // The percentages of the current position (0 on an axis without range).
     Vec2 percentForPosition() const;
 
-    // The view's children live in the inner container.
-    void addChild(Node* child);
-    void addChild(Node* child, int localZ);
-    void addChild(Node* child, int localZ, int tag);
-    void addChild(Node* child, int localZ, const std::string& name);
-    void removeChild(Node* child, bool cleanup = true);
-    void removeAllChildren(bool cleanup = true);
-    Node* childByName(const std::string& name) const;
-    Node* childByTag(int tag) const;
+    // The view's children live in the inner container: adding, removing and
+    // looking up by name or tag reach it, also through a plain Node*.
+    // children() holds the inner container, so walks over the stored tree
+    // (searches, hit tests, the dump) go through it to the items.
+    Node* childByName(const std::string& name) const override;
+    Node* childByTag(int tag) const override;
 
     bool clipsChildren() const override { return true; }
     bool onTouchBegan(const Touch& touch) override;
@@ -84,6 +80,10 @@ public:
 
 protected:
     void onSizeChanged() override;
+    void addChildInternal(Node* child, int localZ) override;
+    // The inner container itself stays (logged).
+    void removeChildInternal(Node* child, bool cleanup) override;
+    void removeAllChildrenInternal(bool cleanup) override;
 
 private:
     void dragBy(const Touch& touch);
@@ -91,7 +91,7 @@ private:
     void scrollTick(float dt);
     Vec2 clamp(const Vec2& position) const;
 
-    Layout* _inner = nullptr;  // a child, and retained
+    Layout* _inner = nullptr;  // the one stored child
     float _viewHeight = 0.f;
     ScrollDirection _direction = ScrollDirection::Vertical;
     bool _bounce = false;
