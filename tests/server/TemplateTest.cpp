@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -9,8 +11,16 @@
 #include "server/JsonText.h"
 
 // The starting player must name only units, weapons, buildings, skills and
-// modules that the sample data set defines.
+// modules that the sample data set defines, and carry every server setting
+// the game reads from its configuration list.
 namespace {
+
+bool loadTemplate(rapidjson::Document& record) {
+    std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return json_text::parse(text.str(), record) && record.IsObject();
+}
 
 std::set<std::string> namesIn(const std::string& file, const char* attribute) {
     std::set<std::string> names;
@@ -33,11 +43,8 @@ std::set<std::string> namesIn(const std::string& file, const char* attribute) {
 }
 
 TEST(TemplateTest, StartingPlayerNamesExistInTheSampleData) {
-    std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json");
-    std::stringstream text;
-    text << in.rdbuf();
     rapidjson::Document record;
-    ASSERT_TRUE(json_text::parse(text.str(), record) && record.IsObject());
+    ASSERT_TRUE(loadTemplate(record));
 
     auto soldiers = namesIn("soldier.xml", "name");
     auto supers = namesIn("super.xml", "name");
@@ -76,6 +83,108 @@ TEST(TemplateTest, StartingPlayerNamesExistInTheSampleData) {
     for (const auto& module : record["moduels"].GetArray()) {
         EXPECT_TRUE(modules.count(std::to_string(json_text::getInt(module, "id"))));
     }
+}
+
+// How the game reads a setting: a missing row silently reads 0, so a typo
+// here would switch a feature off without any notice.
+enum class SettingKind {
+    Switch,   // "0" or "1"
+    Count,    // a whole number above 0
+    Decimal,  // a number of 0 or more, fractions allowed
+    Picture,  // a path with exactly one "%d" for the facing
+};
+
+struct Setting {
+    const char* name;
+    SettingKind kind;
+};
+
+const Setting kSettingsTheGameReads[] = {
+    {"add_hp", SettingKind::Count},
+    {"battle_max_people", SettingKind::Count},
+    {"battle_instance_enter_max_count", SettingKind::Count},
+    {"playMusic", SettingKind::Switch},
+    {"playEffect", SettingKind::Switch},
+    {"battle_defense", SettingKind::Count},
+    {"battle_show_line", SettingKind::Switch},
+    {"battle_show_usa", SettingKind::Switch},
+    {"battle_katyusha_diamond", SettingKind::Count},
+    {"battle_airsupport_diamond", SettingKind::Count},
+    {"katyusha_width", SettingKind::Count},
+    {"katyusha_height", SettingKind::Count},
+    {"katyusha_row", SettingKind::Count},
+    {"katyusha_col", SettingKind::Count},
+    {"katyusha_attack_count", SettingKind::Count},
+    {"katyusha_attack_interval", SettingKind::Count},
+    {"fighter_cd", SettingKind::Count},
+    {"fighter_img", SettingKind::Picture},
+    {"fighter_att", SettingKind::Count},
+    {"fighter_att_angle", SettingKind::Count},
+    {"fort_hp", SettingKind::Count},
+    {"fort_att", SettingKind::Count},
+    {"fort_att_angle", SettingKind::Count},
+    {"levelUp", SettingKind::Decimal},
+    {"cure_speedup_money", SettingKind::Count},
+    {"world_map_mouse_click_show_time", SettingKind::Decimal},
+    {"induction", SettingKind::Switch},
+    {"scenario", SettingKind::Switch},
+};
+
+bool wholeNumber(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+bool readsAs(SettingKind kind, const std::string& value) {
+    long n = 0;
+    switch (kind) {
+        case SettingKind::Switch:
+            return value == "0" || value == "1";
+        case SettingKind::Count:
+            return wholeNumber(value, n) && n > 0;
+        case SettingKind::Decimal: {
+            char* end = nullptr;
+            double d = std::strtod(value.c_str(), &end);
+            return !value.empty() && *end == '\0' && d >= 0.0;
+        }
+        case SettingKind::Picture: {
+            size_t at = value.find("%d");
+            return at != std::string::npos && value.find('%') == at &&
+                   value.find('%', at + 1) == std::string::npos;
+        }
+    }
+    return false;
+}
+
+TEST(TemplateTest, StartingPlayerCarriesEveryServerSettingTheGameReads) {
+    rapidjson::Document record;
+    ASSERT_TRUE(loadTemplate(record));
+    ASSERT_TRUE(record.HasMember("config") && record["config"].HasMember("configItems") &&
+                record["config"]["configItems"].IsArray());
+    std::map<std::string, std::string> settings;
+    for (const auto& item : record["config"]["configItems"].GetArray()) {
+        std::string name = json_text::getString(item, "name");
+        // The game takes the first row of a name; a second one would be ignored.
+        EXPECT_TRUE(settings.emplace(name, json_text::getString(item, "value")).second)
+            << "twice: " << name;
+    }
+    for (const auto& setting : kSettingsTheGameReads) {
+        auto it = settings.find(setting.name);
+        if (it == settings.end()) {
+            ADD_FAILURE() << "missing server setting " << setting.name;
+            continue;
+        }
+        EXPECT_TRUE(readsAs(setting.kind, it->second)) << setting.name << " = " << it->second;
+    }
+    // Every shot of a rocket barrage lands on its own point of the rows x
+    // columns grid, so there can be no more shots than points.
+    long shots = 0, rows = 0, cols = 0;
+    ASSERT_TRUE(wholeNumber(settings["katyusha_attack_count"], shots));
+    ASSERT_TRUE(wholeNumber(settings["katyusha_row"], rows));
+    ASSERT_TRUE(wholeNumber(settings["katyusha_col"], cols));
+    EXPECT_LE(shots, rows * cols);
 }
 
 }  // namespace
