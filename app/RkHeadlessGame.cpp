@@ -121,6 +121,7 @@ int RkHeadlessGame::run() {
     if (_options.serverUrl.empty()) {
         GameServerOptions serverOptions;
         serverOptions.dataDir = _options.resDir + "/xml";
+        serverOptions.stateDir = _options.serverStateDir;
         server = std::make_unique<GameServer>(serverOptions);
         if (!server->start()) {
             std::fprintf(stderr, "rk_headless: the stand-in server did not start\n");

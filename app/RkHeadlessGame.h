@@ -7,6 +7,9 @@ struct RkHeadlessOptions {
     // The game server's base address ("http://host:port"); empty starts the
     // stand-in server in-process on a free loopback port.
     std::string serverUrl;
+    // Where the in-process server keeps its accounts; empty keeps them in
+    // memory for this run only.
+    std::string serverStateDir;
     // The player's script; empty plays the built-in first session.
     std::string scriptPath;
     // The game's writable directory; empty makes a fresh temporary one,

@@ -71,7 +71,7 @@ bool RkPlayDriver::advance(double seconds, std::string& error) {
     _waitStart = wallSeconds();
     const double end = engine::Director::getInstance().totalTime() + seconds - 1e-6;
     while (engine::Director::getInstance().totalTime() < end) {
-        if (!stepFrame()) {
+        if (!stepFrame() || wallLimitPassed()) {
             error = ended() ? "the game ended" : "no reply came within the wall-clock limit";
             return false;
         }
@@ -97,7 +97,7 @@ bool RkPlayDriver::waitUntil(const std::function<bool()>& pred, const std::strin
             error = what + ": a request got no answer from the server (reconnection dialog)";
             return false;
         }
-        if (!stepFrame()) {
+        if (!stepFrame() || wallLimitPassed()) {
             if (pred()) return true;
             if (ended()) {
                 error = what + ": the game ended first";

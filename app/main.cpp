@@ -10,19 +10,25 @@
 namespace {
 
 void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: rk_headless [--server URL] [--script FILE] [--state DIR] [--res DIR]\n"
-                 "                   [--timeout SECONDS] [--quiet] [--log]\n"
-                 "  --server   the game server's base address (default: the stand-in server,\n"
-                 "             started in-process on a free loopback port with the sample data)\n"
-                 "  --script   actions to play (default: the built-in first session: register,\n"
-                 "             choose a nickname and a head, reach the home screen, quit)\n"
-                 "  --state    the game's writable directory (default: a fresh temporary one)\n"
-                 "  --res      the asset root (default %s)\n"
-                 "  --timeout  wall-clock limit of each wait (default 20)\n"
-                 "  --quiet    no trace\n"
-                 "  --log      also print the engine's log lines\n",
-                 RK_RES_DIR);
+    std::fprintf(
+        out,
+        "usage: rk_headless [--server URL | --server-state DIR] [--script FILE]\n"
+        "                   [--state DIR] [--res DIR] [--timeout SECONDS] [--quiet] [--log]\n"
+        "  --server        the game server's base address (default: the stand-in\n"
+        "                  server, started in-process on a free loopback port with\n"
+        "                  the sample data)\n"
+        "  --server-state  where the in-process server keeps its accounts (default:\n"
+        "                  in memory for this run)\n"
+        "  --script        actions to play (default: the built-in first session:\n"
+        "                  register, choose a nickname and a head, reach the home\n"
+        "                  screen, quit through the exit dialog)\n"
+        "  --state         the game's writable directory (default: a fresh temporary\n"
+        "                  one, removed at the end)\n"
+        "  --res           the asset root (default %s)\n"
+        "  --timeout       wall-clock limit of each wait in seconds (default 20)\n"
+        "  --quiet         no trace\n"
+        "  --log           also print the engine's log lines\n",
+        RK_RES_DIR);
 }
 
 }  // namespace
@@ -38,6 +44,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--server" && hasValue) {
             options.serverUrl = argv[++i];
+        } else if (arg == "--server-state" && hasValue) {
+            options.serverStateDir = argv[++i];
         } else if (arg == "--script" && hasValue) {
             options.scriptPath = argv[++i];
         } else if (arg == "--state" && hasValue) {

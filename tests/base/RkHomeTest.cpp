@@ -1,0 +1,198 @@
+#include "tests/base/RkHomeTest.h"
+
+#include "Classes/base/RkHomeScene.h"
+#include "Classes/data/RkBuildingData.h"
+#include "Classes/data/RkConfigData.h"
+#include "Classes/data/RkDataTableInstance.h"
+#include "Classes/data/RkModuelData.h"
+#include "Classes/data/RkUserData.h"
+#include "Classes/framework/RkNormalScene.h"
+#include "Classes/framework/RkStartScene.h"
+#include "Classes/framework/RkViewWaiting.h"
+#include "Classes/online/RkViewLogin.h"
+#include "Classes/online/RkViewLogo.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Timeline.h"
+#include "server/GameServer.h"
+
+const char* const RkHomeTest::kSkillLockDesc = "Reach level 3 to open the staff department";
+const char* const RkHomeTest::kApprovalText = "Your application waits for approval";
+
+std::string RkHomeTestView::layoutText() {
+    std::string clips;
+    for (int type : {6, 7, 8, 9, 12, 13, 16, 17, 18, 19, 20}) {
+        const std::string t = std::to_string(type);
+        const int start = (type - 6) * 30;
+        clips += "    <clip name=\"view_" + t + "_0\" start=\"" + std::to_string(start) +
+                 "\" end=\"" + std::to_string(start + 12) + "\"/>\n";
+        clips += "    <clip name=\"view_" + t + "_1\" start=\"" + std::to_string(start + 13) +
+                 "\" end=\"" + std::to_string(start + 24) + "\"/>\n";
+    }
+    return "<layout fps=\"60\">\n"
+           "  <node kind=\"panel\" name=\"HomeTestView\" pos=\"400,200\" size=\"300,200\" "
+           "touch=\"true\">\n"
+           "    <node kind=\"button\" name=\"btnInView\" pos=\"150,100\" size=\"80,40\"/>\n"
+           "  </node>\n"
+           "  <timeline duration=\"450\">\n" +
+           clips + "  </timeline>\n</layout>\n";
+}
+
+RkHomeTestView* RkHomeTestView::create(bool isShop) {
+    RkHomeTestView* view = engine::createWithInit<RkHomeTestView>();
+    view->setJsonName(layoutName());
+    view->setUIName("HomeTestView");
+    view->isShop = isShop;
+    return view;
+}
+
+RkHomeTestDialog* RkHomeTestDialog::create(const std::string& uiName) {
+    RkHomeTestDialog* dialog = engine::createWithInit<RkHomeTestDialog>();
+    dialog->setJsonName("LayerHomeTestDialog.csb");
+    dialog->setUIName(uiName);
+    return dialog;
+}
+
+std::string RkHomeTestDialog::layoutText() {
+    return R"(<layout fps="60">
+  <node kind="panel" name="HomeTestDialog" size="300,200">
+    <node kind="button" name="btnDialogOK" pos="150,50" anchor="0.5,0.5" size="100,40"/>
+  </node>
+  <timeline duration="30">
+    <clip name="open" start="0" end="12"/>
+    <clip name="close" start="13" end="24"/>
+  </timeline>
+</layout>)";
+}
+
+std::string RkHomeTest::defaultBuildingTable() {
+    // The staff department's lock is a module the player does not have;
+    // the hospital's names no module row at all.
+    return "<data version=\"1\">\n  <build>\n"
+           "    <item name=\"BUILDING_HEADQUARTERS\" max_level=\"5\" lock_id=\"1\"/>\n"
+           "    <item name=\"BUILDING_SUPER\" max_level=\"5\" lock_id=\"15002\"/>\n"
+           "    <item name=\"BUILDING_SOLDIER\" max_level=\"5\" lock_id=\"15003\"/>\n"
+           "    <item name=\"BUILDING_WEAPON\" max_level=\"5\" lock_id=\"15004\"/>\n"
+           "    <item name=\"BUILDING_GUNNERY_AND_TANK\" max_level=\"5\" lock_id=\"15005\"/>\n"
+           "    <item name=\"BUILDING_SKILL\" max_level=\"5\" lock_id=\"99006\"/>\n"
+           "    <item name=\"BUILDING_HOSPITAL\" max_level=\"5\" lock_id=\"99007\"/>\n"
+           "    <item name=\"BUILDING_HISTORY\" max_level=\"5\" lock_id=\"15008\"/>\n"
+           "  </build>\n</data>\n";
+}
+
+void RkHomeTest::writeTables(const std::string& buildingTable) {
+    game->writeAsset("xml/config.xml",
+                     std::string("<data version=\"1\">\n  <strings>\n") +
+                         "    <string name=\"MSG_NET_ERROR\" value=\"Network error\"/>\n"
+                         "    <string name=\"MSG_EXIT\" value=\"Leave the game?\"/>\n"
+                         "    <string name=\"BUILDING_HEADQUARTERS\" value=\"Headquarters\"/>\n"
+                         "    <string name=\"BUILDING_HOSTORY\" value=\"History\"/>\n"
+                         "    <string name=\"BUILDING_HOSPITAL\" value=\"Hospital\"/>\n"
+                         "    <string name=\"BUILDING_WEAPON\" value=\"Weapons\"/>\n"
+                         "    <string name=\"BUILDING_GUNNERY_AND_TANK\" value=\"Factory\"/>\n"
+                         "    <string name=\"BUILDING_SKILL\" value=\"Staff\"/>\n"
+                         "    <string name=\"BUILDING_SOLDIER\" value=\"Army Camp\"/>\n"
+                         "    <string name=\"BUILDING_SUPER\" value=\"Political\"/>\n"
+                         "    <string name=\"MSG_LEGION_APPROVALING\" value=\"" +
+                         kApprovalText + "\"/>\n  </strings>\n</data>\n");
+    game->writeAsset("xml/buildingUpgrade.xml", buildingTable);
+    game->writeAsset("xml/module.xml",
+                     std::string("<data version=\"1\">\n  <modules>\n") +
+                         "    <item id=\"1\" parent_id=\"0\" desc=\"Open from the start\"/>\n"
+                         "    <item id=\"99006\" parent_id=\"0\" desc=\"" +
+                         kSkillLockDesc + "\"/>\n  </modules>\n</data>\n");
+    RkConfigData::destroyRkConfigData();
+    RkDataTableInstance<RkBuildingData>::destroy();
+    RkDataTableInstance<RkModuelData>::destroy();
+}
+
+void RkHomeTest::SetUp() {
+    RkUserData::destroyRkUserData();
+    RkMainUIOpeners::reset();
+    game = std::make_unique<RkGameHarness>();
+    game->writeAsset("layouts/LayerHomeTestView.xml", RkHomeTestView::layoutText());
+    game->writeAsset("layouts/LayerHomeTestDialog.xml", RkHomeTestDialog::layoutText());
+    writeTables(defaultBuildingTable());
+    RkViewLogo::registerWithFirstScene();
+    RkViewLogin::registerWithStartScene();
+}
+
+void RkHomeTest::TearDown() {
+    game.reset();
+    RkNormalScene::setLogoCreator(nullptr);
+    RkStartScene::setLoginViewCreator(nullptr);
+    RkMainUIOpeners::reset();
+    RkUserData::destroyRkUserData();
+    RkDataTableInstance<RkBuildingData>::destroy();
+    RkDataTableInstance<RkModuelData>::destroy();
+}
+
+void RkHomeTest::registerTestOpeners() {
+    for (RkMainUIViewKind kind :
+         {RkMainUIViewKind::ArmyCamp, RkMainUIViewKind::Super, RkMainUIViewKind::Skill,
+          RkMainUIViewKind::Weapon, RkMainUIViewKind::Headquarters, RkMainUIViewKind::Hostory,
+          RkMainUIViewKind::Hospital, RkMainUIViewKind::Shop, RkMainUIViewKind::ProjectProduction,
+          RkMainUIViewKind::FightMode, RkMainUIViewKind::Legion}) {
+        RkMainUIOpeners::setViewCreator(kind, [this, kind](bool isShop) -> RkViewBase* {
+            opened.push_back(RkMainUIOpeners::kindName(kind) + (isShop ? " (goods)" : ""));
+            return RkHomeTestView::create(isShop);
+        });
+    }
+    for (RkMainUIDialogKind kind : {RkMainUIDialogKind::Legion, RkMainUIDialogKind::SignIn}) {
+        RkMainUIOpeners::setDialogCreator(kind, [this, kind]() -> RkDialogBase* {
+            const std::string name = kind == RkMainUIDialogKind::Legion ? "legion" : "sign-in";
+            opened.push_back(name + " dialog");
+            return RkHomeTestDialog::create(name);
+        });
+    }
+}
+
+bool RkHomeTest::waitForInput(double maxSeconds) {
+    return game->waitUntil(
+        [this] {
+            RkMainUI* screen = home();
+            engine::Timeline* bottom = screen ? screen->getBottomTimeline() : nullptr;
+            return engine::EventDispatcher::getInstance().isEnabled() &&
+                   !engine::Director::getInstance().isTransitioning() &&
+                   !RkViewWaiting::isWaiting() && (!bottom || !bottom->isPlaying()) &&
+                   RkUILayout::getLockTouchNum() <= 0;
+        },
+        maxSeconds);
+}
+
+void RkHomeTest::reachHome() {
+    game->boot();
+    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("btnRegister") != nullptr; }));
+    ASSERT_TRUE(game->waitUntil([] {
+        return engine::EventDispatcher::getInstance().isEnabled() &&
+               !engine::Director::getInstance().isTransitioning();
+    }));
+    ASSERT_TRUE(game->typeText("txtInputUsername", "pilot_01"));
+    ASSERT_TRUE(game->typeText("txtInputPassword", "secret_01"));
+    ASSERT_TRUE(game->tap("btnRegister"));
+    ASSERT_TRUE(game->waitForReplies(RkViewLogin::kRegisterType));
+    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("txtInputName") != nullptr; }));
+    game->advanceSeconds(1.0);
+    ASSERT_TRUE(game->waitUntil([] { return engine::EventDispatcher::getInstance().isEnabled(); }));
+    ASSERT_TRUE(game->typeText("txtInputName", "Captain"));
+    ASSERT_TRUE(game->tap("btnResetNickname"));
+    ASSERT_TRUE(game->waitForReplies(RkViewLogin::kSetNicknameType));
+    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    ASSERT_TRUE(waitForInput());
+    ASSERT_NE(dynamic_cast<RkHomeScene*>(engine::Director::getInstance().runningScene()), nullptr);
+}
+
+void RkHomeTest::tapAndSettle(const std::string& node) {
+    EXPECT_TRUE(game->tap(node)) << node;
+    game->advanceFrames(1);
+    EXPECT_TRUE(waitForInput()) << "after " << node;
+    game->advanceSeconds(0.5);
+}
+
+bool RkHomeTest::backBarOut() const {
+    return game->findNode("panelBack") != nullptr;
+}
+
+bool RkHomeTest::menuBarOut() const {
+    return game->findNode("panelMenu") != nullptr;
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The headless program beside this test binary's build directory.
+std::string programPath() {
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "rk_headless")
+        .string();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One run of the program with its own writable directory.
+class RkHeadlessProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/rk-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        _dir = pattern;
+        ASSERT_TRUE(fs::exists(programPath())) << programPath() << " is not built";
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    // Runs the program with args; stdout and stderr are kept apart.
+    int run(const std::string& args) {
+        const std::string command =
+            programPath() + " " + args + " >" + _dir + "/out.txt 2>" + _dir + "/err.txt";
+        int status = std::system(command.c_str());
+        out = readFile(_dir + "/out.txt");
+        err = readFile(_dir + "/err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string state() const { return _dir + "/state"; }
+    std::string writeScript(const std::string& text, const std::string& name = "script") const {
+        const std::string path = _dir + "/" + name + ".txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::string _dir;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(RkHeadlessProgramTest, BuiltInSessionReachesHomeAndQuitsThroughTheExitDialog) {
+    ASSERT_EQ(run("--state " + state()), 0) << out << err;
+    for (const char* step :
+         {"scene RkNormalScene", "open LayerLogo.csb (RkViewLogo)", "request 200001 xmlsafedata.do",
+          "scene RkStartScene", "request 160002 register.do id=pilot", "reply 160002",
+          "reply 300046", "\"icon\":\"3.png\"", "reply 300044", "scene RkHomeScene",
+          "building Headquarters (Lv1)", "open LayerDialogByExit.csb", "saved ", "done"}) {
+        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
+    }
+    // Nothing secret in the trace.
+    EXPECT_EQ(out.find("pwd="), std::string::npos);
+    EXPECT_EQ(out.find("sign="), std::string::npos);
+    EXPECT_NE(out.find("(10 characters, hidden)"), std::string::npos);
+    EXPECT_TRUE(err.empty()) << err;
+
+    // The session ticked "remember": the entry is sealed, its key the user's only.
+    EXPECT_TRUE(fs::exists(state() + "/user.xml"));
+    const std::string store = readFile(state() + "/keyvalue.store");
+    EXPECT_NE(store.find("userName=pilot"), std::string::npos) << store;
+    EXPECT_NE(store.find("password=v1:"), std::string::npos) << store;
+    struct stat st {};
+    ASSERT_EQ(::stat((state() + "/login.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Against a server that keeps its accounts, the next start logs in with the
+// remembered name and password without typing either.
+TEST_F(RkHeadlessProgramTest, NextStartLogsInWithTheRememberedAccount) {
+    const std::string script = writeScript(
+        "wait-for btnLogin\n"
+        "tap btnLogin\n"
+        "wait-reply 160001\n"
+        "wait-scene RkHomeScene\n"
+        "report\n"
+        "back\n"
+        "tap DialogByExit/btnClose\n"
+        "wait-quit\n");
+    const std::string accounts = " --server-state " + _dir + "/accounts";
+    ASSERT_EQ(run("--state " + state() + accounts), 0) << out << err;
+    const size_t at = out.find("register.do id=");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string name = out.substr(at + 15, out.find('\n', at) - at - 15);
+
+    ASSERT_EQ(run("--state " + state() + accounts + " --script " + script), 0) << out << err;
+    EXPECT_NE(out.find("request 160001 login.do id=" + name), std::string::npos) << out;
+    EXPECT_NE(out.find("player " + name), std::string::npos) << out;
+    EXPECT_EQ(out.find("register.do"), std::string::npos) << out;
+}
+
+TEST_F(RkHeadlessProgramTest, ScriptedWrongNameShowsTheNoticeAndAMissingNodeBreaksTheRoad) {
+    const std::string script = writeScript(
+        "wait-for btnLogin\n"
+        "type txtInputUsername abc-def\n"
+        "type txtInputPassword secret_01\n"
+        "tap btnLogin\n"
+        "expect-notice \"User names have 6 to 15 letters, digits or underscores\"\n"
+        "expect txtInputUsername abc-def\n"
+        "tap btnNowhere\n");
+    EXPECT_EQ(run("--timeout 2 --script " + script), 1) << out << err;
+    EXPECT_NE(out.find("notice \"User names have 6 to 15 letters"), std::string::npos) << out;
+    EXPECT_EQ(out.find("request 160001"), std::string::npos) << out;
+    EXPECT_NE(err.find(":7: tap btnNowhere"), std::string::npos) << err;
+    EXPECT_NE(err.find("no visible node"), std::string::npos) << err;
+}
+
+TEST_F(RkHeadlessProgramTest, UnreachableServerBreaksTheRoadWithAClearMessage) {
+    // A port nothing listens on: the first request gets no answer.
+    EXPECT_EQ(run("--timeout 10 --server http://127.0.0.1:1"), 1) << out << err;
+    EXPECT_NE(err.find("got no answer from the server"), std::string::npos) << err;
+    EXPECT_NE(out.find("open LayerDialogReconnection.csb"), std::string::npos) << out;
+}
+
+TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) {
+    struct Case {
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--frobnicate", "usage: rk_headless"},
+        {"--timeout zero", "bad timeout"},
+        {"--script " + _dir + "/missing.txt", "cannot read the script"},
+        {"--script " + writeScript("tap\n", "a"), "tap takes one word"},
+        {"--script " + writeScript("wait soon\n", "b"), "wait needs seconds"},
+        {"--script " + writeScript("jump btnLogin\n", "c"), ":1: unknown action \"jump\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args), 2);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(out.find("scene "), std::string::npos) << out;
+    }
+}
+
+}  // namespace
