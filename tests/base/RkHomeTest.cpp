@@ -15,6 +15,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Timeline.h"
 #include "server/GameServer.h"
+#include "tests/framework/RkFrameworkTestScreens.h"
 
 const char* const RkHomeTest::kSkillLockDesc = "Reach level 3 to open the staff department";
 const char* const RkHomeTest::kApprovalText = "Your application waits for approval";
@@ -44,25 +45,6 @@ RkHomeTestView* RkHomeTestView::create(bool isShop) {
     view->setUIName("HomeTestView");
     view->isShop = isShop;
     return view;
-}
-
-RkHomeTestDialog* RkHomeTestDialog::create(const std::string& uiName) {
-    RkHomeTestDialog* dialog = engine::createWithInit<RkHomeTestDialog>();
-    dialog->setJsonName("LayerHomeTestDialog.csb");
-    dialog->setUIName(uiName);
-    return dialog;
-}
-
-std::string RkHomeTestDialog::layoutText() {
-    return R"(<layout fps="60">
-  <node kind="panel" name="HomeTestDialog" size="300,200">
-    <node kind="button" name="btnDialogOK" pos="150,50" anchor="0.5,0.5" size="100,40"/>
-  </node>
-  <timeline duration="30">
-    <clip name="open" start="0" end="12"/>
-    <clip name="close" start="13" end="24"/>
-  </timeline>
-</layout>)";
 }
 
 std::string RkHomeTest::defaultBuildingTable() {
@@ -111,7 +93,7 @@ void RkHomeTest::SetUp() {
     RkMainUIOpeners::reset();
     game = std::make_unique<RkGameHarness>();
     game->writeAsset("layouts/LayerHomeTestView.xml", RkHomeTestView::layoutText());
-    game->writeAsset("layouts/LayerHomeTestDialog.xml", RkHomeTestDialog::layoutText());
+    game->writeAsset("layouts/LayerHomeTestDialog.xml", rktest::dialogLayout());
     writeTables(defaultBuildingTable());
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
@@ -142,7 +124,7 @@ void RkHomeTest::registerTestOpeners() {
         RkMainUIOpeners::setDialogCreator(kind, [this, kind]() -> RkDialogBase* {
             const std::string name = kind == RkMainUIDialogKind::Legion ? "legion" : "sign-in";
             opened.push_back(name + " dialog");
-            return RkHomeTestDialog::create(name);
+            return rktest::TestDialog::create("LayerHomeTestDialog.csb", name);
         });
     }
 }

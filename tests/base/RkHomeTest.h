@@ -8,7 +8,6 @@
 
 #include "Classes/base/RkMainUI.h"
 #include "Classes/base/RkMainUIOpeners.h"
-#include "Classes/framework/RkDialogBase.h"
 #include "Classes/framework/RkViewBase.h"
 #include "tests/support/RkGameHarness.h"
 
@@ -22,12 +21,6 @@ public:
     static RkHomeTestView* create(bool isShop);
 
     bool isShop = false;
-};
-
-class RkHomeTestDialog : public RkDialogBase {
-public:
-    static RkHomeTestDialog* create(const std::string& uiName);
-    static std::string layoutText();
 };
 
 // The home screen reached as a player reaches it: the stand-in server,

@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "Classes/framework/RkDialogBase.h"
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "engine/EventDispatcher.h"
@@ -147,13 +148,19 @@ TEST_F(RkHomeTouchLockTest, ShopAndBuildingTapsReportTheirAnalytics) {
     tapAndSettle("btnBack");
     tapAndSettle("btnBuildSoldier");
     tapAndSettle("btnBack");
+    tapAndSettle("btnSign");
+    EXPECT_NE(RkDialogBase::getCurrDialog(), nullptr);
+    RkDialogBase::close();
+    ASSERT_TRUE(waitForInput());
+    EXPECT_EQ(opened, (std::vector<std::string>{"shop (goods)", "army camp", "sign-in dialog"}));
     std::vector<std::string> ids;
     for (const auto& call : game->analytics()) {
         ASSERT_EQ(call.args.size(), 2u);
         EXPECT_EQ(call.args[1], "click:1");
         ids.push_back(call.args[0]);
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"button_100031", "button_100004"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"button_100031", "button_100004", "button_100024"}));
+    game->assertIdle();
 }
 
 }  // namespace
