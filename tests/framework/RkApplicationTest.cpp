@@ -206,4 +206,20 @@ TEST_F(RkApplicationTest, BackgroundStopsTheLoopAndPausesTheMusic) {
     EXPECT_TRUE(engine::AudioEngine::getInstance().isMusicPlaying());
 }
 
+TEST_F(RkApplicationTest, UpkeepRunsEverySecondOnGameScenesOnceThePlayerFileIsLoaded) {
+    auto* startUp = dynamic_cast<RkGameSceneBase*>(engine::Director::getInstance().runningScene());
+    ASSERT_NE(startUp, nullptr);
+    EXPECT_FALSE(startUp->isScheduled(&RkGameSceneBase::updateTime));
+    reachLoginScene();
+    RkGameSceneBase* login = RkGameSceneBase::getRuningScene();
+    EXPECT_TRUE(login->isScheduled(&RkGameSceneBase::updateTime));
+    RkUserData::destroyRkUserData();
+    game.advanceSeconds(2.0);
+    // Not loaded yet: the upkeep does not even reach the player store.
+    EXPECT_EQ(RkUserData::peekRkUserData(), nullptr);
+    RkGameSceneBase::setCanLoadXML(true);
+    game.advanceSeconds(1.0);
+    EXPECT_NE(RkUserData::peekRkUserData(), nullptr);
+}
+
 }  // namespace
