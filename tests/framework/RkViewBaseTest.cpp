@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Utility/RkAutoDataEvent.h"
+#include "Classes/framework/RkBuildingUpgradePage.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Timeline.h"
@@ -138,6 +139,56 @@ TEST_F(RkViewBaseTest, NonBuildingViewHasNoUpgradePage) {
     EXPECT_EQ(view->loadBuildUpgradeUI(), nullptr);
     EXPECT_EQ(view->getBuildUpgradePage(), nullptr);
     EXPECT_EQ(view->getActionName(3), "view_1_3");
+}
+
+// A building-upgrade page that closes after one frame of "animation".
+class FakeUpgradePage : public RkBuildingUpgradePage {
+public:
+    void setBuildingKey(const std::string& key) override { buildingKey = key; }
+    void open() override { ++opens; }
+    void close() override {
+        scheduleOnce(
+            [this](float) {
+                RkAutoDataEvent<RkViewBaseType> event(page.value);
+                getCloseEventSource().raiseEvent(&event);
+            },
+            0.f, "close");
+    }
+    std::string buildingKey;
+    int opens = 0;
+};
+
+TEST_F(RkViewBaseTest, LeavingTheUpgradePageWaitsForItsCloseEvent) {
+    FakeUpgradePage* made = nullptr;
+    RkBuildingUpgradePage::setCreator([&] {
+        made = engine::createWithInit<FakeUpgradePage>();
+        return made;
+    });
+    rktest::TestView* view = rktest::TestView::create("LayerTestView.csb", 1);
+    view->buildingType.value = 7;
+    scene->addChild(view);
+    view->loadJsonWithUI();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->buildingKey, "BUILDING_HOSPITAL");
+    EXPECT_EQ(made->parent(), view);
+    EXPECT_EQ(view->loadBuildUpgradeUI(), made);  // made once
+    game.advanceSeconds(0.5);
+
+    view->navPage(RkViewBaseTypeBuildingUpgrade, false);
+    game.advanceSeconds(0.5);  // page out of page 1, then the page opens
+    EXPECT_EQ(made->opens, 1);
+    EXPECT_EQ(made->page.value, RkViewBaseTypeBuildingUpgrade);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+
+    view->navPage(static_cast<RkViewBaseType>(2), false);
+    EXPECT_EQ(made->page.value, 2);
+    EXPECT_EQ(view->viewType.value, RkViewBaseTypeBuildingUpgrade);  // not yet
+    game.advanceFrames(2);
+    EXPECT_EQ(view->viewType.value, 2);
+    EXPECT_EQ(view->getTimeline()->startFrame(), 37);  // "view_2_2"
+    game.advanceSeconds(0.5);
+    RkBuildingUpgradePage::setCreator(nullptr);
+    game.assertIdle();
 }
 
 }  // namespace
