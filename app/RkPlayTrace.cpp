@@ -91,7 +91,7 @@ void RkPlayTrace::pollScenes() {
 void RkPlayTrace::pollScreens() {
     // The screens, dialogs and overlays standing directly on the scenes;
     // the notice list and the waiting indicator are told apart.
-    std::set<const engine::Node*> now;
+    std::map<const engine::Node*, std::string> now;
     engine::Director& director = engine::Director::getInstance();
     for (const engine::Scene* scene : {director.runningScene(), director.incomingScene()}) {
         if (!scene) continue;
@@ -99,12 +99,18 @@ void RkPlayTrace::pollScreens() {
             auto* layout = dynamic_cast<const RkUILayout*>(child);
             if (!layout || layout->getJsonName().getString().empty()) continue;
             if (child->tag() == kNoticeListTag || child->tag() == RkViewWaiting::kTag) continue;
-            now.insert(child);
-            if (!_screens.count(child)) {
-                line("open %s (%s)", layout->getJsonName().getString().c_str(),
-                     className(child).c_str());
+            auto known = _screens.find(child);
+            if (known != _screens.end()) {
+                now.insert(*known);
+                continue;
             }
+            const std::string name = layout->getJsonName().getString();
+            now[child] = name;
+            line("open %s (%s)", name.c_str(), className(child).c_str());
         }
+    }
+    for (const auto& gone : _screens) {
+        if (!now.count(gone.first)) line("close %s", gone.second.c_str());
     }
     _screens.swap(now);
 }

@@ -64,7 +64,8 @@ private:
     size_t _requestsSeen = 0;
     const engine::Node* _running = nullptr;
     const engine::Node* _incoming = nullptr;
-    std::set<const engine::Node*> _screens;
+    // Screens on the scenes, with the layout file each was opened with.
+    std::map<const engine::Node*, std::string> _screens;
     std::set<const engine::Node*> _noticeItems;
     std::vector<std::string> _notices;
     std::map<int, int> _replies;
