@@ -88,6 +88,8 @@ TEST_F(RkLoginTest, RegistrationThenNicknameAndHeadOpenTheHomeScene) {
     EXPECT_TRUE(callsTo("loginChatServer").empty());
     // The box was never ticked: nothing is remembered.
     EXPECT_EQ(stored("password"), "");
+    // The home screen takes input once its opening has played.
+    EXPECT_TRUE(waitForInput());
     game->assertIdle();
 }
 
@@ -119,6 +121,7 @@ TEST_F(RkLoginTest, RememberedNameAndPasswordLogInAndOpenHomeAtOnce) {
     EXPECT_EQ(RkPasswordVault(game->writableDir()).unprotect(kept),
               std::optional<std::string>("longpass_1"));
     EXPECT_EQ(stored("userName"), "veteran_01");
+    EXPECT_TRUE(waitForInput());
     game->assertIdle();
 }
 
