@@ -5,6 +5,7 @@
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "engine/JavaBridge.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
@@ -21,7 +22,11 @@ std::string portraitOf(RkGameHarness& game) {
 }
 
 TEST_F(RkHomeScreenTest, OpensAfterRegistrationWithTheRecordShown) {
+    engine::LogCapture::clear();
     reachHome();
+    // The shipped layout has every node the screen binds.
+    EXPECT_FALSE(engine::LogCapture::contains("don't find"));
+    EXPECT_FALSE(engine::LogCapture::contains("timeline: no clip"));
     EXPECT_EQ(RkGameSceneBase::getSceneId(), 1);
     // The stand-in server's new player: 100 of 200 people, 3000 ammunition
     // and oil, 500 money, no medals, level 1, every building at level 1.

@@ -1,6 +1,8 @@
 #include <sstream>
 
+#include "Classes/base/RkHomeScene.h"
 #include "Classes/framework/RkDialogBase.h"
+#include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "engine/EventDispatcher.h"
@@ -89,6 +91,17 @@ TEST_F(RkHomeTouchLockTest, EverySequenceLeavesTheLockAtZero) {
         EXPECT_EQ(opened.size(), c.viewsMade) << joined(c.taps);
         game->assertIdle();
     }
+}
+
+TEST_F(RkHomeTouchLockTest, LeavingDuringTheOpeningTakesTheOpeningLockAlong) {
+    reachHome();
+    RkGameSceneBase::changeScene(RkHomeScene::create());
+    game->advanceFrames(1);
+    EXPECT_GT(RkUILayout::getLockTouchNum(), 0);
+    RkGameSceneBase::changeScene(engine::createWithInit<RkGameSceneBase>());
+    ASSERT_TRUE(game->waitUntil([] { return RkMainUI::getCurrMainUI() == nullptr; }));
+    game->advanceSeconds(1.0);
+    game->assertIdle();
 }
 
 TEST_F(RkHomeTouchLockTest, WithNoViewRegisteredATapChangesNothing) {
