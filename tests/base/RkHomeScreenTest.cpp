@@ -2,6 +2,7 @@
 #include "Classes/base/RkWidgetLevelBox.h"
 #include "Classes/data/RkUserBuild.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/data/RkUserSoldier.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "engine/JavaBridge.h"
@@ -180,6 +181,28 @@ TEST_F(RkHomeScreenTest, WalkersAreAskedForOnceWithTheSharedPath) {
     EXPECT_EQ(walkerCount, 4u);
     EXPECT_EQ(parent, game->findNode("svMap"));
     EXPECT_NE(home()->getRoleManager(), nullptr);
+}
+
+TEST_F(RkHomeScreenTest, BuildingMarksFollowTheArmy) {
+    game->writeAsset("xml/soldier.xml",
+                     "<data version=\"1\">\n  <soldiers>\n"
+                     "    <item name=\"SOLDIER_assault\" type=\"11\" id=\"1001\" "
+                     "weapon_name=\"WEAPON_garand\" peoples=\"5\"/>\n"
+                     "  </soldiers>\n</data>\n");
+    reachHome();
+    RkUserData* user = RkUserData::getRkUserData();
+    ASSERT_FALSE(user->hasSoldierNotFullPeople());
+    EXPECT_EQ(game->findNode("imgSoldierNewInfoMark"), nullptr);
+    // Men lost: nothing the screen listens to changed yet.
+    ASSERT_NE(user->getUserSoldier("Group 1"), nullptr);
+    user->getUserSoldier("Group 1")->curr_peoples.set(3);
+    EXPECT_EQ(game->findNode("imgSoldierNewInfoMark"), nullptr);
+    // The army camp asks after a refill; a change of the hero list refreshes too.
+    home()->checkNewInfoForBuilding();
+    EXPECT_NE(game->findNode("imgSoldierNewInfoMark"), nullptr);
+    user->getUserSoldier("Group 1")->curr_peoples.set(5);
+    user->gunnerys.getAddedEvent().raiseEvent(nullptr);
+    EXPECT_EQ(game->findNode("imgSoldierNewInfoMark"), nullptr);
 }
 
 }  // namespace

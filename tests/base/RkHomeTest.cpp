@@ -5,6 +5,7 @@
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkDataTableInstance.h"
 #include "Classes/data/RkModuelData.h"
+#include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNormalScene.h"
 #include "Classes/framework/RkStartScene.h"
@@ -86,6 +87,7 @@ void RkHomeTest::writeTables(const std::string& buildingTable) {
     RkConfigData::destroyRkConfigData();
     RkDataTableInstance<RkBuildingData>::destroy();
     RkDataTableInstance<RkModuelData>::destroy();
+    RkSoldierData::destroyRkSoldierData();
 }
 
 void RkHomeTest::SetUp() {
@@ -107,6 +109,7 @@ void RkHomeTest::TearDown() {
     RkUserData::destroyRkUserData();
     RkDataTableInstance<RkBuildingData>::destroy();
     RkDataTableInstance<RkModuelData>::destroy();
+    RkSoldierData::destroyRkSoldierData();
 }
 
 void RkHomeTest::registerTestOpeners() {
