@@ -220,8 +220,10 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
         return true;
     }
     if (c == "expect") {
-        bool shown = driver.waitUntil([&] { return driver.textOf(step.word) == step.text; },
-                                      "expect " + step.word, error);
+        auto shows = [&] {
+            return driver.findNode(step.word) && driver.textOf(step.word) == step.text;
+        };
+        bool shown = driver.waitUntil(shows, "expect " + step.word, error);
         if (!shown) error += " (it shows \"" + driver.textOf(step.word) + "\")";
         return shown;
     }
