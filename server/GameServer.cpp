@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <httplib.h>
 
@@ -149,6 +150,9 @@ bool GameServer::start() {
         return false;
     }
     _thread = std::thread([this] { _http->listen_after_bind(); });
+    // The listener ignores a stop that comes before its accept loop runs,
+    // so start() returns only once the loop is up and stop() cannot be lost.
+    while (!_http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine::log("server: listening on %s", baseUrl().c_str());
     return true;
 }

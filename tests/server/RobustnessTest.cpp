@@ -146,3 +146,15 @@ TEST_F(RobustnessTest, HelpPagesPerTypeForALiveSession) {
 }
 
 }  // namespace
+
+// A stop issued the moment start() returns must still end the server
+// thread; before start() waited for the accept loop this hung now and then.
+TEST(GameServerLifetime, StopRightAfterStartAlwaysEnds) {
+    for (int round = 0; round < 50; ++round) {
+        GameServerOptions options;
+        GameServer server(options);
+        ASSERT_TRUE(server.start());
+        server.stop();
+        EXPECT_FALSE(server.isRunning());
+    }
+}

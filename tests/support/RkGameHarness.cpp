@@ -38,7 +38,6 @@
 #include "engine/ui/TextField.h"
 #include "server/GameServer.h"
 
-#include <httplib.h>
 
 namespace fs = std::filesystem;
 
@@ -104,7 +103,6 @@ RkGameHarness::RkGameHarness(bool withServer) {
             ADD_FAILURE() << "the stand-in server did not start";
             _server.reset();
         } else {
-            waitUntilServing();
             RkBattleHttpData::getHttpData()->setServerBaseUrl(_server->baseUrl());
             RkBattleHttpData::getHttpData()->setWebBaseUrl(_server->baseUrl());
         }
@@ -122,21 +120,6 @@ RkGameHarness::~RkGameHarness() {
     }
     std::error_code ignored;
     fs::remove_all(_root, ignored);
-}
-
-void RkGameHarness::waitUntilServing() {
-    // A stop that comes before the server's thread has entered its accept
-    // loop is lost and the thread never ends; one answered request proves
-    // the loop runs.
-    httplib::Client probe("127.0.0.1", _server->port());
-    probe.set_connection_timeout(1, 0);
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (probe.Get("/")) {
-            return;
-        }
-        usleep(5000);
-    }
-    ADD_FAILURE() << "the stand-in server does not answer";
 }
 
 std::string RkGameHarness::makeTempDir(const char* label) {

@@ -94,7 +94,6 @@ public:
 
 private:
     static std::string makeTempDir(const char* label);
-    void waitUntilServing();
     static void resetGameState();
 
     std::string _root;
