@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -405,4 +406,40 @@ TEST(RkUserDataTest, SoundSwitchesFollowTheSettingsOnceTheFileIsLoaded) {
     RkUserData::peekRkUserData()->playEffect.set(true);
     EXPECT_NE(RkUtility::playEffect("build_upgrade_end"), -1);
     RkGameSceneBase::setCanLoadXML(false);
+}
+
+TEST(RkUserDataTest, EachOperationRaisesOneChangeWithTheNewValue) {
+    RkUserTestEnv env;
+    RkUserData* user = midGame(env);
+    RkUserWeapon* m1 = user->getWeapon("WEAPON_M1");
+    ASSERT_NE(m1, nullptr);
+    const int stock = m1->count.get();
+    user->addBattleStar("GROUP_0", "BATTLE_0_0", 1);
+    RkUserBattleItem* battle = user->getUserBattle("GROUP_0")->getBattleItem("BATTLE_0_0");
+    const struct {
+        const char* label;
+        RkDataPropertyTemplate<int>& property;
+        std::function<void()> change;
+        int expected;
+    } cases[] = {
+        {"people reward", user->curr_peoples, [&] { user->addCurrPeoples(10, true); }, 650},
+        {"people paid", user->curr_peoples, [&] { user->consumePeoples(50); }, 600},
+        {"weapons added", m1->count, [&] { RkUserWeapon::createRkUserWeapon("WEAPON_M1", 3); },
+         stock + 3},
+        {"weapons taken", m1->count, [&] { user->removeWeapon("WEAPON_M1", 5); }, stock - 2},
+        {"more stars", battle->star, [&] { user->addBattleStar("GROUP_0", "BATTLE_0_0", 3); }, 3},
+        {"player level", user->level, [&] { user->upgrade(); }, 28},
+    };
+    for (const auto& c : cases) {
+        IntRecorder recorder;
+        c.property.addEvent(&recorder, &IntRecorder::on);
+        c.change();
+        EXPECT_EQ(recorder.values, std::vector<int>{c.expected}) << c.label;
+        c.property.releaseEvent(&recorder);
+    }
+    IntRecorder stars;
+    battle->star.addEvent(&stars, &IntRecorder::on);
+    user->addBattleStar("GROUP_0", "BATTLE_0_0", 2);
+    EXPECT_TRUE(stars.values.empty()) << "fewer stars change nothing";
+    battle->star.releaseEvent(&stars);
 }
