@@ -6,47 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/RkAIData.h"
-#include "Classes/data/RkAnimationData.h"
-#include "Classes/data/RkArmamentData.h"
-#include "Classes/data/RkBattleData.h"
-#include "Classes/data/RkBuildingData.h"
-#include "Classes/data/RkConfigData.h"
-#include "Classes/data/RkInstructorData.h"
-#include "Classes/data/RkMeritData.h"
-#include "Classes/data/RkModuelData.h"
-#include "Classes/data/RkPvpBattleData.h"
-#include "Classes/data/RkShopData.h"
-#include "Classes/data/RkSkillData.h"
-#include "Classes/data/RkSoldierData.h"
-#include "Classes/data/RkSuperData.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "tests/support/RkTestAssetRoot.h"
 
 namespace {
-
-void useSampleData() {
-    engine::LogCapture::setEchoToStdout(false);
-    engine::FileUtils::getInstance().setAssetRoot(RK_RES_DIR);
-    engine::FileUtils::getInstance().setWritablePath("/tmp/rk-bench-no-synced-copies");
-}
-
-void destroyAll() {
-    RkBattleData::destroyRkBattleData();
-    RkPvpBattleData::destroyRkPvpBattleData();
-    RkShopData::destroyRkShopData();
-    RkSoldierData::destroyRkSoldierData();
-    RkSuperData::destroyRkSuperData();
-    RkArmamentData::destroyRkArmamentData();
-    RkSkillData::destroyRkSkillData();
-    RkInstructorData::destroyRkInstructorData();
-    RkAIData::destroyRkAIData();
-    RkAnimationData::destroyRkAnimationData();
-    RkBuildingData::destroyRkBuildingData();
-    RkModuelData::destroyRkModuelData();
-    RkMeritData::destroyRkMeritData();
-    RkConfigData::destroyRkConfigData();
-}
 
 void loadAll() {
     benchmark::DoNotOptimize(RkConfigData::getRkConfigData());
@@ -67,20 +29,18 @@ void loadAll() {
 
 // Every table of the sample set read, parsed and bound from scratch.
 void BM_LoadEverySampleTable(benchmark::State& state) {
-    useSampleData();
+    RkTestAssetRoot sample("rk-tables-bench-", RK_RES_DIR);
     for (auto _ : state) {
-        destroyAll();
+        RkTestAssetRoot::destroyTables();
         loadAll();
     }
-    destroyAll();
 }
 BENCHMARK(BM_LoadEverySampleTable)->Unit(benchmark::kMillisecond);
 
 // 10,000 lookups by name spread over every unit, hero, weapon, tank and
 // skill of the sample set (the names the battle and the screens ask for).
 void BM_TemplateLookupsByName(benchmark::State& state) {
-    useSampleData();
-    destroyAll();
+    RkTestAssetRoot sample("rk-tables-bench-", RK_RES_DIR);
     loadAll();
     std::vector<std::string> names;
     for (auto* row : RkSoldierData::getRkSoldierData()->getSoldiers().getRows())
@@ -120,7 +80,6 @@ void BM_TemplateLookupsByName(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * 10000);
-    destroyAll();
 }
 BENCHMARK(BM_TemplateLookupsByName)->Unit(benchmark::kMillisecond);
 

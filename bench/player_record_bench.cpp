@@ -7,15 +7,13 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkUserData.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "tests/support/RkTestAssetRoot.h"
 
 namespace {
 
@@ -51,17 +49,6 @@ const std::string& midGameReply() {
     return reply;
 }
 
-void setUp() {
-    engine::LogCapture::setEchoToStdout(false);
-    engine::FileUtils::getInstance().setAssetRoot(RK_RES_DIR);
-    static const std::string writable = [] {
-        char pattern[] = "/tmp/rk-player-bench-XXXXXX";
-        const char* dir = ::mkdtemp(pattern);
-        return std::string(dir ? dir : "/tmp");
-    }();
-    engine::FileUtils::getInstance().setWritablePath(writable);
-}
-
 void writeUserFile() {
     rapidjson::Document reply;
     reply.Parse(midGameReply().c_str());
@@ -71,7 +58,7 @@ void writeUserFile() {
 }
 
 void BM_ConvertLoginReply(benchmark::State& state) {
-    setUp();
+    RkTestAssetRoot sample("rk-player-bench-", RK_RES_DIR);
     for (auto _ : state) {
         state.PauseTiming();
         rapidjson::Document reply;
@@ -85,7 +72,7 @@ void BM_ConvertLoginReply(benchmark::State& state) {
 BENCHMARK(BM_ConvertLoginReply)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndBind(benchmark::State& state) {
-    setUp();
+    RkTestAssetRoot sample("rk-player-bench-", RK_RES_DIR);
     writeUserFile();
     RkUserData::getRkUserData();  // the fixed tables load once, outside the measure
     for (auto _ : state) {
@@ -101,7 +88,7 @@ void BM_LoadAndBind(benchmark::State& state) {
 BENCHMARK(BM_LoadAndBind)->Unit(benchmark::kMillisecond);
 
 void BM_Upkeep(benchmark::State& state) {
-    setUp();
+    RkTestAssetRoot sample("rk-player-bench-", RK_RES_DIR);
     writeUserFile();
     RkUserData* user = RkUserData::getRkUserData();
     for (auto _ : state) user->resetData();
@@ -110,7 +97,7 @@ void BM_Upkeep(benchmark::State& state) {
 BENCHMARK(BM_Upkeep)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveUserData(benchmark::State& state) {
-    setUp();
+    RkTestAssetRoot sample("rk-player-bench-", RK_RES_DIR);
     writeUserFile();
     RkUserData* user = RkUserData::getRkUserData();
     for (auto _ : state) benchmark::DoNotOptimize(user->SaveUserData());

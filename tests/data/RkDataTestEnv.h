@@ -1,28 +1,28 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
-// A throw-away asset root and writable directory for the table tests. Each
-// test writes the few small files it needs; every table singleton is
-// dropped on entry and on exit, so no test sees another's data.
-class RkDataTestEnv {
+#include "tests/support/RkTestAssetRoot.h"
+
+// A throw-away asset root and writable directory for the table and player
+// record tests: each test writes the few small files it needs, and every
+// table and the player store are dropped on entry and on exit, so no test
+// sees another's data. A file that cannot be written fails the test.
+class RkDataTestEnv : public RkTestAssetRoot {
 public:
-    RkDataTestEnv();
-    ~RkDataTestEnv();
-    RkDataTestEnv(const RkDataTestEnv&) = delete;
-    RkDataTestEnv& operator=(const RkDataTestEnv&) = delete;
+    explicit RkDataTestEnv(const std::string& label = "rk-tables-") : RkTestAssetRoot(label) {
+        EXPECT_TRUE(ok()) << "no temporary directory for " << label;
+    }
 
-    const std::string& root() const { return _root; }
-    // Writes text under the asset root ("xml/weapon.xml").
-    void writeAsset(const std::string& relative, const std::string& text) const;
-    void writeWritable(const std::string& name, const std::string& text) const;
-
-    // Wraps rows in a data file: <data version="1"> body </data>.
-    static std::string file(const std::string& body);
-    static void destroyTables();
-
-private:
-    std::string _root;
-    std::string _oldAssetRoot;
-    std::string _oldWritable;
+    // Returns the full path of the file written.
+    std::string writeAsset(const std::string& relative, const std::string& text) const {
+        std::string path = RkTestAssetRoot::writeAsset(relative, text);
+        EXPECT_FALSE(path.empty()) << "could not write " << relative;
+        return path;
+    }
+    std::string writeWritable(const std::string& name, const std::string& text) const {
+        return writeAsset("writable/" + name, text);
+    }
 };

@@ -1,33 +1,15 @@
 #include "tests/data/RkUserTestEnv.h"
 
 #include "Classes/Utility/RkTimeSource.h"
-#include "Classes/data/RkArmamentData.h"
-#include "Classes/data/RkBattleData.h"
-#include "Classes/data/RkBuildingData.h"
 #include "Classes/data/RkDownloadUserData.h"
-#include "Classes/data/RkMeritData.h"
-#include "Classes/data/RkModuelData.h"
-#include "Classes/data/RkSoldierData.h"
-#include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserData.h"
-#include "Classes/data/RkUserLevelConfigData.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace {
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    ASSERT_TRUE(out.good()) << path;
-}
 
 const char* kWeaponXml = R"(<root version="1">
 <weapons>
@@ -139,54 +121,6 @@ const char* kBattleXml = R"(<data version="1"><battles>
 )";
 
 }  // namespace
-
-RkUserTestEnv::RkUserTestEnv() {
-    char pattern[] = "/tmp/rk-player-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    _root = std::string(dir ? dir : "/tmp") + "/";
-    ::mkdir((_root + "xml").c_str(), 0700);
-    auto& files = engine::FileUtils::getInstance();
-    _oldAssetRoot = files.getAssetRoot();
-    _oldWritable = files.getWritablePath();
-    files.setAssetRoot(_root);
-    files.setWritablePath(writable());
-    engine::LogCapture::setEchoToStdout(false);
-    engine::LogCapture::clear();
-}
-
-RkUserTestEnv::~RkUserTestEnv() {
-    // Every table and the store go, so the next test reads its own files.
-    RkUserData::destroyRkUserData();
-    RkArmamentData::destroyRkArmamentData();
-    RkSoldierData::destroyRkSoldierData();
-    RkSuperData::destroyRkSuperData();
-    RkBuildingData::destroyRkBuildingData();
-    RkModuelData::destroyRkModuelData();
-    RkMeritData::destroyRkMeritData();
-    RkBattleData::destroyRkBattleData();
-    RkUserLevelConfigData::destroyRkUserLevelConfigData();
-    RkTimeSource::set(nullptr);
-    auto& files = engine::FileUtils::getInstance();
-    files.setAssetRoot(_oldAssetRoot);
-    files.setWritablePath(_oldWritable);
-    const std::string cmd = "rm -rf '" + _root + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not remove " << _root;
-}
-
-void RkUserTestEnv::writeAsset(const std::string& relative, const std::string& text) const {
-    writeFile(_root + relative, text);
-}
-
-void RkUserTestEnv::writeWritable(const std::string& name, const std::string& text) const {
-    writeFile(writable() + name, text);
-}
-
-std::string RkUserTestEnv::readWritable(const std::string& name) const {
-    std::ifstream in(writable() + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void RkUserTestEnv::writeTables() const {
     writeAsset("xml/weapon.xml", kWeaponXml);
