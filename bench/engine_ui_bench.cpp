@@ -2,13 +2,12 @@
 #include "engine/FileUtils.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
+#include "engine/TempDir.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Layout.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -55,19 +54,15 @@ std::string screen300() {
 }
 
 void BM_LoadLayout300(benchmark::State& state) {
-    char tmpl[] = "/tmp/rk-engui-bench-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    if (!made) {
+    engine::TempDir dir("rk-engui-bench-");
+    if (!dir.write("layouts/LayerBench.xml", screen300())) {
         state.SkipWithError("no temporary directory");
         return;
     }
-    std::string dir = std::string(made) + "/";
-    std::system(("mkdir -p '" + dir + "layouts'").c_str());
-    std::ofstream(dir + "layouts/LayerBench.xml") << screen300();
     engine::LogCapture::setEchoToStdout(false);
     auto& files = engine::FileUtils::getInstance();
     std::string oldRoot = files.getAssetRoot();
-    files.setAssetRoot(dir);
+    files.setAssetRoot(dir.path());
     engine::TextureCache::getInstance().setFixtureSize("image/head.png", 64, 64);
     for (auto _ : state) {
         engine::ui::Layout* root = engine::LayoutLoader::load("LayerBench.csb");
@@ -77,7 +72,6 @@ void BM_LoadLayout300(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 300);
     files.setAssetRoot(oldRoot);
     engine::TextureCache::getInstance().removeAllTextures();
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 BENCHMARK(BM_LoadLayout300)->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "Classes/data/RkConfigData.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/TempDir.h"
 
 namespace {
 
@@ -56,26 +56,25 @@ BENCHMARK(BM_RaiseToTenSubscribers);
 // the end, the usual worst case of the linear search.
 void BM_TextTableGetString(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    std::string root =
-        (std::filesystem::temp_directory_path() / "rk_framework_data_bench").string() + "/";
-    std::filesystem::create_directories(root + "xml");
-    {
-        std::ofstream out(root + "xml/config.xml");
-        out << "<config version=\"1\"><strings>";
-        for (int i = 0; i < rows; ++i)
-            out << "<s name=\"KEY_" << i << "_NAME\" value=\"Text number " << i << "\"/>";
-        out << "</strings></config>";
+    engine::TempDir root("rk_framework_data_bench_");
+    std::ostringstream table;
+    table << "<config version=\"1\"><strings>";
+    for (int i = 0; i < rows; ++i)
+        table << "<s name=\"KEY_" << i << "_NAME\" value=\"Text number " << i << "\"/>";
+    table << "</strings></config>";
+    if (!root.write("xml/config.xml", table.str())) {
+        state.SkipWithError("no temporary directory");
+        return;
     }
     engine::FileUtils& files = engine::FileUtils::getInstance();
     std::string oldRoot = files.getAssetRoot();
-    files.setAssetRoot(root);
+    files.setAssetRoot(root.path());
     RkConfigData::destroyRkConfigData();
     RkConfigData* config = RkConfigData::getRkConfigData();
     const std::string key = "KEY_" + std::to_string(rows - 10) + "_NAME";
     for (auto _ : state) benchmark::DoNotOptimize(config->getString(key));
     RkConfigData::destroyRkConfigData();
     files.setAssetRoot(oldRoot);
-    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_TextTableGetString)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

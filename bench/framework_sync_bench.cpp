@@ -2,7 +2,6 @@
 // server over loopback: list, 40 downloads, saves, then the login scene.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
+#include "engine/TempDir.h"
 #include "engine/Testing.h"
 #include "server/GameServer.h"
 
@@ -52,8 +52,12 @@ bool onLoginScene() {
 }
 
 void BM_StartupSync40Files(benchmark::State& state) {
-    char pattern[] = "/tmp/rksyncbenchXXXXXX";
-    const fs::path root = mkdtemp(pattern);
+    engine::TempDir scratch("rksyncbench");
+    if (!scratch.ok()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    const fs::path root = scratch.path();
     const std::string local = dataFile(1);
     const std::string remote = dataFile(2);
     for (int i = 0; i < kFiles; ++i) {
@@ -108,7 +112,6 @@ void BM_StartupSync40Files(benchmark::State& state) {
     state.counters["files"] = kFiles;
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kFiles * remote.size()));
     server.stop();
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,10 @@ using Op = AudioEngine::Op;
 class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/rk_audio_XXXXXX";
-        _dir = mkdtemp(tmpl);
-        std::filesystem::create_directory(_dir + "/music");
-        std::ofstream(_dir + "/music/ui_bg.mp3") << "x";
-        std::ofstream(_dir + "/music/101.ogg") << "x";
+        ASSERT_TRUE(_dir.write("music/ui_bg.mp3", "x"));
+        ASSERT_TRUE(_dir.write("music/101.ogg", "x"));
         _oldRoot = engine::FileUtils::getInstance().getAssetRoot();
-        engine::FileUtils::getInstance().setAssetRoot(_dir);
+        engine::FileUtils::getInstance().setAssetRoot(_dir.path());
         engine::LogCapture::setEchoToStdout(false);
         engine::LogCapture::clear();
         audio().reset();
@@ -31,11 +29,10 @@ protected:
     void TearDown() override {
         audio().reset();
         engine::FileUtils::getInstance().setAssetRoot(_oldRoot);
-        std::filesystem::remove_all(_dir);
     }
     static AudioEngine& audio() { return AudioEngine::getInstance(); }
 
-    std::string _dir;
+    engine::TempDir _dir{"rk_audio_"};
     std::string _oldRoot;
 };
 

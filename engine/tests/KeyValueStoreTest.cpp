@@ -1,6 +1,7 @@
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,18 @@ using engine::KeyValueStore;
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/rk_kv_XXXXXX";
-        _dir = std::string(mkdtemp(tmpl)) + "/";
+        ASSERT_TRUE(_scratch.ok());
         engine::LogCapture::setEchoToStdout(false);
         engine::LogCapture::clear();
     }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
 
     void writeFile(const std::string& data) const {
         ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(
             data, _dir + KeyValueStore::kFileName));
     }
 
-    std::string _dir;
+    engine::TempDir _scratch{"rk_kv_"};
+    const std::string _dir = _scratch.path();
 };
 
 TEST_F(KeyValueStoreTest, AbsentKeyReadsEmpty) {

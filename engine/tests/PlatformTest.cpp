@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Os.h"
+#include "engine/TempDir.h"
 #include "engine/tests/EngineTest.h"
 
 using namespace engine;
@@ -20,9 +21,7 @@ class FileUtilsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        char tmpl[] = "/tmp/rk-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.ok());
         oldRoot = files.getAssetRoot();
         oldWritable = files.getWritablePath();
         files.setAssetRoot(dir + "/assets");
@@ -33,12 +32,13 @@ protected:
     void TearDown() override {
         files.setAssetRoot(oldRoot);
         files.setWritablePath(oldWritable);
-        const std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
         EngineTest::TearDown();
     }
     FileUtils& files = FileUtils::getInstance();
-    std::string dir, oldRoot, oldWritable;
+    engine::TempDir scratch{"rk-files-"};
+    // Without its closing separator, as the paths below are spelt.
+    const std::string dir = scratch.path().substr(0, scratch.path().size() - 1);
+    std::string oldRoot, oldWritable;
 };
 
 TEST_F(FileUtilsTest, RelativePathsResolveUnderTheAssetRoot) {

@@ -2,11 +2,10 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 // A temporary asset root for one test: fixture files are written into it
@@ -14,33 +13,21 @@
 class UiFixtureDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/rk-engui-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        _dir = std::string(made) + "/";
+        ASSERT_TRUE(_dir.ok());
         _oldRoot = engine::FileUtils::getInstance().getAssetRoot();
-        engine::FileUtils::getInstance().setAssetRoot(_dir);
+        engine::FileUtils::getInstance().setAssetRoot(_dir.path());
         engine::LogCapture::setEchoToStdout(false);
         engine::LogCapture::clear();
     }
-    void TearDown() override {
-        engine::FileUtils::getInstance().setAssetRoot(_oldRoot);
-        std::string cmd = "rm -rf '" + _dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void TearDown() override { engine::FileUtils::getInstance().setAssetRoot(_oldRoot); }
     // Writes `bytes` at `rel` under the fixture root, creating folders.
     void write(const std::string& rel, const std::string& bytes) {
-        std::string path = _dir + rel;
-        std::string folder = path.substr(0, path.rfind('/'));
-        std::string cmd = "mkdir -p '" + folder + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
+        ASSERT_TRUE(_dir.write(rel, bytes)) << rel;
     }
-    const std::string& dir() const { return _dir; }
+    const std::string& dir() const { return _dir.path(); }
 
 private:
-    std::string _dir;
+    engine::TempDir _dir{"rk-engui-"};
     std::string _oldRoot;
 };
 

@@ -14,19 +14,15 @@
 
 void ServerFixture::SetUp() {
     engine::LogCapture::setEchoToStdout(false);
-    char pattern[] = "/tmp/rk_server_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    _root = pattern;
-    _dataDir = _root + "/data";
-    _stateDir = _root + "/state";
+    ASSERT_TRUE(_root.ok());
+    _dataDir = _root.path() + "data";
+    _stateDir = _root.path() + "state";
     std::filesystem::create_directories(_dataDir);
     startServer();
 }
 
 void ServerFixture::TearDown() {
     stopServer();
-    std::error_code error;
-    std::filesystem::remove_all(_root, error);
 }
 
 void ServerFixture::startServer() {

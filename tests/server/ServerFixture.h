@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "engine/TempDir.h"
 #include "server/GameServer.h"
 
 // A server on a free loopback port with its own temporary data and state
@@ -41,7 +42,7 @@ protected:
 
     void writeDataFile(const std::string& name, const std::string& text);
 
-    std::string _root;
+    engine::TempDir _root{"rk_server_test_"};
     std::string _dataDir;
     std::string _stateDir;
     std::unique_ptr<GameServer> _server;
