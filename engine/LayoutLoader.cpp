@@ -478,7 +478,6 @@ void Builder::applyShared(Node* node, const LayoutNodeDesc& d) {
 
 void Builder::addChildren(Node* node, const LayoutNodeDesc& d, const std::string& file) {
     auto* list = dynamic_cast<ui::ListView*>(node);
-    auto* scroll = dynamic_cast<ui::ScrollView*>(node);
     for (const auto& c : d.children) {
         Node* child = build(c, file);
         float z = 0.f;
@@ -487,9 +486,8 @@ void Builder::addChildren(Node* node, const LayoutNodeDesc& d, const std::string
         if (list && item) {
             child->setLocalZ(localZ);
             list->pushBackCustomItem(item);
-        } else if (scroll) {
-            scroll->addChild(child, localZ);
         } else {
+            // A scroll view takes the child into its inner container itself.
             node->addChild(child, localZ);
         }
     }
