@@ -299,3 +299,19 @@ TEST_F(RkLoginTest, ReplyOfAnotherTypeOnlyClosesTheWaitingIndicator) {
     EXPECT_FALSE(RkGameSceneBase::getCanLoadXML());
     game->assertIdle();
 }
+
+TEST_F(RkLoginTest, RandomNicknameRefusedByTheServerChangesNothing) {
+    game->server()->registerHandler(RkViewLogin::kRandomNicknameType, [](MessageContext&) {
+        return ServerReply::withText("{\"code\":0,\"Name\":\"Falcon4242\"}");
+    });
+    bootToLogin();
+    registerToNicknamePage("pilot_011", "secret_11");
+    const std::string given = game->textOf("txtInputName");
+    ASSERT_TRUE(game->tap("btnRegetNickname"));
+    ASSERT_TRUE(game->waitForReplies(RkViewLogin::kRandomNicknameType));
+    game->advanceFrames(1);
+    EXPECT_EQ(game->textOf("txtInputName"), given);
+    // The suggestion does not make the player wait.
+    EXPECT_FALSE(RkViewWaiting::isWaiting());
+    EXPECT_TRUE(game->notices().empty());
+}
