@@ -53,49 +53,49 @@ RkSkillLevelTemplate* RkSkillTemplate::getLevelTemplate(int level) const {
 
 namespace {
 
-template <class Value, class Getter>
-Value levelValue(const RkSkillTemplate& skill, int level, Getter get) {
+// One figure of the skill's row for that level; a level without a row
+// counts as none of it.
+template <class Value>
+Value levelValue(const RkSkillTemplate& skill, int level,
+                 RkDataPropertyTemplate<Value> RkSkillLevelTemplate::*figure) {
     RkSkillLevelTemplate* row = skill.getLevelTemplate(level);
-    return row ? get(*row) : Value();
+    return row ? (row->*figure).get() : Value();
 }
 
 }  // namespace
 
 int RkSkillTemplate::getHp(int l) const {
-    return levelValue<int>(*this, l, [](const RkSkillLevelTemplate& r) { return r.hp.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::hp);
 }
 int RkSkillTemplate::getDef(int l) const {
-    return levelValue<int>(*this, l, [](const RkSkillLevelTemplate& r) { return r.def.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::def);
 }
 float RkSkillTemplate::getSpeed(int l) const {
-    return levelValue<float>(*this, l, [](const RkSkillLevelTemplate& r) { return r.speed.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::speed);
 }
 int RkSkillTemplate::getDodge(int l) const {
-    return levelValue<int>(*this, l, [](const RkSkillLevelTemplate& r) { return r.dodge.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::dodge);
 }
 int RkSkillTemplate::getAtt(int l) const {
-    return levelValue<int>(*this, l, [](const RkSkillLevelTemplate& r) { return r.att.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::att);
 }
 int RkSkillTemplate::getHit(int l) const {
-    return levelValue<int>(*this, l, [](const RkSkillLevelTemplate& r) { return r.hit.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::hit);
 }
 int RkSkillTemplate::getAttRange(int l) const {
-    return levelValue<int>(*this, l,
-                           [](const RkSkillLevelTemplate& r) { return r.att_angle.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::att_angle);
 }
 int RkSkillTemplate::getOil(int l) const {
-    return levelValue<int>(*this, l, [](const RkSkillLevelTemplate& r) { return r.oil.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::oil);
 }
 int RkSkillTemplate::getAmmos(int l) const {
-    return levelValue<int>(*this, l, [](const RkSkillLevelTemplate& r) { return r.ammos.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::ammos);
 }
 int RkSkillTemplate::getDuration(int l) const {
-    return levelValue<int>(*this, l,
-                           [](const RkSkillLevelTemplate& r) { return r.duration.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::duration);
 }
 float RkSkillTemplate::getDetectRange(int l) const {
-    return levelValue<float>(*this, l,
-                             [](const RkSkillLevelTemplate& r) { return r.detect_range.get(); });
+    return levelValue(*this, l, &RkSkillLevelTemplate::detect_range);
 }
 
 RkSkillData::RkSkillData() {

@@ -128,4 +128,43 @@ TEST_F(DataLookupTest, PvpMapsComeFromTheWritableCopyAndAreListedOnce) {
     EXPECT_EQ(out[1]->name.getString(), "PVP_1");
 }
 
+TEST(SkillLevelFigures, ComeFromTheRowOfThatLevelAndAreNoneWithoutOne) {
+    RkDataTestEnv env;
+    env.writeAsset("xml/skill.xml", RkDataTestEnv::file(R"(
+<skills><item name="SKILL_9" type="3" hp="999">
+  <level>
+    <item level="1" hp="10" def="2" speed="0.5" dodge="3" att="4" hit="5" att_angle="6" oil="7"
+          ammos="8" duration="9" detect_range="1.5"/>
+    <item level="2" hp="20" def="12" speed="1.25" dodge="13" att="14" hit="15" att_angle="16"
+          oil="17" ammos="18" duration="19" detect_range="2.75"/>
+  </level>
+</item></skills>)"));
+    RkSkillTemplate* skill = RkSkillData::getRkSkillData()->getSkill("SKILL_9");
+    ASSERT_NE(skill, nullptr);
+    struct Case {
+        int level;
+        int hp, def, dodge, att, hit, range, oil, ammos, duration;
+        float speed, detect;
+    };
+    const Case cases[] = {
+        {1, 10, 2, 3, 4, 5, 6, 7, 8, 9, 0.5f, 1.5f},
+        {2, 20, 12, 13, 14, 15, 16, 17, 18, 19, 1.25f, 2.75f},
+        {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.f, 0.f},  // no row: not the skill's own "hp"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(skill->getHp(c.level), c.hp);
+        EXPECT_EQ(skill->getDef(c.level), c.def);
+        EXPECT_EQ(skill->getDodge(c.level), c.dodge);
+        EXPECT_EQ(skill->getAtt(c.level), c.att);
+        EXPECT_EQ(skill->getHit(c.level), c.hit);
+        EXPECT_EQ(skill->getAttRange(c.level), c.range);
+        EXPECT_EQ(skill->getOil(c.level), c.oil);
+        EXPECT_EQ(skill->getAmmos(c.level), c.ammos);
+        EXPECT_EQ(skill->getDuration(c.level), c.duration);
+        EXPECT_FLOAT_EQ(skill->getSpeed(c.level), c.speed);
+        EXPECT_FLOAT_EQ(skill->getDetectRange(c.level), c.detect);
+    }
+}
+
 }  // namespace
