@@ -21,6 +21,12 @@ T* pooled(T* action) {
 bool anyNull(const std::vector<TimedAction*>& actions) {
     return std::any_of(actions.begin(), actions.end(), [](TimedAction* a) { return !a; });
 }
+
+// A composite stops only the children still running: a child that ended
+// (or whose call-back stopped it) was stopped already.
+void stopIfRunning(TimedAction* child) {
+    if (!child->isStopped()) child->stop();
+}
 }  // namespace
 
 // ---- move ----
@@ -236,10 +242,9 @@ void RemoveSelfAction::perform() {
 // ---- sequence ----
 
 SequenceAction::SequenceAction(const std::vector<TimedAction*>& actions)
-    : TimedAction(0.f), _actions(actions) {
+    : TimedAction(0.f), _actions(actions.begin(), actions.end()) {
     float total = 0.f;
-    for (TimedAction* a : _actions) {
-        a->retain();
+    for (const auto& a : _actions) {
         _starts.push_back(total);
         total += a->duration();
     }
@@ -258,10 +263,6 @@ SequenceAction* SequenceAction::create(const std::vector<TimedAction*>& actions)
     return pooled(new SequenceAction(actions));
 }
 
-SequenceAction::~SequenceAction() {
-    for (TimedAction* a : _actions) a->release();
-}
-
 void SequenceAction::start(Node* target) {
     TimedAction::start(target);
     _current = 0;
@@ -272,7 +273,7 @@ void SequenceAction::update(float t) {
     const double now = static_cast<double>(t) * duration();
     const bool finishing = t >= 1.f;
     while (_current < _actions.size() && target()) {
-        TimedAction* a = _actions[_current];
+        TimedAction* a = _actions[_current].get();
         const double begin = _starts[_current];
         const double length = a->duration();
         if (!finishing && now + kEpsilon < begin) return;
@@ -294,9 +295,7 @@ void SequenceAction::update(float t) {
 }
 
 void SequenceAction::stop() {
-    if (_currentStarted && _current < _actions.size() && !_actions[_current]->isStopped()) {
-        _actions[_current]->stop();
-    }
+    if (_currentStarted && _current < _actions.size()) stopIfRunning(_actions[_current].get());
     _currentStarted = false;
     TimedAction::stop();
 }
@@ -304,12 +303,9 @@ void SequenceAction::stop() {
 // ---- parallel ----
 
 ParallelAction::ParallelAction(const std::vector<TimedAction*>& actions)
-    : TimedAction(0.f), _actions(actions), _finished(actions.size(), false) {
+    : TimedAction(0.f), _actions(actions.begin(), actions.end()), _finished(actions.size(), false) {
     float longest = 0.f;
-    for (TimedAction* a : _actions) {
-        a->retain();
-        longest = std::max(longest, a->duration());
-    }
+    for (const auto& a : _actions) longest = std::max(longest, a->duration());
     setDuration(longest);
 }
 
@@ -322,21 +318,17 @@ ParallelAction* ParallelAction::create(std::initializer_list<TimedAction*> actio
     return pooled(new ParallelAction(v));
 }
 
-ParallelAction::~ParallelAction() {
-    for (TimedAction* a : _actions) a->release();
-}
-
 void ParallelAction::start(Node* target) {
     TimedAction::start(target);
     std::fill(_finished.begin(), _finished.end(), false);
-    for (TimedAction* a : _actions) a->start(target);
+    for (const auto& a : _actions) a->start(target);
 }
 
 void ParallelAction::update(float t) {
     const double now = static_cast<double>(t) * duration();
     for (size_t i = 0; i < _actions.size() && target(); ++i) {
         if (_finished[i]) continue;
-        TimedAction* a = _actions[i];
+        TimedAction* a = _actions[i].get();
         const double length = a->duration();
         if (t < 1.f && now + kEpsilon < length) {
             a->update(static_cast<float>(now / length));
@@ -351,16 +343,12 @@ void ParallelAction::update(float t) {
 
 void ParallelAction::stop() {
     for (size_t i = 0; i < _actions.size(); ++i) {
-        if (!_finished[i] && !_actions[i]->isStopped()) _actions[i]->stop();
+        if (!_finished[i]) stopIfRunning(_actions[i].get());
     }
     TimedAction::stop();
 }
 
 // ---- forever ----
-
-ForeverAction::ForeverAction(TimedAction* action) : _inner(action) {
-    _inner->retain();
-}
 
 ForeverAction* ForeverAction::create(TimedAction* action) {
     if (!action) {
@@ -368,10 +356,6 @@ ForeverAction* ForeverAction::create(TimedAction* action) {
         return nullptr;
     }
     return pooled(new ForeverAction(action));
-}
-
-ForeverAction::~ForeverAction() {
-    _inner->release();
 }
 
 void ForeverAction::start(Node* target) {
@@ -394,16 +378,14 @@ void ForeverAction::step(float dt) {
 }
 
 void ForeverAction::stop() {
-    if (!_inner->isStopped()) _inner->stop();
+    stopIfRunning(_inner.get());
     Action::stop();
 }
 
 // ---- ease ----
 
 EaseAction::EaseAction(TimedAction* action, Kind kind)
-    : TimedAction(action->duration()), _inner(action), _kind(kind) {
-    _inner->retain();
-}
+    : TimedAction(action->duration()), _inner(action), _kind(kind) {}
 
 EaseAction* EaseAction::create(TimedAction* action, Kind kind) {
     if (!action) {
@@ -411,10 +393,6 @@ EaseAction* EaseAction::create(TimedAction* action, Kind kind) {
         return nullptr;
     }
     return pooled(new EaseAction(action, kind));
-}
-
-EaseAction::~EaseAction() {
-    _inner->release();
 }
 
 float EaseAction::apply(Kind kind, float t) {
@@ -444,7 +422,7 @@ void EaseAction::update(float t) {
 }
 
 void EaseAction::stop() {
-    if (!_inner->isStopped()) _inner->stop();
+    stopIfRunning(_inner.get());
     TimedAction::stop();
 }
 

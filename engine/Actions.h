@@ -153,14 +153,13 @@ class SequenceAction : public TimedAction {
 public:
     static SequenceAction* create(std::initializer_list<TimedAction*> actions);
     static SequenceAction* create(const std::vector<TimedAction*>& actions);
-    ~SequenceAction() override;
     void start(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 private:
     explicit SequenceAction(const std::vector<TimedAction*>& actions);
-    std::vector<TimedAction*> _actions;
+    std::vector<RefPtr<TimedAction>> _actions;
     std::vector<float> _starts;
     size_t _current = 0;
     bool _currentStarted = false;
@@ -170,14 +169,13 @@ private:
 class ParallelAction : public TimedAction {
 public:
     static ParallelAction* create(std::initializer_list<TimedAction*> actions);
-    ~ParallelAction() override;
     void start(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 private:
     explicit ParallelAction(const std::vector<TimedAction*>& actions);
-    std::vector<TimedAction*> _actions;
+    std::vector<RefPtr<TimedAction>> _actions;
     std::vector<bool> _finished;
 };
 
@@ -187,16 +185,15 @@ private:
 class ForeverAction : public Action {
 public:
     static ForeverAction* create(TimedAction* action);
-    ~ForeverAction() override;
     void start(Node* target) override;
     void step(float dt) override;
     void stop() override;
     bool isDone() const override { return false; }
-    TimedAction* inner() const { return _inner; }
+    TimedAction* inner() const { return _inner.get(); }
 
 private:
-    explicit ForeverAction(TimedAction* action);
-    TimedAction* _inner;
+    explicit ForeverAction(TimedAction* action) : _inner(action) {}
+    RefPtr<TimedAction> _inner;
 };
 
 // Remaps the time of another action.
@@ -214,14 +211,13 @@ public:
         return create(action, Kind::ExponentialOut);
     }
     static float apply(Kind kind, float t);
-    ~EaseAction() override;
     void start(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 private:
     EaseAction(TimedAction* action, Kind kind);
-    TimedAction* _inner;
+    RefPtr<TimedAction> _inner;
     Kind _kind;
 };
 
