@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+
+#include "engine/TempDir.h"
 
 namespace {
 
@@ -75,22 +75,12 @@ TEST(RkMD5Test, StreamFormReadsEverything) {
 
 class CMD5ChecksumFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("rk_md5_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
-
     std::string write(const std::string& name, const std::string& bytes) {
-        std::string path = (_dir / name).string();
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-        return path;
+        EXPECT_TRUE(_dir.write(name, bytes)) << name;
+        return _dir.path() + name;
     }
 
-    std::filesystem::path _dir;
+    engine::TempDir _dir{"rk_md5_"};
 };
 
 TEST_F(CMD5ChecksumFileTest, FileDigestEqualsTextDigestAcrossReadBlocks) {
@@ -105,8 +95,8 @@ TEST_F(CMD5ChecksumFileTest, FileDigestEqualsTextDigestAcrossReadBlocks) {
 }
 
 TEST_F(CMD5ChecksumFileTest, UnopenablePathsGiveEmptyText) {
-    EXPECT_EQ(CMD5Checksum::GetMD5((_dir / "missing.xml").string()), "");
-    EXPECT_EQ(CMD5Checksum::GetMD5(_dir.string()), "");
+    EXPECT_EQ(CMD5Checksum::GetMD5(_dir.path() + "missing.xml"), "");
+    EXPECT_EQ(CMD5Checksum::GetMD5(_dir.path()), "");
     EXPECT_EQ(CMD5Checksum::GetMD5(""), "");
 }
 
