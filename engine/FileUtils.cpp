@@ -29,7 +29,9 @@ FileUtils::FileUtils() {
     _writablePath = withSlash(std::string(tmp ? tmp : "/tmp") + "/rkgame-writable");
 }
 
-void FileUtils::setAssetRoot(const std::string& dir) { _assetRoot = withSlash(dir); }
+void FileUtils::setAssetRoot(const std::string& dir) {
+    _assetRoot = withSlash(dir);
+}
 
 void FileUtils::setWritablePath(const std::string& dir) {
     _writablePath = withSlash(dir);

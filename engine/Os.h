@@ -19,8 +19,8 @@ double elapsed();
 // The 48-bit linear congruential generator of POSIX (srand48/lrand48),
 // in our own state so that tests can seed it and nothing else touches it.
 void srand48(long seed);
-long lrand48();     // [0, 2^31)
-double drand48();   // [0, 1)
+long lrand48();    // [0, 2^31)
+double drand48();  // [0, 1)
 
 }  // namespace os
 }  // namespace engine

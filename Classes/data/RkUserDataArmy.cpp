@@ -74,7 +74,8 @@ bool namedInProduction(const RkVectorDataTemplate<T>& list, const std::string& w
 // 1 when the factory has no room left, 2 when one of that name is in the
 // making.
 template <class T>
-bool canProduce(const RkVectorDataTemplate<T>& list, const std::string& wanted, int room, int& why) {
+bool canProduce(const RkVectorDataTemplate<T>& list, const std::string& wanted, int room,
+                int& why) {
     if (room <= 0) {
         why = 1;
         return false;

@@ -38,7 +38,6 @@
 #include "engine/ui/TextField.h"
 #include "server/GameServer.h"
 
-
 namespace fs = std::filesystem;
 
 namespace {
