@@ -29,8 +29,6 @@ void stopIfRunning(TimedAction* child) {
 }
 }  // namespace
 
-// ---- move ----
-
 MoveAction::MoveAction(float duration, const Vec2& v, bool relative)
     : TimedAction(duration), _value(v), _relative(relative) {}
 
@@ -76,8 +74,6 @@ void BezierMoveAction::update(float t) {
     const Vec2 off = _c1 * (3.f * u * u * t) + _c2 * (3.f * u * t * t) + _end * (t * t * t);
     n->setPosition(_from + off);
 }
-
-// ---- scale, rotate, fade ----
 
 ScaleAction::ScaleAction(float duration, float sx, float sy)
     : TimedAction(duration), _toX(sx), _toY(sy) {}
@@ -167,8 +163,6 @@ void FadeAction::update(float t) {
     n->setOpacity(static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 255.f))));
 }
 
-// ---- blink, visibility, call-back, remove ----
-
 BlinkAction::BlinkAction(float duration, unsigned int times)
     : TimedAction(duration), _times(times) {}
 
@@ -239,8 +233,6 @@ void RemoveSelfAction::perform() {
     if (Node* n = target()) n->removeFromParent(true);
 }
 
-// ---- sequence ----
-
 SequenceAction::SequenceAction(const std::vector<TimedAction*>& actions)
     : TimedAction(0.f), _actions(actions.begin(), actions.end()) {
     float total = 0.f;
@@ -300,8 +292,6 @@ void SequenceAction::stop() {
     TimedAction::stop();
 }
 
-// ---- parallel ----
-
 ParallelAction::ParallelAction(const std::vector<TimedAction*>& actions)
     : TimedAction(0.f), _actions(actions.begin(), actions.end()), _finished(actions.size(), false) {
     float longest = 0.f;
@@ -348,8 +338,6 @@ void ParallelAction::stop() {
     TimedAction::stop();
 }
 
-// ---- forever ----
-
 ForeverAction* ForeverAction::create(TimedAction* action) {
     if (!action) {
         log("repeat forever: null action; nothing created");
@@ -381,8 +369,6 @@ void ForeverAction::stop() {
     stopIfRunning(_inner.get());
     Action::stop();
 }
-
-// ---- ease ----
 
 EaseAction::EaseAction(TimedAction* action, Kind kind)
     : TimedAction(action->duration()), _inner(action), _kind(kind) {}

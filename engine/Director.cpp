@@ -26,8 +26,6 @@ Director& Director::getInstance() {
 
 Director::Director() = default;
 
-// ---- frames ----
-
 bool Director::step(float dt) {
     if (_quitRequested || !_loopRunning) return false;
     if (_restartPending || dt < 0.f) dt = 0.f;
@@ -69,8 +67,6 @@ void Director::end() {
     HttpClient::getInstance().cancelAll();
     MainThreadQueue::getInstance().clear();
 }
-
-// ---- scenes ----
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
@@ -131,8 +127,6 @@ float Director::transitionProgress() const {
     return static_cast<float>(std::min(1.0, _fadeElapsed / _fadeDuration));
 }
 
-// ---- sizes ----
-
 void Director::setFrameSize(const Size& size) {
     if (size.width <= 0.f || size.height <= 0.f) {
         log("setFrameSize: %gx%g is not a size; ignored", size.width, size.height);
@@ -183,8 +177,6 @@ Vec2 Director::worldToWindow(const Vec2& world) const {
     return {(world.x - o.x) * scaleX(), (world.y - o.y) * scaleY()};
 }
 
-// ---- display view and app hooks ----
-
 DisplayView* Director::createDisplayView(const std::string& name,
                                          const ContextAttributes& attributes) {
     _hasView = true;
@@ -215,8 +207,6 @@ void Director::enterBackground() {
 void Director::enterForeground() {
     if (_app) _app->onEnterForeground();
 }
-
-// ---- reset ----
 
 void Director::reset() {
     Scene* scenes[2] = {_incoming, _running};

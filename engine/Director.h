@@ -53,7 +53,6 @@ public:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
-    // ---- frames ----
     // Runs one frame of `dt` seconds; returns false (and does nothing) while
     // the loop is stopped or after the end of the program.
     bool step(float dt);
@@ -78,7 +77,6 @@ public:
     void end();
     bool isQuitRequested() const { return _quitRequested; }
 
-    // ---- scenes ----
     // The first scene: no fade; it enters at once.
     void runWithScene(Scene* scene);
     // Fades through `color` over `duration` seconds. The incoming scene
@@ -97,7 +95,6 @@ public:
     float transitionProgress() const;
     const Color3B& transitionColor() const { return _fadeColor; }
 
-    // ---- sizes ----
     // The device frame (window) in pixels; defaults to the design size.
     void setFrameSize(const Size& size);
     const Size& frameSize() const { return _frameSize; }
@@ -113,7 +110,6 @@ public:
     Vec2 windowToWorld(const Vec2& window) const;
     Vec2 worldToWindow(const Vec2& world) const;
 
-    // ---- display view and app hooks ----
     DisplayView* displayView() { return _hasView ? &_view : nullptr; }
     // Creates the view (frame size = current frame size).
     DisplayView* createDisplayView(const std::string& name, const ContextAttributes& attributes);

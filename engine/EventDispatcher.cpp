@@ -27,8 +27,6 @@ EventDispatcher& EventDispatcher::getInstance() {
     return *instance;
 }
 
-// ---- listeners ----
-
 void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) {
     if (!listener || !node) {
         log("addTouchListener: missing listener or node; ignored");
@@ -84,8 +82,6 @@ void EventDispatcher::removeListenersForNode(const Node* node) {
     removeWhere(_touchListeners, [node](TouchListener* l) { return l->_node == node; });
     removeWhere(_keyListeners, [node](KeyListener* l) { return l->_node == node; });
 }
-
-// ---- touches ----
 
 void EventDispatcher::collect(Node* node, const ListenerIndex& listeners,
                               std::vector<Candidate>& out) const {
@@ -222,8 +218,6 @@ void EventDispatcher::releaseClaimers() {
         if (c.listener) c.listener->releaseDeferred();
     }
 }
-
-// ---- keys ----
 
 bool EventDispatcher::key(KeyCode code, bool pressed) {
     if (!_enabled) return false;

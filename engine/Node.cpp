@@ -45,8 +45,6 @@ Node::~Node() {
     }
 }
 
-// ---- tree ----
-
 void Node::addChild(Node* child) {
     addChild(child, child ? child->_localZ : 0);
 }
@@ -172,8 +170,6 @@ Node* Node::childByName(const std::string& name) const {
     return nullptr;
 }
 
-// ---- geometry ----
-
 void Node::setPosition(const Vec2& p) {
     _position = p;
     if (!p.isFinite()) warnIfNotFinite("position");
@@ -230,8 +226,6 @@ Rect Node::worldBoundingBox() const {
     return nodeToWorldTransform().applyToRect(Rect(Vec2(), _contentSize));
 }
 
-// ---- look ----
-
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->_parent) {
         if (!n->_visible) return false;
@@ -261,8 +255,6 @@ void Node::setUserObject(Ref* object) {
     _userObject = object;
     if (old) old->release();
 }
-
-// ---- life cycle ----
 
 void Node::onEnter() {
     _running = true;
@@ -301,8 +293,6 @@ void Node::resumeOwnWork() {
     ActionManager::getInstance().resumeTarget(this);
 }
 
-// ---- actions ----
-
 Action* Node::runAction(Action* action) {
     if (!action) {
         log("runAction: null action ignored (node '%s')", _name.c_str());
@@ -335,8 +325,6 @@ Action* Node::getActionByTag(int tag) const {
 size_t Node::numberOfRunningActions() const {
     return ActionManager::getInstance().numberOfRunningActionsInTarget(this);
 }
-
-// ---- timers ----
 
 void Node::scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval,
                          unsigned int repeat, float delay) {

@@ -28,7 +28,6 @@ public:
     ~Node() override;
     virtual bool init() { return true; }
 
-    // ---- tree ----
     // Every form ends in addChildInternal, and removal and lookup go through
     // virtual hooks too, so a node that keeps its children in an inner node
     // (a scroll view) redirects them also when it is reached as a Node*.
@@ -66,7 +65,6 @@ public:
     void setName(const std::string& name) { _name = name; }
     const std::string& name() const { return _name; }
 
-    // ---- geometry ----
     void setPosition(const Vec2& p);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
@@ -116,7 +114,6 @@ public:
     // The content rectangle mapped into world space.
     Rect worldBoundingBox() const;
 
-    // ---- look ----
     void setVisible(bool visible) { _visible = visible; }
     bool isVisible() const { return _visible; }
     // Visible itself and up the whole ancestor chain.
@@ -134,7 +131,6 @@ public:
     void setCascadeColorEnabled(bool on) { _cascadeColor = on; }
     bool isCascadeColorEnabled() const { return _cascadeColor; }
 
-    // ---- user data ----
     // A raw pointer slot, not owned.
     void setUserData(void* data) { _userData = data; }
     void* userData() const { return _userData; }
@@ -142,7 +138,6 @@ public:
     void setUserObject(Ref* object);
     Ref* userObject() const { return _userObject; }
 
-    // ---- life cycle ----
     // Overrides must call the base. Entering marks the node running and
     // resumes its timers and actions before its children enter; exiting
     // lets the children exit first, then pauses the node.
@@ -160,7 +155,6 @@ public:
     // event dispatcher offers them touches in reverse draw order.
     virtual TouchTarget* touchTarget() { return nullptr; }
 
-    // ---- actions ----
     // Starts the action at once (it captures its start values now) and
     // returns it; it takes its first step in the frame after this one.
     Action* runAction(Action* action);
@@ -171,7 +165,6 @@ public:
     Action* getActionByTag(int tag) const;
     size_t numberOfRunningActions() const;
 
-    // ---- timers ----
     // Member-function timers, keyed by the method: scheduling the same
     // method again replaces interval, repeat and delay (no duplicate).
     // `repeat` r gives r + 1 firings; an interval of one frame or less fires

@@ -29,7 +29,6 @@ struct RkSoundSwitches {
 // string tests.
 class RkUtility {
 public:
-    // ---- sound ----
     // The player record installs where the switches are read; without one
     // the file counts as not loaded and everything plays.
     static void setSoundSwitchesSource(std::function<RkSoundSwitches()> source);
@@ -42,14 +41,12 @@ public:
     static void stopEffect(int id);
     static void reloadEffect(const std::string& name);
 
-    // ---- random ----
     // Inclusive of both bounds, in either order.
     static int random(int a, int b);
     static long getRandom();
     // Back to the state of a fresh start (tests).
     static void resetRandom();
 
-    // ---- icons and grids ----
     // The icon of a resource or reward type (8 and 9: the gun or tank row
     // named name); "" for other types and unknown rows.
     static std::string getIconByType(int type, const std::string& name);
@@ -69,7 +66,6 @@ public:
                                                 RkWidgetPromptTip* tip, const std::string& key,
                                                 const std::string& text);
 
-    // ---- texts ----
     // A numeral of the words of "NUMBERS" for 1-99; "" otherwise. Without
     // ten words in the table the decimal digits are given.
     static std::string getCNNumber(int n);

@@ -30,7 +30,6 @@ public:
     static Widget* create();
     Widget() = default;
 
-    // ---- touch ----
     void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
     bool isTouchEnabled() const { return _touchEnabled; }
     void addTouchEventListener(TouchCallback callback) { _touchCallback = std::move(callback); }
@@ -55,7 +54,6 @@ public:
     void setPressedActionEnabled(bool enabled) { _pressedAction = enabled; }
     bool isPressedActionEnabled() const { return _pressedAction; }
 
-    // ---- size ----
     // The size given to the widget (layout file or code); the content size
     // follows it unless the widget adapts to its picture or text.
     void setContentSize(const Size& size) override;
@@ -69,7 +67,6 @@ public:
     void setSizePercent(const Vec2& percent);
     const Vec2& sizePercent() const { return _sizePercent; }
 
-    // ---- dispatch ----
     TouchTarget* touchTarget() override { return _touchEnabled ? this : nullptr; }
     Node* touchNode() override { return this; }
     bool hitTest(const Vec2& world) const override;

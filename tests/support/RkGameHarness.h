@@ -38,7 +38,6 @@ public:
     RkGameHarness(const RkGameHarness&) = delete;
     RkGameHarness& operator=(const RkGameHarness&) = delete;
 
-    // ---- files ----
     const std::string& assetRoot() const { return _assetRoot; }
     const std::string& writableDir() const { return _writableDir; }
     const std::string& serverDataDir() const { return _serverDataDir; }
@@ -50,13 +49,11 @@ public:
     // A minimal text table with the keys the framework shows.
     void writeDefaultTextTable();
 
-    // ---- the game ----
     // Creates the application and runs its launch, as the platform does.
     void boot();
     RkApplication* application() const { return _app.get(); }
     GameServer* server() const { return _server.get(); }
 
-    // ---- time ----
     void advanceFrames(int n);
     void advanceSeconds(double seconds);
     // Steps frames until pred holds or maxSeconds pass; returns pred().
@@ -67,7 +64,6 @@ public:
     // No request in flight and no completion waiting for the main thread.
     static bool networkIdle();
 
-    // ---- input ----
     // The first visible node of that name, depth-first, in the incoming
     // scene (during a fade, on top) and then the running scene.
     engine::Node* findNode(const std::string& name) const;
@@ -78,7 +74,6 @@ public:
     void pressBack();
     void pressMenu();
 
-    // ---- observers ----
     // Text of a text, bitmap-font text, text field or button title.
     std::string textOf(const std::string& name) const;
     // The notices shown on the running scene, oldest first.
