@@ -98,6 +98,16 @@ void Timeline::play(const std::string& clip, bool loop) {
     begin(c->start, c->end, loop);
 }
 
+void Timeline::playOnceThen(Timeline* timeline, const std::string& clip,
+                            std::function<void()> then) {
+    if (!timeline || !timeline->hasClip(clip)) {
+        if (then) then();
+        return;
+    }
+    timeline->setLastFrameCallback(std::move(then));
+    timeline->play(clip, false);
+}
+
 void Timeline::playRange(int start, int end, bool loop) {
     begin(start, end < start ? start : end, loop);
 }

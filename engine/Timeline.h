@@ -48,6 +48,12 @@ public:
     void clearLastFrameCallback() { _lastFrame = nullptr; }
     bool hasLastFrameCallback() const { return static_cast<bool>(_lastFrame); }
 
+    // Plays the clip once with `then` in the last-frame slot. Without the
+    // clip (or without a timeline) `then` runs at once and nothing is
+    // logged, so an opening or closing that has no animation still ends.
+    static void playOnceThen(Timeline* timeline, const std::string& clip,
+                             std::function<void()> then);
+
     void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return false; }

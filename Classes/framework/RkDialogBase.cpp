@@ -83,12 +83,7 @@ void RkDialogBase::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     removeInductionUI(this);
     lockTouch(false, 0.6f, "");
     _openLockHeld = true;
-    if (_timeline->hasClip("open")) {
-        _timeline->setLastFrameCallback([this] { onPlayOpenEnd(); });
-        _timeline->play("open", false);
-    } else {
-        onPlayOpenEnd();
-    }
+    engine::Timeline::playOnceThen(_timeline, "open", [this] { onPlayOpenEnd(); });
     RkInductionData::getRkInductionData()->checkScenarios();
 }
 
@@ -107,12 +102,7 @@ void RkDialogBase::onClose() {
     // Closing before "open" has ended drops its last-frame callback, so the
     // lock it took is released here.
     releaseOpenLock();
-    if (_timeline && _timeline->hasClip("close")) {
-        _timeline->setLastFrameCallback([this] { onPlayCloseEnd(); });
-        _timeline->play("close", false);
-    } else {
-        onPlayCloseEnd();
-    }
+    engine::Timeline::playOnceThen(_timeline, "close", [this] { onPlayCloseEnd(); });
 }
 
 void RkDialogBase::onPlayCloseEnd() {

@@ -55,15 +55,6 @@ void RkViewBase::playAction(const std::string& name) {
     }
 }
 
-bool RkViewBase::playWithEnd(const std::string& clip, void (RkViewBase::*then)()) {
-    if (!_timeline || !_timeline->hasClip(clip)) {
-        return false;
-    }
-    _timeline->setLastFrameCallback([this, then] { (this->*then)(); });
-    playAction(clip);
-    return true;
-}
-
 void RkViewBase::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     RkUILayout::onAfterLoadJsonWithUI(root);
     removeInductionUI(this);
@@ -78,9 +69,7 @@ void RkViewBase::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
 void RkViewBase::onOpenView() {
     takeAnimationLock();
     _opening = true;
-    if (!playWithEnd(getActionName(0), &RkViewBase::onPlayOpenEnd)) {
-        onPlayOpenEnd();
-    }
+    engine::Timeline::playOnceThen(_timeline, getActionName(0), [this] { onPlayOpenEnd(); });
 }
 
 void RkViewBase::onPlayOpenEnd() {
@@ -108,9 +97,7 @@ bool RkViewBase::onCloseView() {
         releaseAnimationLock();
     }
     takeAnimationLock();
-    if (!playWithEnd(getActionName(1), &RkViewBase::onPlayCloseEnd)) {
-        onPlayCloseEnd();
-    }
+    engine::Timeline::playOnceThen(_timeline, getActionName(1), [this] { onPlayCloseEnd(); });
     return true;
 }
 
@@ -171,9 +158,7 @@ void RkViewBase::onNavOpenView() {
     }
     takeAnimationLock();
     _opening = true;
-    if (!playWithEnd(getActionName(2), &RkViewBase::onPlayOpenEnd)) {
-        onPlayOpenEnd();
-    }
+    engine::Timeline::playOnceThen(_timeline, getActionName(2), [this] { onPlayOpenEnd(); });
 }
 
 void RkViewBase::onClickLookBuilding(engine::Ref* sender, engine::ui::TouchEventType type) {

@@ -71,9 +71,6 @@ private:
     void takeAnimationLock();
     void releaseAnimationLock();
     void releaseAllAnimationLocks();
-    // Plays clip with then as its last-frame callback; false when the
-    // layout has no such clip.
-    bool playWithEnd(const std::string& clip, void (RkViewBase::*then)());
 
     RkEventHandlerBase _closeEvents;
     engine::Timeline* _timeline = nullptr;

@@ -89,12 +89,7 @@ void RkWidgetSecInfoPrompt::open() {
     _closing = false;
     unschedule(kAutoCloseKey);
     beginAnimation();
-    if (_timeline && _timeline->hasClip("open")) {
-        _timeline->setLastFrameCallback([this] { onOpenEnd(); });
-        _timeline->play("open", false);
-    } else {
-        onOpenEnd();
-    }
+    engine::Timeline::playOnceThen(_timeline, "open", [this] { onOpenEnd(); });
 }
 
 void RkWidgetSecInfoPrompt::onOpenEnd() {
@@ -113,12 +108,7 @@ void RkWidgetSecInfoPrompt::close() {
     _closing = true;
     unschedule(kAutoCloseKey);
     beginAnimation();
-    if (_timeline && _timeline->hasClip("close")) {
-        _timeline->setLastFrameCallback([this] { onCloseEnd(); });
-        _timeline->play("close", false);
-    } else {
-        onCloseEnd();
-    }
+    engine::Timeline::playOnceThen(_timeline, "close", [this] { onCloseEnd(); });
 }
 
 void RkWidgetSecInfoPrompt::onCloseEnd() {

@@ -93,6 +93,27 @@ TEST_F(TimelineTest, MissingClipLogsAndPlaysNothing) {
     EXPECT_EQ(ends, 0);
 }
 
+TEST_F(TimelineTest, PlayOnceThenEndsAtTheLastFrameOrAtOnceWithoutTheClip) {
+    int ends = 0;
+    engine::Timeline::playOnceThen(timeline, "open_2", [&] { ++ends; });
+    EXPECT_TRUE(timeline->isPlaying());
+    EXPECT_FALSE(timeline->isLooping());
+    engine::testkit::advanceFrames(29);
+    EXPECT_EQ(ends, 0);
+    engine::testkit::advanceFrames(1);
+    EXPECT_EQ(ends, 1);
+
+    engine::LogCapture::clear();
+    engine::Timeline::playOnceThen(timeline, "view_4_1", [&] { ++ends; });
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(timeline->isPlaying());
+    EXPECT_FALSE(engine::LogCapture::contains("timeline: no clip"));
+    engine::Timeline::playOnceThen(nullptr, "open_2", [&] { ++ends; });
+    EXPECT_EQ(ends, 3);
+    engine::testkit::advanceFrames(60);
+    EXPECT_EQ(ends, 3);
+}
+
 TEST_F(TimelineTest, CallbackReplacesItselfAndStartsTheNextClip) {
     std::vector<std::string> trace;
     timeline->setLastFrameCallback([&] {
