@@ -4,9 +4,14 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/framework/RkGameSceneBase.h"
+#include "Classes/framework/RkWidgetPromptTip.h"
 #include "Classes/tutorial/RkInductionData.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/JavaBridge.h"
 #include "engine/Log.h"
+#include "engine/NodeDump.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
@@ -155,6 +160,31 @@ TEST_F(RkHomeScreenTest, PortraitHistoryAndMessageButtonsReachTheOutside) {
     EXPECT_EQ(methods[methods.size() - 2], "startFeedbackActivity");
     EXPECT_EQ(methods.back(), "share");
     RkMainUI::setHistoryPageAddress("https://www.example.com/base/history.html");
+}
+
+RkWidgetPromptTip* shownTip() {
+    engine::Scene* scene = engine::Director::getInstance().runningScene();
+    for (engine::Node* child : scene ? scene->children() : std::vector<engine::Node*>()) {
+        if (auto* tip = dynamic_cast<RkWidgetPromptTip*>(child)) return tip;
+    }
+    return nullptr;
+}
+
+TEST_F(RkHomeScreenTest, AResourceTipShowsWhileTheIconIsHeld) {
+    reachHome();
+    engine::Node* icon = game->findNode("GAME_AMMOS");
+    ASSERT_NE(icon, nullptr);
+    const engine::Vec2 at = icon->worldBoundingBox().center();
+    engine::EventDispatcher& input = engine::EventDispatcher::getInstance();
+    ASSERT_TRUE(input.touchBegan(at.x, at.y));
+    game->advanceFrames(1);
+    RkWidgetPromptTip* tip = shownTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(engine::dumpNodeTree(tip).find("Ammunition"), std::string::npos);
+    input.touchEnded(at.x, at.y);
+    game->advanceFrames(1);
+    EXPECT_EQ(shownTip(), nullptr);
+    game->assertIdle();
 }
 
 TEST_F(RkHomeScreenTest, WalkersAreAskedForOnceWithTheSharedPath) {

@@ -76,6 +76,7 @@ void RkHomeTest::writeTables(const std::string& buildingTable) {
                          "    <string name=\"BUILDING_SKILL\" value=\"Staff\"/>\n"
                          "    <string name=\"BUILDING_SOLDIER\" value=\"Army Camp\"/>\n"
                          "    <string name=\"BUILDING_SUPER\" value=\"Political\"/>\n"
+                         "    <string name=\"GAME_AMMOS_DESC\" value=\"Ammunition\"/>\n"
                          "    <string name=\"MSG_LEGION_APPROVALING\" value=\"" +
                          kApprovalText + "\"/>\n  </strings>\n</data>\n");
     game->writeAsset("xml/buildingUpgrade.xml", buildingTable);
