@@ -16,19 +16,27 @@ bool g_echo = std::getenv("RK_LOG_QUIET") == nullptr;
 constexpr size_t kCaptureLimit = 4 * 1024 * 1024;
 }  // namespace
 
+std::string formatArgs(const char* format, va_list args) {
+    va_list sizing;
+    va_copy(sizing, args);
+    const int n = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    std::string text;
+    if (n > 0) {
+        std::vector<char> buf(static_cast<size_t>(n) + 1);
+        va_list writing;
+        va_copy(writing, args);
+        std::vsnprintf(buf.data(), buf.size(), format, writing);
+        va_end(writing);
+        text.assign(buf.data(), static_cast<size_t>(n));
+    }
+    return text;
+}
+
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (n > 0) {
-        std::vector<char> buf(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buf.data(), buf.size(), format, args);
-        line.assign(buf.data(), static_cast<size_t>(n));
-    }
+    const std::string line = formatArgs(format, args);
     va_end(args);
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_capture.size() > kCaptureLimit) g_capture.erase(0, g_capture.size() / 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 namespace engine {
@@ -7,6 +8,10 @@ namespace engine {
 // printf-style log line. Output goes to stdout (unless muted) and to an
 // in-memory capture that tests read; the text is kept byte for byte.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The printf-style text of format and its arguments, as log() writes it;
+// empty when the format cannot be expanded. Leaves args unread.
+std::string formatArgs(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 class LogCapture {
 public:

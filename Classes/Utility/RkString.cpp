@@ -1,21 +1,13 @@
 #include "Classes/Utility/RkString.h"
 
 #include <cstdarg>
-#include <cstdio>
+
+#include "engine/Log.h"
 
 std::string RkString::FormatString(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string out;
-    if (length > 0) {
-        out.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(&out[0], out.size(), format, args);
-        out.resize(static_cast<size_t>(length));
-    }
+    std::string out = engine::formatArgs(format, args);
     va_end(args);
     return out;
 }
