@@ -27,32 +27,28 @@ EventDispatcher& EventDispatcher::getInstance() {
     return *instance;
 }
 
-void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) {
+// A listener serves one node at a time; the list holds a reference.
+template <class L>
+void EventDispatcher::addTo(std::vector<L*>& list, L* listener, Node* node, const char* caller) {
     if (!listener || !node) {
-        log("addTouchListener: missing listener or node; ignored");
+        log("%s: missing listener or node; ignored", caller);
         return;
     }
     if (listener->_node) {
-        log("addTouchListener: the listener is already bound to a node; ignored");
+        log("%s: the listener is already bound to a node; ignored", caller);
         return;
     }
     listener->retain();
     listener->_node = node;
-    _touchListeners.push_back(listener);
+    list.push_back(listener);
+}
+
+void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) {
+    addTo(_touchListeners, listener, node, "addTouchListener");
 }
 
 void EventDispatcher::addKeyListener(KeyListener* listener, Node* node) {
-    if (!listener || !node) {
-        log("addKeyListener: missing listener or node; ignored");
-        return;
-    }
-    if (listener->_node) {
-        log("addKeyListener: the listener is already bound to a node; ignored");
-        return;
-    }
-    listener->retain();
-    listener->_node = node;
-    _keyListeners.push_back(listener);
+    addTo(_keyListeners, listener, node, "addKeyListener");
 }
 
 // Removal may happen from inside the listener's own call-back, which holds

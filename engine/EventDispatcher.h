@@ -119,6 +119,8 @@ private:
     bool deliver(TouchPhase phase, const Vec2& world);
     bool offer(const Candidate& c);
     void releaseClaimers();
+    template <class L>
+    static void addTo(std::vector<L*>& list, L* listener, Node* node, const char* caller);
     template <class L, class Pred>
     static void removeWhere(std::vector<L*>& list, Pred pred);
 
