@@ -70,10 +70,10 @@ engine::Node* findVisible(engine::Node* node, const std::string& name) {
 }  // namespace
 
 RkGameHarness::RkGameHarness(bool withServer) {
-    _root = makeTempDir("rkgame");
-    _assetRoot = _root + "/assets";
-    _writableDir = _root + "/writable/";
-    _serverDataDir = _root + "/serverdata";
+    if (!_root.ok()) ADD_FAILURE() << "no temporary directory for the harness";
+    _assetRoot = _root.path() + "assets";
+    _writableDir = _root.path() + "writable/";
+    _serverDataDir = _root.path() + "serverdata";
     fs::create_directories(_assetRoot + "/xml");
     fs::create_directories(_writableDir);
     fs::create_directories(_serverDataDir);
@@ -117,16 +117,6 @@ RkGameHarness::~RkGameHarness() {
     if (_server) {
         _server->stop();
     }
-    std::error_code ignored;
-    fs::remove_all(_root, ignored);
-}
-
-std::string RkGameHarness::makeTempDir(const char* label) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(label) + "XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    return made ? std::string(made) : pattern;
 }
 
 void RkGameHarness::resetGameState() {

@@ -7,6 +7,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/JavaBridge.h"
+#include "engine/TempDir.h"
 
 class GameServer;
 class RkApplication;
@@ -88,10 +89,10 @@ public:
     void assertIdle() const;
 
 private:
-    static std::string makeTempDir(const char* label);
     static void resetGameState();
 
-    std::string _root;
+    // Removed last, after the server and the game have let go of it.
+    engine::TempDir _root{"rkgame"};
     std::string _assetRoot;
     std::string _writableDir;
     std::string _serverDataDir;
