@@ -14,8 +14,6 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkApplication.h"
 #include "Classes/framework/RkBattleHttpData.h"
-#include "Classes/online/RkViewLogin.h"
-#include "Classes/online/RkViewLogo.h"
 #include "app/RkPlayDriver.h"
 #include "app/RkPlayScript.h"
 #include "app/RkPlayTrace.h"
@@ -139,8 +137,6 @@ int RkHeadlessGame::run() {
     }
     trace.line("writable directory %s", _writable.c_str());
 
-    RkViewLogo::registerWithFirstScene();
-    RkViewLogin::registerWithStartScene();
     int code = 0;
     {
         RkApplication app;

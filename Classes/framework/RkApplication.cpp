@@ -7,6 +7,8 @@
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNormalScene.h"
 #include "Classes/framework/RkWebView.h"
+#include "Classes/online/RkViewLogin.h"
+#include "Classes/online/RkViewLogo.h"
 #include "engine/AudioEngine.h"
 
 namespace {
@@ -66,6 +68,8 @@ bool RkApplication::onLaunch() {
                                      engine::ResolutionPolicy::NoBorder);
     RkUserHooks::install(&s_hooks);
     RkJniHelper::installNotificationHandler();
+    RkViewLogo::registerWithFirstScene();
+    RkViewLogin::registerWithStartScene();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

@@ -20,7 +20,8 @@ protected:
     void askByTap(const std::string& node) {
         const size_t before = game->server()->requests().ofType(RkMainUI::kLegionStateType).size();
         ASSERT_TRUE(game->tap(node));
-        game->advanceFrames(1);
+        // Checked before any frame runs: over loopback the reply can land in
+        // the very next frame and close the indicator again.
         EXPECT_TRUE(RkViewWaiting::isWaiting());
         ASSERT_TRUE(game->waitForReplies(RkMainUI::kLegionStateType, before + 1));
         game->advanceFrames(1);
