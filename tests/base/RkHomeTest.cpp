@@ -98,8 +98,6 @@ void RkHomeTest::SetUp() {
     game->writeAsset("layouts/LayerHomeTestView.xml", RkHomeTestView::layoutText());
     game->writeAsset("layouts/LayerHomeTestDialog.xml", rktest::dialogLayout());
     writeTables(defaultBuildingTable());
-    RkViewLogo::registerWithFirstScene();
-    RkViewLogin::registerWithStartScene();
 }
 
 void RkHomeTest::TearDown() {

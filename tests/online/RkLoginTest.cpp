@@ -32,8 +32,6 @@ void RkLoginTest::SetUp() {
                          "    <string name=\"MSG_USERNAME_FORMAT_FAILURE\" value=\"" +
                          kFormatFailure + "\"/>\n  </strings>\n</data>\n");
     RkConfigData::destroyRkConfigData();
-    RkViewLogo::registerWithFirstScene();
-    RkViewLogin::registerWithStartScene();
 }
 
 void RkLoginTest::TearDown() {
