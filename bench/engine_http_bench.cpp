@@ -58,8 +58,10 @@ void drainUntil(const int* delivered, int target) {
     }
 }
 
-// One request at a time: send, wait for its completion on the loop, next.
-void BM_HttpSequentialRoundTrips(benchmark::State& state) {
+// kRoundTrips requests per iteration. One at a time: send, wait for its
+// completion on the loop, next; otherwise all are queued at once and the
+// worker still sends them one by one.
+void roundTrips(benchmark::State& state, bool oneAtATime) {
     engine::LogCapture::setEchoToStdout(false);
     EchoServer server;
     engine::HttpClient client;
@@ -69,28 +71,21 @@ void BM_HttpSequentialRoundTrips(benchmark::State& state) {
         int delivered = 0;
         for (int i = 0; i < kRoundTrips; ++i) {
             send(client, url, &delivered, &failed);
-            drainUntil(&delivered, i + 1);
+            if (oneAtATime) drainUntil(&delivered, i + 1);
         }
-    }
-    if (failed > 0) state.SkipWithError("a round trip failed");
-    state.SetItemsProcessed(state.iterations() * kRoundTrips);
-}
-BENCHMARK(BM_HttpSequentialRoundTrips)->Unit(benchmark::kMillisecond);
-
-// All requests queued at once; the worker still sends them one by one.
-void BM_HttpQueuedRoundTrips(benchmark::State& state) {
-    engine::LogCapture::setEchoToStdout(false);
-    EchoServer server;
-    engine::HttpClient client;
-    const std::string url = server.url();
-    int failed = 0;
-    for (auto _ : state) {
-        int delivered = 0;
-        for (int i = 0; i < kRoundTrips; ++i) send(client, url, &delivered, &failed);
         drainUntil(&delivered, kRoundTrips);
     }
     if (failed > 0) state.SkipWithError("a round trip failed");
     state.SetItemsProcessed(state.iterations() * kRoundTrips);
+}
+
+void BM_HttpSequentialRoundTrips(benchmark::State& state) {
+    roundTrips(state, true);
+}
+BENCHMARK(BM_HttpSequentialRoundTrips)->Unit(benchmark::kMillisecond);
+
+void BM_HttpQueuedRoundTrips(benchmark::State& state) {
+    roundTrips(state, false);
 }
 BENCHMARK(BM_HttpQueuedRoundTrips)->Unit(benchmark::kMillisecond);
 
