@@ -1,13 +1,19 @@
+#include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Scene.h"
+#include "engine/Testing.h"
+#include "engine/tests/TestNodes.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -48,12 +54,21 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
             res.set_content("late", "text/plain");
         });
+        // Answers only once the test opens the gate, so a reply can be held
+        // back past anything the test does meanwhile.
+        _server.Post("/held", [this, record](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            std::unique_lock<std::mutex> lock(_gateMutex);
+            _gateOpened.wait(lock, [this] { return _gateOpen; });
+            res.set_content("held", "text/plain");
+        });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer() { stop(); }
     void stop() {
+        openGate();
         _server.stop();
         if (_thread.joinable()) _thread.join();
     }
@@ -61,6 +76,13 @@ public:
         return "http://127.0.0.1:" + std::to_string(_port) + path;
     }
     int port() const { return _port; }
+    void openGate() {
+        {
+            std::lock_guard<std::mutex> lock(_gateMutex);
+            _gateOpen = true;
+        }
+        _gateOpened.notify_all();
+    }
     std::vector<Seen> seen() {
         std::lock_guard<std::mutex> lock(_mutex);
         return _seen;
@@ -72,6 +94,9 @@ private:
     std::thread _thread;
     std::mutex _mutex;
     std::vector<Seen> _seen;
+    std::mutex _gateMutex;
+    std::condition_variable _gateOpened;
+    bool _gateOpen = false;
 };
 
 struct Outcome {
@@ -305,6 +330,87 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsCompletionsStillQueued) {
     }
     MainThreadQueue::getInstance().drain();
     EXPECT_FALSE(out.called);
+}
+
+// The same client driven by the real frame loop instead of hand drains.
+class HttpThroughDirectorTest : public HttpClientTest {
+protected:
+    void SetUp() override {
+        HttpClientTest::SetUp();
+        engine::testkit::resetEngine();
+    }
+    void TearDown() override { engine::testkit::resetEngine(); }
+    engine::Director& director = engine::Director::getInstance();
+};
+
+TEST_F(HttpThroughDirectorTest, ReplyIsDeliveredOnlyByAFrameStepOfARunningLoop) {
+    director.runWithScene(engine::Scene::create());
+    Outcome out;
+    post(_server.url("/ok"), "x", &out);
+    waitForWorker();
+    EXPECT_FALSE(out.called) << "the worker never runs the callback itself";
+
+    director.stopLoop();
+    EXPECT_FALSE(director.step());
+    EXPECT_FALSE(out.called) << "a stopped loop keeps completions queued";
+    EXPECT_EQ(MainThreadQueue::getInstance().pending(), 1u);
+
+    director.startLoop();
+    const auto frames = director.frameCount();
+    EXPECT_TRUE(director.step());
+    ASSERT_TRUE(out.called);
+    EXPECT_EQ(director.frameCount(), frames + 1);
+    EXPECT_EQ(out.thread, std::this_thread::get_id());
+    EXPECT_TRUE(out.succeeded);
+    EXPECT_EQ(out.body, "x");
+}
+
+// A screen that sent a request and is replaced before the reply comes.
+struct Screen : engine::Node {
+    ~Screen() override { ++*deaths; }
+    void onReply(HttpClient*, HttpResponse* response) {
+        replies->push_back(response->getStatusCode());
+    }
+    int* deaths = nullptr;
+    std::vector<long>* replies = nullptr;
+};
+
+TEST_F(HttpThroughDirectorTest, TargetOutlivesItsSceneUntilItsReplyHasRun) {
+    std::vector<std::string> trace;
+    int deaths = 0;
+    std::vector<long> replies;
+    engine::Scene* first = engine::Scene::create();
+    first->addChild(enginetest::TraceNode::create("old", &trace));
+    auto* screen = engine::createWithInit<Screen>();
+    screen->deaths = &deaths;
+    screen->replies = &replies;
+    first->addChild(screen);
+    director.runWithScene(first);
+    engine::testkit::advanceFrames(1);
+
+    auto* request = new HttpRequest();
+    request->setUrl(_server.url("/held"));
+    request->setCallback(screen, &Screen::onReply);
+    _client.send(request);
+    request->release();
+
+    director.replaceScene(engine::Scene::create(), 0.8f);
+    engine::testkit::advanceFrames(60);
+    ASSERT_FALSE(director.isTransitioning());
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "~old"), trace.end())
+        << "the first scene is gone";
+    EXPECT_EQ(deaths, 0) << "the pending request keeps the screen";
+    EXPECT_TRUE(replies.empty());
+
+    _server.openGate();
+    waitForWorker();
+    EXPECT_TRUE(replies.empty()) << "no delivery between frames";
+    EXPECT_EQ(deaths, 0);
+
+    director.step();
+    EXPECT_EQ(replies, std::vector<long>{200});
+    EXPECT_EQ(deaths, 1) << "released once the reply has run";
+    EXPECT_EQ(_server.seen().size(), 1u);
 }
 
 }  // namespace

@@ -242,6 +242,7 @@ TEST(LayoutSchema, EveryShippedLayoutUsesKnownKindsAndAttributes) {
         for (const auto& p : problems) ADD_FAILURE() << p;
     }
     closedir(d);
+    EXPECT_GT(files, 0) << "no layout files in " << dir;
     RecordProperty("layouts", files);
 }
 
