@@ -29,15 +29,24 @@ TempDir::TempDir(const std::string& label) {
 }
 
 TempDir::~TempDir() {
-    if (_path.empty()) return;
+    remove();
+}
+
+bool TempDir::remove() {
+    if (_path.empty() || _removed) return _removed;
     std::error_code error;
     fs::remove_all(_path, error);
-    if (error)
+    if (error) {
         engine::log("TempDir: could not remove %s: %s", _path.c_str(), error.message().c_str());
+        return false;
+    }
+    _removed = true;
+    return true;
 }
 
 bool TempDir::write(const std::string& relative, const std::string& bytes) const {
-    if (_path.empty()) return false;
+    // After remove() nothing may make the directory again: it would stay.
+    if (_path.empty() || _removed) return false;
     const fs::path target = fs::path(_path) / relative;
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
@@ -47,7 +56,7 @@ bool TempDir::write(const std::string& relative, const std::string& bytes) const
 }
 
 std::string TempDir::read(const std::string& relative) const {
-    if (_path.empty()) return "";
+    if (_path.empty() || _removed) return "";
     std::ifstream in(fs::path(_path) / relative, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -20,13 +20,18 @@ public:
     // The directory, ending in '/'.
     const std::string& path() const { return _path; }
     // Writes bytes to a path relative to the directory, making the folders
-    // on the way; false when the file could not be written.
+    // on the way; false when the file could not be written or the
+    // directory was removed.
     bool write(const std::string& relative, const std::string& bytes) const;
     // The whole file at a relative path; empty when it cannot be read.
     std::string read(const std::string& relative) const;
+    // Removes the directory now rather than at destruction, for callers
+    // that check it went; true when it is gone (also when already removed).
+    bool remove();
 
 private:
     std::string _path;
+    bool _removed = false;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ protected:
     void TearDown() override {
         audio().reset();
         engine::FileUtils::getInstance().setAssetRoot(_oldRoot);
+        EXPECT_TRUE(_dir.remove()) << _dir.path();
     }
     static AudioEngine& audio() { return AudioEngine::getInstance(); }
 

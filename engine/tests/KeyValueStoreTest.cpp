@@ -20,6 +20,7 @@ protected:
         engine::LogCapture::setEchoToStdout(false);
         engine::LogCapture::clear();
     }
+    void TearDown() override { EXPECT_TRUE(_scratch.remove()) << _dir; }
 
     void writeFile(const std::string& data) const {
         ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(

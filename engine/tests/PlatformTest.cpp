@@ -32,6 +32,7 @@ protected:
     void TearDown() override {
         files.setAssetRoot(oldRoot);
         files.setWritablePath(oldWritable);
+        EXPECT_TRUE(scratch.remove()) << dir;
         EngineTest::TearDown();
     }
     FileUtils& files = FileUtils::getInstance();

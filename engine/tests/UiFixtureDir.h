@@ -19,7 +19,10 @@ protected:
         engine::LogCapture::setEchoToStdout(false);
         engine::LogCapture::clear();
     }
-    void TearDown() override { engine::FileUtils::getInstance().setAssetRoot(_oldRoot); }
+    void TearDown() override {
+        engine::FileUtils::getInstance().setAssetRoot(_oldRoot);
+        ASSERT_TRUE(_dir.remove()) << _dir.path();
+    }
     // Writes `bytes` at `rel` under the fixture root, creating folders.
     void write(const std::string& rel, const std::string& bytes) {
         ASSERT_TRUE(_dir.write(rel, bytes)) << rel;

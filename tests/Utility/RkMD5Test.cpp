@@ -75,6 +75,7 @@ TEST(RkMD5Test, StreamFormReadsEverything) {
 
 class CMD5ChecksumFileTest : public ::testing::Test {
 protected:
+    void TearDown() override { EXPECT_TRUE(_dir.remove()) << _dir.path(); }
     std::string write(const std::string& name, const std::string& bytes) {
         EXPECT_TRUE(_dir.write(name, bytes)) << name;
         return _dir.path() + name;

@@ -15,6 +15,7 @@ public:
     explicit RkDataTestEnv(const std::string& label = "rk-tables-") : RkTestAssetRoot(label) {
         EXPECT_TRUE(ok()) << "no temporary directory for " << label;
     }
+    ~RkDataTestEnv() { EXPECT_TRUE(release()) << "could not remove " << root(); }
 
     // Returns the full path of the file written.
     std::string writeAsset(const std::string& relative, const std::string& text) const {

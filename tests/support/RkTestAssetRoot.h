@@ -51,11 +51,20 @@ public:
         destroyTables();
     }
 
-    ~RkTestAssetRoot() {
-        destroyTables();
-        auto& files = engine::FileUtils::getInstance();
-        files.setAssetRoot(_oldAssetRoot);
-        files.setWritablePath(_oldWritable);
+    ~RkTestAssetRoot() { release(); }
+
+    // Drops the tables, gives the engine its previous directories back and
+    // removes the scratch directory; true when it is gone. Runs once, on
+    // destruction at the latest.
+    bool release() {
+        if (!_released) {
+            _released = true;
+            destroyTables();
+            auto& files = engine::FileUtils::getInstance();
+            files.setAssetRoot(_oldAssetRoot);
+            files.setWritablePath(_oldWritable);
+        }
+        return _dir.remove();
     }
 
     RkTestAssetRoot(const RkTestAssetRoot&) = delete;
@@ -108,4 +117,5 @@ private:
     engine::TempDir _dir;
     std::string _oldAssetRoot;
     std::string _oldWritable;
+    bool _released = false;
 };
