@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -158,6 +161,36 @@ const char* const kTextKeys[] = {
     "USER_MEDAL_LACK",
     "USER_MONEY_LACK",
 };
+
+// Text keys are written in capitals with underscores; these literals of the
+// game's sources look the same but name something else.
+const char* const kCapitalLiteralsThatAreNotTextKeys[] = {
+    "KEY_ESCAPE",  // the back key, as the quit path reports it
+    "KEY_MENU",    // the menu key, likewise
+    "SOLDIER",     // title prefixes that pick an opponent's template file
+    "SUPER",      "TANK",
+};
+
+// Every literal such as "MSG_NET_ERROR" in the .h/.cpp files under dir, with
+// the file it was first seen in.
+std::vector<std::pair<std::string, std::string>> capitalLiteralsIn(const std::string& dir) {
+    static const std::regex literal("\"([A-Z][A-Z0-9_]*[A-Z0-9])\"");
+    std::vector<std::pair<std::string, std::string>> found;
+    std::set<std::string> seen;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
+            if (seen.insert((*it)[1].str()).second)
+                found.emplace_back((*it)[1].str(), entry.path().filename().string());
+        }
+    }
+    return found;
+}
 
 class SampleDataTest : public ::testing::Test {
 protected:
@@ -489,6 +522,17 @@ TEST_F(SampleDataTest, TheTextTableHoldsEveryKeyTheGameUses) {
     std::vector<std::string> words;
     std::string numbers = RkConfigData::getRkConfigData()->getString("NUMBERS");
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), ','), 9) << "NUMBERS needs ten words";
+    expectNoProblems();
+}
+
+TEST_F(SampleDataTest, TheTextTableHoldsEveryKeyWrittenInTheGamesSources) {
+    const auto literals = capitalLiteralsIn(std::string(RK_SOURCE_DIR) + "/Classes");
+    ASSERT_FALSE(literals.empty());
+    const std::set<std::string> notKeys(std::begin(kCapitalLiteralsThatAreNotTextKeys),
+                                        std::end(kCapitalLiteralsThatAreNotTextKeys));
+    for (const auto& [key, file] : literals) {
+        if (!notKeys.count(key)) needText(key, file);
+    }
     expectNoProblems();
 }
 
