@@ -25,6 +25,7 @@ void loadAll() {
     benchmark::DoNotOptimize(RkShopData::getRkShopData());
     benchmark::DoNotOptimize(RkBattleData::getRkBattleData());
     benchmark::DoNotOptimize(RkPvpBattleData::getRkPvpBattleData());
+    benchmark::DoNotOptimize(RkUserLevelConfigData::getRkUserLevelConfigData());
 }
 
 // Every table of the sample set read, parsed and bound from scratch.
@@ -48,6 +49,8 @@ void BM_TemplateLookupsByName(benchmark::State& state) {
     for (auto* row : RkSuperData::getRkSuperData()->getSupers().getRows())
         names.push_back(row->name.getString());
     for (auto* row : RkArmamentData::getRkArmamentData()->getWeapons().getRows())
+        names.push_back(row->name.getString());
+    for (auto* row : RkArmamentData::getRkArmamentData()->getTanks().getRows())
         names.push_back(row->name.getString());
     for (auto* row : RkSkillData::getRkSkillData()->getSkills().getRows())
         names.push_back(row->name.getString());
@@ -78,6 +81,10 @@ void BM_TemplateLookupsByName(benchmark::State& state) {
             }
         }
         benchmark::DoNotOptimize(found);
+        if (found != 10000) {
+            state.SkipWithError("a sample name was not found by its own table");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * 10000);
 }
