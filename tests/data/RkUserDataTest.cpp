@@ -19,6 +19,8 @@
 #include "tests/data/RkUserTestEnv.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -168,6 +170,23 @@ TEST(RkUserDataTest, LoginBindsOneDocumentThatTheSaveWrites) {
         ASSERT_TRUE(user->SaveUserData());
         EXPECT_NE(env.readWritable("user.xml").find("WEAPON_X"), std::string::npos);
     }
+}
+
+TEST(RkUserDataTest, AFailedSaveKeepsTheLastFileAndSaysSo) {
+    RkUserTestEnv env;
+    env.writeTables();
+    env.login(R"({"value": {"diamond": 11, "curr_oil": 5}})");
+    RkUserData* user = RkUserData::peekRkUserData();
+    const std::string before = env.readWritable("user.xml");
+    user->curr_oil.set(99);
+    // A directory where the temporary file must go makes the write fail.
+    ASSERT_EQ(::mkdir((env.userFile() + ".tmp").c_str(), 0700), 0);
+    EXPECT_FALSE(user->SaveUserData());
+    EXPECT_TRUE(engine::LogCapture::contains("file save error! "));
+    EXPECT_EQ(env.readWritable("user.xml"), before);
+    ASSERT_EQ(::rmdir((env.userFile() + ".tmp").c_str()), 0);
+    EXPECT_TRUE(user->SaveUserData());
+    EXPECT_NE(env.readWritable("user.xml").find("curr_oil=\"99\""), std::string::npos);
 }
 
 TEST(RkUserDataTest, BadFilesBindToAnEmptyRecord) {
