@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/TapGrid.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -72,20 +73,17 @@ void BM_TapIntoTouchTargets(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Target* bottom = Target::create(engine::Rect(0, 0, 5, 5));
     scene->addChild(bottom);
-    const int panels = 40;
     std::vector<engine::Node*> parents;
-    for (int p = 0; p < panels; ++p) {
+    for (int p = 0; p < tapgrid::kPanels; ++p) {
         engine::Node* panel = engine::Node::create();
-        panel->setPosition(100.f + static_cast<float>(p % 8) * 120.f,
-                           100.f + static_cast<float>(p / 8) * 100.f);
+        panel->setPosition(tapgrid::panelOrigin(p));
         panel->setScale(0.9f);
         scene->addChild(panel);
         parents.push_back(panel);
     }
     for (int i = 0; i < n - 1; ++i) {
-        const int b = i / panels;
-        parents[static_cast<size_t>(i % panels)]->addChild(Target::create(engine::Rect(
-            static_cast<float>(b % 10) * 10.f, static_cast<float>(b / 10) * 10.f, 8, 8)));
+        parents[static_cast<size_t>(i % tapgrid::kPanels)]->addChild(
+            Target::create(engine::Rect(tapgrid::cellOrigin(i), engine::Size(8, 8))));
     }
     auto& events = engine::EventDispatcher::getInstance();
     for (auto _ : state) {

@@ -1,14 +1,21 @@
+#include "bench/TapGrid.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/TempDir.h"
+#include "engine/Testing.h"
 #include "engine/TextureCache.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +81,52 @@ void BM_LoadLayout300(benchmark::State& state) {
     engine::TextureCache::getInstance().removeAllTextures();
 }
 BENCHMARK(BM_LoadLayout300)->Unit(benchmark::kMicrosecond);
+
+engine::ui::Button* imagelessButton(float x, float y, float side) {
+    engine::ui::Button* b = engine::ui::Button::create();
+    b->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    b->setPosition(x, y);
+    b->setContentSize(engine::Size(side, side));
+    return b;
+}
+
+// A tap that only the bottom-most of `n` buttons (40 panels of buttons)
+// takes, so every widget is walked and hit-tested, viewport checks and all.
+void BM_TapIntoWidgets(benchmark::State& state) {
+    engine::testkit::resetEngine();
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene);
+    const int n = static_cast<int>(state.range(0));
+    int taps = 0;
+    engine::ui::Button* bottom = imagelessButton(0.f, 0.f, 5.f);
+    bottom->addTouchEventListener([&taps](engine::Ref*, engine::ui::TouchEventType type) {
+        if (type == engine::ui::TouchEventType::Ended) ++taps;
+    });
+    scene->addChild(bottom);
+    std::vector<engine::ui::Layout*> parents;
+    for (int p = 0; p < tapgrid::kPanels; ++p) {
+        engine::ui::Layout* panel = engine::ui::Layout::create(engine::Size(120.f, 100.f));
+        panel->setPosition(tapgrid::panelOrigin(p));
+        panel->setScale(0.9f);
+        scene->addChild(panel);
+        parents.push_back(panel);
+    }
+    for (int i = 0; i < n - 1; ++i) {
+        const engine::Vec2 at = tapgrid::cellOrigin(i);
+        parents[static_cast<size_t>(i % tapgrid::kPanels)]->addChild(
+            imagelessButton(at.x, at.y, 8.f));
+    }
+    engine::testkit::advanceFrames(1);
+    auto& events = engine::EventDispatcher::getInstance();
+    for (auto _ : state) {
+        events.touchBegan(2, 2);
+        events.touchEnded(2, 2);
+    }
+    if (taps != static_cast<int>(state.iterations())) state.SkipWithError("missed taps");
+    state.SetItemsProcessed(state.iterations());
+    engine::testkit::resetEngine();
+}
+BENCHMARK(BM_TapIntoWidgets)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
