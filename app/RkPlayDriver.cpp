@@ -149,7 +149,7 @@ bool RkPlayDriver::tap(const std::string& path, std::string& error) {
     return true;
 }
 
-bool RkPlayDriver::typeText(const std::string& path, const std::string& text, std::string& error) {
+engine::ui::TextField* RkPlayDriver::waitForTextField(const std::string& path, std::string& error) {
     engine::ui::TextField* field = nullptr;
     auto found = [&] {
         field = dynamic_cast<engine::ui::TextField*>(findNode(path));
@@ -157,10 +157,14 @@ bool RkPlayDriver::typeText(const std::string& path, const std::string& text, st
     };
     if (!waitUntil(found, "type into " + path, error)) {
         error += " (no visible text field of that name)";
-        return false;
+        return nullptr;
     }
-    field->setString(text);
-    return true;
+    return field;
+}
+
+bool RkPlayDriver::hidesText(const std::string& path) const {
+    auto* field = dynamic_cast<engine::ui::TextField*>(findNode(path));
+    return field && field->isPasswordEnabled();
 }
 
 void RkPlayDriver::pressKey(engine::KeyCode key) {

@@ -8,7 +8,10 @@
 class RkPlayTrace;
 namespace engine {
 class Node;
+namespace ui {
+class TextField;
 }
+}  // namespace engine
 
 // Plays the running game as a player would: frames on the director's
 // virtual clock as fast as they go, taps through the real input
@@ -39,7 +42,12 @@ public:
     bool inputReady() const;
 
     bool tap(const std::string& path, std::string& error);
-    bool typeText(const std::string& path, const std::string& text, std::string& error);
+    // Waits for a visible text field by path; null (with error) when none
+    // shows in time.
+    engine::ui::TextField* waitForTextField(const std::string& path, std::string& error);
+    // True when the node at path is a text field that hides what it holds
+    // (the password): its text never goes into the trace or an error.
+    bool hidesText(const std::string& path) const;
     void pressBack();
     void pressMenu();
     // The text a node shows (texts, fields, button titles); empty when none.

@@ -171,17 +171,22 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
                            Progress& progress, std::string& error) const {
     const std::string& c = step.command;
     if (c == "type") {
-        auto* field = dynamic_cast<engine::ui::TextField*>(driver.findNode(step.word));
-        if (field && field->isPasswordEnabled()) {
-            trace.line("> type %s (%zu characters, hidden)", step.word.c_str(), step.text.size());
-        } else {
+        // The line waits for the field, so that the text is shown only for
+        // a field known not to hide it (a password typed before its field
+        // is up stays out of the trace too).
+        engine::ui::TextField* field = driver.waitForTextField(step.word, error);
+        if (field && !field->isPasswordEnabled()) {
             trace.line("> type %s \"%s\"", step.word.c_str(), step.text.c_str());
+        } else {
+            trace.line("> type %s (%zu characters, hidden)", step.word.c_str(), step.text.size());
         }
-        return driver.typeText(step.word, step.text, error);
+        if (!field) return false;
+        field->setString(step.text);
+        return true;
     }
-    if (c == "expect" || c == "expect-notice") {
-        trace.line("> %s %s\"%s\"", c.c_str(), c == "expect" ? (step.word + " ").c_str() : "",
-                   step.text.c_str());
+    if (c == "expect") return expect(step, driver, trace, error);
+    if (c == "expect-notice") {
+        trace.line("> %s \"%s\"", c.c_str(), step.text.c_str());
     } else if (c != "wait-reply" && c != "report") {
         trace.line("> %s%s%s", c.c_str(), step.word.empty() ? "" : " ", step.word.c_str());
     }
@@ -219,14 +224,6 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
         }
         return true;
     }
-    if (c == "expect") {
-        auto shows = [&] {
-            return driver.findNode(step.word) && driver.textOf(step.word) == step.text;
-        };
-        bool shown = driver.waitUntil(shows, "expect " + step.word, error);
-        if (!shown) error += " (it shows \"" + driver.textOf(step.word) + "\")";
-        return shown;
-    }
     if (c == "expect-notice") {
         auto seen = [&] {
             const std::vector<std::string>& all = trace.notices();
@@ -242,4 +239,27 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
     }
     trace.report();
     return true;
+}
+
+bool RkPlayScript::expect(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace,
+                          std::string& error) const {
+    // The node must be there before the line is written, so that what a
+    // password field holds, or is expected to hold, is never shown.
+    auto there = [&] { return driver.findNode(step.word) != nullptr; };
+    if (!driver.waitUntil(there, "expect " + step.word, error)) {
+        trace.line("> expect %s", step.word.c_str());
+        return false;
+    }
+    const bool hidden = driver.hidesText(step.word);
+    if (hidden) {
+        trace.line("> expect %s (hidden text)", step.word.c_str());
+    } else {
+        trace.line("> expect %s \"%s\"", step.word.c_str(), step.text.c_str());
+    }
+    auto shows = [&] {
+        return driver.findNode(step.word) && driver.textOf(step.word) == step.text;
+    };
+    bool shown = driver.waitUntil(shows, "expect " + step.word, error);
+    if (!shown && !hidden) error += " (it shows \"" + driver.textOf(step.word) + "\")";
+    return shown;
 }

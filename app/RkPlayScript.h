@@ -51,6 +51,8 @@ private:
     struct Progress;
     bool runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace, Progress& progress,
                  std::string& error) const;
+    bool expect(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace,
+                std::string& error) const;
 
     std::string _origin;
     std::vector<Step> _steps;

@@ -124,6 +124,22 @@ TEST_F(RkHeadlessProgramTest, ScriptedWrongNameShowsTheNoticeAndAMissingNodeBrea
     EXPECT_NE(err.find("no visible node"), std::string::npos) << err;
 }
 
+// A password typed before its field is up, and a failed expectation on the
+// password field, keep the password out of the trace and the error alike.
+TEST_F(RkHeadlessProgramTest, PasswordStaysOutOfTraceAndErrors) {
+    const std::string script = writeScript(
+        "type txtInputPassword secret_01\n"
+        "expect txtInputPassword other_02\n");
+    EXPECT_EQ(run("--timeout 2 --script " + script), 1) << out << err;
+    EXPECT_NE(out.find("> type txtInputPassword (9 characters, hidden)"), std::string::npos) << out;
+    EXPECT_NE(out.find("> expect txtInputPassword (hidden text)"), std::string::npos) << out;
+    EXPECT_NE(err.find(":2: expect txtInputPassword"), std::string::npos) << err;
+    for (const std::string& text : {out, err}) {
+        EXPECT_EQ(text.find("secret_01"), std::string::npos) << text;
+        EXPECT_EQ(text.find("other_02"), std::string::npos) << text;
+    }
+}
+
 TEST_F(RkHeadlessProgramTest, UnreachableServerBreaksTheRoadWithAClearMessage) {
     // A port nothing listens on: the first request gets no answer.
     EXPECT_EQ(run("--timeout 10 --server http://127.0.0.1:1"), 1) << out << err;
