@@ -1,3 +1,4 @@
+#include "engine/Actions.h"
 #include "engine/EventDispatcher.h"
 #include "engine/tests/UiSceneTest.h"
 #include "engine/ui/Button.h"
@@ -264,6 +265,30 @@ TEST_F(ListViewTest, InsertRemoveIndexAndAMovedItemStaysAlive) {
     list->removeAllItems();
     EXPECT_EQ(list->itemCount(), 0u);
     EXPECT_EQ(list->innerContainer()->childCount(), 0u);
+}
+
+TEST_F(ListViewTest, ItemMovedWithinAFrameKeepsItsActionsAndTimers) {
+    auto* list = engine::ui::ListView::create();
+    list->setContentSize(Size(100, 100));
+    scene->addChild(list);
+    for (const char* n : {"a", "b", "c"}) list->pushBackCustomItem(item(n, 100, 10));
+    engine::testkit::advanceFrames(1);
+
+    engine::ui::Widget* a = list->item(0);
+    int ticks = 0;
+    a->schedule([&ticks](float) { ++ticks; }, "count");
+    a->runAction(engine::ForeverAction::create(engine::WaitAction::create(1.f)));
+    engine::testkit::advanceFrames(2);
+    const int before = ticks;
+    ASSERT_GT(before, 0);
+
+    // Reordered the way a screen does it, with no reference of its own.
+    list->removeItem(0);
+    list->insertCustomItem(a, 2);
+    engine::testkit::advanceFrames(2);
+    EXPECT_EQ(list->indexOf(a), 2);
+    EXPECT_EQ(a->numberOfRunningActions(), 1u);
+    EXPECT_EQ(ticks, before + 2);
 }
 
 }  // namespace
