@@ -25,9 +25,8 @@
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserLevelConfigData.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "tests/data/RkDataTestEnv.h"
+#include "tests/support/RkTestAssetRoot.h"
 
 // The shipped data set, loaded with the real tables: every name one file
 // uses must exist in the file that defines it.
@@ -194,25 +193,10 @@ std::vector<std::pair<std::string, std::string>> capitalLiteralsIn(const std::st
 
 class SampleDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RkDataTestEnv::destroyTables();
-        RkUserLevelConfigData::destroyRkUserLevelConfigData();
-        auto& files = engine::FileUtils::getInstance();
-        oldRoot = files.getAssetRoot();
-        oldWritable = files.getWritablePath();
-        files.setAssetRoot(RK_RES_DIR);
-        // No synced copies: "battle.xml" and "pvpMap.xml" come from "xml/".
-        files.setWritablePath(std::string(RK_RES_DIR) + "/no-such-writable-dir");
-        engine::LogCapture::setEchoToStdout(false);
-        engine::LogCapture::clear();
-    }
-    void TearDown() override {
-        RkDataTestEnv::destroyTables();
-        RkUserLevelConfigData::destroyRkUserLevelConfigData();
-        auto& files = engine::FileUtils::getInstance();
-        files.setAssetRoot(oldRoot);
-        files.setWritablePath(oldWritable);
-    }
+    // The shipped assets with an empty scratch writable directory: no synced
+    // copy, so "battle.xml" and "pvpMap.xml" come from "xml/", and nothing is
+    // written under res/.
+    RkTestAssetRoot sample{"rk-sample-", RK_RES_DIR};
 
     void problem(const std::string& text) { problems.push_back(text); }
     void expectNoProblems() {
@@ -361,8 +345,6 @@ protected:
         }
     }
 
-    std::string oldRoot;
-    std::string oldWritable;
     std::vector<std::string> problems;
 };
 
