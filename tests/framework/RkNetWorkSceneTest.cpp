@@ -55,8 +55,10 @@ std::vector<RkDialogReconnection*> reconnectionDialogs() {
 class ScriptedServer {
 public:
     ScriptedServer() {
-        _http.Post(".*", [this](const httplib::Request&, httplib::Response& res) {
+        _http.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(_mutex);
+            _received = req.body;
+            _receivedType = req.get_header_value("Content-Type");
             res.set_content(_body, "application/json");
         });
         _port = _http.bind_to_any_port("127.0.0.1");
@@ -72,6 +74,15 @@ public:
         std::lock_guard<std::mutex> lock(_mutex);
         _body = body;
     }
+    // The bytes and content type of the last request, as they arrived.
+    std::string received() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _received;
+    }
+    std::string receivedType() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _receivedType;
+    }
     std::string url() const {
         return "http://127.0.0.1:" + std::to_string(_port) + "/simple-server_en/send.do";
     }
@@ -81,6 +92,8 @@ private:
     std::thread _thread;
     std::mutex _mutex;
     std::string _body;
+    std::string _received;
+    std::string _receivedType;
     int _port = 0;
 };
 
@@ -149,6 +162,25 @@ TEST_F(RkNetWorkSceneTest, ReplyTable) {
         EXPECT_TRUE(reconnectionDialogs().empty()) << row.body;
         game.advanceSeconds(4.5);  // the notices fade away
     }
+}
+
+TEST_F(RkNetWorkSceneTest, SignedBodyArrivesByteExactWithAFixedClock) {
+    ScriptedServer server;
+    server.reply("{\"code\":1,\"type\":300044}");
+    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
+    http->setUserId("10001");
+    http->setSignValue("abc123");
+    engine::os::setNow(1700000000);
+    sendAndSettle(server.url(), http->getSendData("{\"name\":\"a&b\"}", "300044"));
+    // md5("10001" "300044" "abc123" "1700000000"), over the plain values;
+    // the same time in the signature and the body.
+    const std::string sign = "0ca554dd7474a176b1cbd2100828d5b9";
+    EXPECT_EQ(server.received(), "type=300044&name=10001&msg=%7B%22name%22%3A%22a%26b%22%7D&sign=" +
+                                     sign + "&time=1700000000");
+    EXPECT_EQ(server.receivedType(), "application/x-www-form-urlencoded");
+    EXPECT_EQ(counter.types, std::vector<int>{300044});
+    http->setUserId("");
+    http->setSignValue("");
 }
 
 TEST_F(RkNetWorkSceneTest, TransportFailureOpensAReconnectionDialogThatResends) {

@@ -170,10 +170,13 @@ TEST_F(RkStartupSyncTest, TheSyncStartsWhenTheLogoEnds) {
         EndingLogo* logo = EndingLogo::create();
         return RkNormalScene::Logo{logo, &logo->playOver};
     });
-    game.boot();
-    RkNormalScene* scene = startUpScene();
+    // The application's launch puts the game's own logo in place, so the
+    // first scene is started here as the launch starts it.
+    RkNormalScene* scene = RkNormalScene::create();
     ASSERT_NE(scene, nullptr);
-    EXPECT_NE(scene->childByTag(RkNormalScene::kLogoTag), nullptr);
+    scene->loadScene();
+    engine::Director::getInstance().runWithScene(scene);
+    EXPECT_NE(dynamic_cast<EndingLogo*>(scene->childByTag(RkNormalScene::kLogoTag)), nullptr);
     game.advanceSeconds(0.2);
     EXPECT_TRUE(game.server()->requests().ofType(GameServer::kFileListType).empty());
     ASSERT_TRUE(game.waitUntil(onLoginScene));
