@@ -110,9 +110,12 @@ TEST(RkUserDataTest, MidGameRecordRoundTripsThroughTheStore) {
     const int weaponM2 = user->getWeaponCount("WEAPON_M2");
     user->curr_oil.releaseEvent(&oil);
     ASSERT_TRUE(user->SaveUserData());
+    const std::string saved = env.readWritable("user.xml");
 
     RkUserData::destroyRkUserData();
     RkUserData* again = RkUserData::getRkUserData();
+    ASSERT_TRUE(again->SaveUserData());
+    EXPECT_EQ(env.readWritable("user.xml"), saved) << "binding the saved file changes nothing";
     EXPECT_EQ(again->curr_oil.get(), 777);
     EXPECT_EQ(again->curr_peoples.get(), 690);
     EXPECT_EQ(again->getWeaponCount("WEAPON_M1"), weaponM1);
