@@ -96,16 +96,32 @@ TEST_F(RkStartupSyncTest, RefusedListGoesOnWithTheLocalFiles) {
     EXPECT_FALSE(game.writableExists("b.xml"));
 }
 
-TEST_F(RkStartupSyncTest, UnreadableFileReplyKeepsTheCopyAndGoesOn) {
-    game.writeAsset("xml/a.xml", dataFile(1));
-    game.writeServerData("a.xml", dataFile(2));
-    game.writeAsset("xml/b.xml", dataFile(1));
-    game.writeServerData("b.xml", dataFile(2));
-    game.server()->faults().set(GameServer::kFileContentType, Fault::notJson(1));
-    bootAndFinish();
-    EXPECT_EQ(downloads(), 2u);
-    EXPECT_FALSE(game.writableExists("a.xml"));
-    EXPECT_TRUE(game.writableExists("b.xml"));
+// The first file's reply is unreadable or refused: its local copy stays and
+// the next file is still fetched.
+TEST(RkStartupSyncFaults, FileReplyWithoutContentKeepsTheCopyAndGoesOn) {
+    const struct {
+        const char* name;
+        Fault fault;
+    } cases[] = {
+        {"not JSON", Fault::notJson(1)},
+        {"not an object", Fault::notObject(1)},
+        {"refused", Fault::refuse("no such file", 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RkGameHarness game;
+        game.writeDefaultTextTable();
+        game.writeAsset("xml/a.xml", dataFile(1));
+        game.writeServerData("a.xml", dataFile(2));
+        game.writeAsset("xml/b.xml", dataFile(1));
+        game.writeServerData("b.xml", dataFile(2));
+        game.server()->faults().set(GameServer::kFileContentType, c.fault);
+        game.boot();
+        ASSERT_TRUE(game.waitUntil(onLoginScene));
+        EXPECT_EQ(game.server()->requests().ofType(GameServer::kFileContentType).size(), 2u);
+        EXPECT_FALSE(game.writableExists("a.xml"));
+        EXPECT_TRUE(game.writableExists("b.xml"));
+    }
 }
 
 TEST_F(RkStartupSyncTest, FilesSettleOneAtATimeOnePerTick) {
