@@ -11,6 +11,7 @@
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNormalScene.h"
 #include "Classes/framework/RkStartScene.h"
+#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWebView.h"
 #include "Classes/framework/RkWorldBubbleMessage.h"
 #include "Classes/tutorial/RkInductionData.h"
@@ -88,6 +89,14 @@ TEST_F(RkApplicationTest, BackAndMenuKeyTable) {
     game.advanceFrames(1);
     game.pressMenu();
     EXPECT_NE(exitDialog(), nullptr);
+    EXPECT_TRUE(game.tap("btnPlay"));
+    game.advanceFrames(1);
+
+    // The waiting indicator up: it swallows touches, not the key.
+    RkViewWaiting::showWaiting();
+    game.pressBack();
+    EXPECT_NE(exitDialog(), nullptr);
+    RkViewWaiting::closeWaiting();
     EXPECT_TRUE(game.tap("btnPlay"));
     game.advanceFrames(1);
 
