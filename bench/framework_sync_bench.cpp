@@ -1,5 +1,7 @@
 // The start-up sync of 40 data files of 100 KB each against the stand-in
 // server over loopback: list, 40 downloads, saves, then the login scene.
+// Wall time is the round trips and saves; "sync_ticks" is the game time of
+// the sync in 0.05 s ticks.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -77,6 +79,7 @@ void BM_StartupSync40Files(benchmark::State& state) {
     httplib::Client probe("127.0.0.1", server.port());
     while (!probe.Get("/")) usleep(1000);
 
+    double syncSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path writable = root / ("writable" + std::to_string(state.iterations()));
@@ -94,14 +97,20 @@ void BM_StartupSync40Files(benchmark::State& state) {
         engine::Director::getInstance().setAppHandler(&app);
         state.ResumeTiming();
 
-        engine::Director::getInstance().launch();
+        engine::Director& director = engine::Director::getInstance();
+        director.launch();
+        // Game time from the list request (the first one) to the login
+        // scene; the clock stands still while a request is in flight.
+        double syncStart = -1.0;
         while (!onLoginScene()) {
             if (engine::HttpClient::getInstance().getInFlightCount() > 0) {
+                if (syncStart < 0) syncStart = director.totalTime();
                 usleep(50);
                 continue;
             }
-            engine::Director::getInstance().step();
+            director.step();
         }
+        syncSeconds += director.totalTime() - syncStart;
 
         state.PauseTiming();
         engine::Director::getInstance().reset();
@@ -110,6 +119,8 @@ void BM_StartupSync40Files(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["files"] = kFiles;
+    // The sync settles one file per 0.05 s tick: about files + 1 ticks.
+    state.counters["sync_ticks"] = syncSeconds / static_cast<double>(state.iterations()) / 0.05;
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kFiles * remote.size()));
     server.stop();
 }
