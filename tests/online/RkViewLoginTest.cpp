@@ -91,6 +91,13 @@ TEST_F(RkLoginTest, RegistrationThenNicknameAndHeadOpenTheHomeScene) {
     // The home screen takes input once its opening has played.
     EXPECT_TRUE(waitForInput());
     game->assertIdle();
+    // No log line, of the game or of the server, holds a secret of the
+    // account or the session.
+    ASSERT_FALSE(engine::LogCapture::text().empty());
+    for (const std::string& secret : {RkBattleHttpData::getHttpData()->getSignValue(),
+                                      std::string("secret_01"), RkMD5("secret_01").toString()}) {
+        EXPECT_FALSE(engine::LogCapture::contains(secret)) << secret;
+    }
 }
 
 TEST_F(RkLoginTest, RememberedNameAndPasswordLogInAndOpenHomeAtOnce) {
