@@ -156,6 +156,23 @@ TEST_F(RkApplicationTest, ChangeSceneLoadsTheNewSceneBeforeTheFade) {
     EXPECT_EQ(RkGameSceneBase::getRuningScene(), probe);
 }
 
+// A deferred tutorial check asked for during the fade runs on the incoming
+// scene in the next frame, not only once the fade is over.
+TEST_F(RkApplicationTest, TutorialChecksDuringTheFadeLandOnTheIncomingScene) {
+    reachLoginScene();
+    RkGameSceneBase::setCanLoadXML(true);
+    int checks = 0;
+    RkInductionData::getRkInductionData()->setInductionCheck([&] { ++checks; });
+    ProbeScene* probe = ProbeScene::create();
+    RkGameSceneBase::changeScene(probe);
+    RkGameSceneBase::getNextScene()->checkIndcutions(false);
+    game.advanceFrames(2);
+    EXPECT_TRUE(engine::Director::getInstance().isTransitioning());
+    EXPECT_EQ(checks, 1);
+    game.advanceSeconds(1.0);
+    EXPECT_EQ(checks, 1);
+}
+
 TEST_F(RkApplicationTest, NextSceneBeforeAnyChangeIsTheRunningScene) {
     engine::Scene* running = engine::Director::getInstance().runningScene();
     EXPECT_EQ(RkGameSceneBase::getNextScene(), running);
