@@ -1,4 +1,5 @@
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -230,6 +231,30 @@ TEST_F(RkLoginTest, LoginReplyWithABrokenRecordStaysOnLoginWithANotice) {
         EXPECT_TRUE(callsTo("loginChatServer").empty());
         game->assertIdle();
     }
+}
+
+TEST_F(RkLoginTest, PlayerFileThatCannotBeWrittenStaysOnLoginWithANotice) {
+    createAccount("veteran_06", "longpass_6");
+    bootToLogin();
+    // Another player's file left behind must not be taken for this one's.
+    const std::string stale = "<config><user id=\"someone_else\" nickname=\"Old\"/></config>";
+    game->writeWritable("user.xml", stale);
+    // A directory where the temporary file must go makes the write fail.
+    const std::string blocker = game->writableDir() + "user.xml.tmp";
+    ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
+    submit("btnLogin", "veteran_06", "longpass_6", RkViewLogin::kLoginType);
+    EXPECT_TRUE(hasNotice(*game, kNetError));
+    game->advanceSeconds(1.0);
+    EXPECT_TRUE(runningSceneIs<RkStartScene>());
+    EXPECT_FALSE(RkGameSceneBase::getCanLoadXML());
+    EXPECT_EQ(RkBattleHttpData::getHttpData()->getUserId(), "");
+    EXPECT_EQ(game->readWritable("user.xml"), stale);
+    game->assertIdle();
+
+    // Once the file can be written the same login goes through.
+    ASSERT_EQ(::rmdir(blocker.c_str()), 0);
+    submit("btnLogin", "veteran_06", "longpass_6", RkViewLogin::kLoginType);
+    EXPECT_TRUE(waitForScene<RkHomeScene>());
 }
 
 TEST_F(RkLoginTest, RefusedNicknameShowsTheServerMessageAndStays) {
