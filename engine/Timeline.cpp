@@ -19,15 +19,12 @@ Node* findByName(Node* node, const std::string& name) {
     return nullptr;
 }
 
-std::vector<float> numbers(const std::string& text) {
-    return LayoutLoader::parseNumbers(text);
-}
-
 // The value of a track at `frame`: linear between keys, held before the
-// first and after the last key.
-std::vector<float> valueAt(const TimelineTrack& track, int frame) {
-    const TimelineKey* before = &track.keys.front();
-    const TimelineKey* after = nullptr;
+// first and after the last key. "visible" is a step: the key at or before
+// the frame holds.
+std::vector<float> valueAt(const Timeline::Track& track, int frame) {
+    const Timeline::Key* before = &track.keys.front();
+    const Timeline::Key* after = nullptr;
     for (const auto& k : track.keys) {
         if (k.frame <= frame) {
             before = &k;
@@ -36,16 +33,18 @@ std::vector<float> valueAt(const TimelineTrack& track, int frame) {
             break;
         }
     }
-    std::vector<float> a = numbers(before->value);
-    if (!after || after->frame == before->frame || frame <= before->frame) return a;
-    std::vector<float> b = numbers(after->value);
+    std::vector<float> a = before->value;
+    if (track.prop == "visible" || !after || after->frame == before->frame ||
+        frame <= before->frame)
+        return a;
+    const std::vector<float>& b = after->value;
     if (b.size() != a.size()) return a;
     float t = float(frame - before->frame) / float(after->frame - before->frame);
     for (size_t i = 0; i < a.size(); ++i) a[i] += (b[i] - a[i]) * t;
     return a;
 }
 
-void applyTrack(Node* node, const TimelineTrack& track, int frame) {
+void applyTrack(Node* node, const Timeline::Track& track, int frame) {
     if (track.keys.empty()) return;
     std::vector<float> v = valueAt(track, frame);
     if (v.empty()) return;
@@ -53,12 +52,7 @@ void applyTrack(Node* node, const TimelineTrack& track, int frame) {
     if (p == "opacity") {
         node->setOpacity(static_cast<uint8_t>(std::lround(std::fmin(255.f, std::fmax(0.f, v[0])))));
     } else if (p == "visible") {
-        // A step, never interpolated: the key at or before the frame holds.
-        std::vector<float> held = numbers(track.keys.front().value);
-        for (const auto& k : track.keys) {
-            if (k.frame <= frame) held = numbers(k.value);
-        }
-        node->setVisible(!held.empty() && held[0] != 0.f);
+        node->setVisible(v[0] != 0.f);
     } else if (p == "pos" && v.size() >= 2) {
         node->setPosition(v[0], v[1]);
     } else if (p == "scale") {
@@ -70,7 +64,18 @@ void applyTrack(Node* node, const TimelineTrack& track, int frame) {
 
 }  // namespace
 
-Timeline::Timeline(TimelineData data) : _data(std::move(data)) {}
+Timeline::Timeline(TimelineData data) : _data(std::move(data)) {
+    // Key values are read once here, not on every frame the clip plays.
+    _tracks.reserve(_data.tracks.size());
+    for (const auto& t : _data.tracks) {
+        Track track{t.node, t.prop, {}};
+        track.keys.reserve(t.keys.size());
+        for (const auto& k : t.keys)
+            track.keys.push_back({k.frame, LayoutLoader::parseNumbers(k.value)});
+        _tracks.push_back(std::move(track));
+    }
+    _data.tracks.clear();
+}
 
 Timeline* Timeline::create(const std::string& file) {
     LayoutDesc desc;
@@ -174,7 +179,7 @@ void Timeline::step(float dt) {
 void Timeline::apply() {
     Node* root = target();
     if (!root) return;
-    for (const auto& track : _data.tracks) {
+    for (const auto& track : _tracks) {
         if (Node* node = findByName(root, track.node)) applyTrack(node, track, _frame);
     }
 }

@@ -21,6 +21,17 @@ public:
     static Timeline* create(const std::string& file);
     static Timeline* createWithData(const TimelineData& data);
 
+    // A track with its key values already read as numbers.
+    struct Key {
+        int frame;
+        std::vector<float> value;
+    };
+    struct Track {
+        std::string node;
+        std::string prop;
+        std::vector<Key> keys;  // sorted by frame
+    };
+
     bool hasClip(const std::string& name) const { return _data.findClip(name) != nullptr; }
     // Seconds from the clip's first to its last frame; 0 for a missing clip.
     float clipDuration(const std::string& name) const;
@@ -63,7 +74,8 @@ private:
     void begin(int start, int end, bool loop);
     void apply();
 
-    TimelineData _data;
+    TimelineData _data;  // clips and frame rate; the tracks live in _tracks
+    std::vector<Track> _tracks;
     std::function<void()> _lastFrame;
     int _start = 0;
     int _end = 0;
