@@ -133,7 +133,6 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::tick(float dt, unsigned long long frame) {
     _frame = frame;
-    _ticking = true;
     const size_t count = _order.size();
     for (size_t i = 0; i < count; ++i) {
         Entry* entry = _order[i];
@@ -151,24 +150,22 @@ void ActionManager::tick(float dt, unsigned long long frame) {
         }
         node->releaseDeferred();
     }
-    _ticking = false;
     compact();
 }
 
 void ActionManager::compact() {
-    std::vector<Entry*> kept;
-    kept.reserve(_order.size());
-    for (Entry* entry : _order) {
+    // In place: this runs every frame.
+    auto gone = std::remove_if(_order.begin(), _order.end(), [this](Entry* entry) {
         if (entry->live == 0) {
             _entries.erase(entry->target);
-            continue;
+            return true;
         }
         auto& s = entry->slots;
         s.erase(std::remove_if(s.begin(), s.end(), [](const Slot& x) { return !x.action; }),
                 s.end());
-        kept.push_back(entry);
-    }
-    _order.swap(kept);
+        return false;
+    });
+    _order.erase(gone, _order.end());
 }
 
 size_t ActionManager::actionCount() const {
@@ -186,7 +183,6 @@ void ActionManager::clear() {
     _order.clear();
     _entries.clear();
     _frame = 0;
-    _ticking = false;
 }
 
 }  // namespace engine

@@ -58,7 +58,6 @@ private:
     std::unordered_map<const Node*, std::unique_ptr<Entry>> _entries;
     std::vector<Entry*> _order;
     unsigned long long _frame = 0;
-    bool _ticking = false;
 };
 
 }  // namespace engine
