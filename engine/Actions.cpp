@@ -12,12 +12,6 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 constexpr double kPi = 3.14159265358979323846;
 
-template <class T>
-T* pooled(T* action) {
-    action->autorelease();
-    return action;
-}
-
 bool anyNull(const std::vector<TimedAction*>& actions) {
     return std::any_of(actions.begin(), actions.end(), [](TimedAction* a) { return !a; });
 }
@@ -33,11 +27,11 @@ MoveAction::MoveAction(float duration, const Vec2& v, bool relative)
     : TimedAction(duration), _value(v), _relative(relative) {}
 
 MoveAction* MoveAction::to(float duration, const Vec2& position) {
-    return pooled(new MoveAction(duration, position, false));
+    return autoreleased(new MoveAction(duration, position, false));
 }
 
 MoveAction* MoveAction::by(float duration, const Vec2& delta) {
-    return pooled(new MoveAction(duration, delta, true));
+    return autoreleased(new MoveAction(duration, delta, true));
 }
 
 void MoveAction::start(Node* target) {
@@ -55,7 +49,7 @@ BezierMoveAction::BezierMoveAction(float duration, const Vec2& c1, const Vec2& c
 
 BezierMoveAction* BezierMoveAction::by(float duration, const Vec2& control1, const Vec2& control2,
                                        const Vec2& end) {
-    return pooled(new BezierMoveAction(duration, control1, control2, end));
+    return autoreleased(new BezierMoveAction(duration, control1, control2, end));
 }
 
 void BezierMoveAction::start(Node* target) {
@@ -79,11 +73,11 @@ ScaleAction::ScaleAction(float duration, float sx, float sy)
     : TimedAction(duration), _toX(sx), _toY(sy) {}
 
 ScaleAction* ScaleAction::to(float duration, float scale) {
-    return pooled(new ScaleAction(duration, scale, scale));
+    return autoreleased(new ScaleAction(duration, scale, scale));
 }
 
 ScaleAction* ScaleAction::to(float duration, float scaleX, float scaleY) {
-    return pooled(new ScaleAction(duration, scaleX, scaleY));
+    return autoreleased(new ScaleAction(duration, scaleX, scaleY));
 }
 
 void ScaleAction::start(Node* target) {
@@ -106,11 +100,11 @@ RotateAction::RotateAction(float duration, float degrees, bool relative)
     : TimedAction(duration), _value(degrees), _relative(relative) {}
 
 RotateAction* RotateAction::to(float duration, float degrees) {
-    return pooled(new RotateAction(duration, degrees, false));
+    return autoreleased(new RotateAction(duration, degrees, false));
 }
 
 RotateAction* RotateAction::by(float duration, float degrees) {
-    return pooled(new RotateAction(duration, degrees, true));
+    return autoreleased(new RotateAction(duration, degrees, true));
 }
 
 void RotateAction::start(Node* target) {
@@ -136,15 +130,15 @@ void RotateAction::update(float t) {
 FadeAction::FadeAction(float duration, uint8_t goal) : TimedAction(duration), _goal(goal) {}
 
 FadeAction* FadeAction::in(float duration) {
-    return pooled(new FadeAction(duration, 255));
+    return autoreleased(new FadeAction(duration, 255));
 }
 
 FadeAction* FadeAction::out(float duration) {
-    return pooled(new FadeAction(duration, 0));
+    return autoreleased(new FadeAction(duration, 0));
 }
 
 FadeAction* FadeAction::to(float duration, uint8_t opacity) {
-    return pooled(new FadeAction(duration, opacity));
+    return autoreleased(new FadeAction(duration, opacity));
 }
 
 void FadeAction::start(Node* target) {
@@ -167,7 +161,7 @@ BlinkAction::BlinkAction(float duration, unsigned int times)
     : TimedAction(duration), _times(times) {}
 
 BlinkAction* BlinkAction::create(float duration, unsigned int times) {
-    return pooled(new BlinkAction(duration, times));
+    return autoreleased(new BlinkAction(duration, times));
 }
 
 void BlinkAction::start(Node* target) {
@@ -193,15 +187,15 @@ void BlinkAction::stop() {
 }
 
 WaitAction* WaitAction::create(float duration) {
-    return pooled(new WaitAction(duration));
+    return autoreleased(new WaitAction(duration));
 }
 
 VisibilityAction* VisibilityAction::show() {
-    return pooled(new VisibilityAction(true));
+    return autoreleased(new VisibilityAction(true));
 }
 
 VisibilityAction* VisibilityAction::hide() {
-    return pooled(new VisibilityAction(false));
+    return autoreleased(new VisibilityAction(false));
 }
 
 void VisibilityAction::perform() {
@@ -209,12 +203,12 @@ void VisibilityAction::perform() {
 }
 
 CallbackAction* CallbackAction::create(std::function<void()> fn) {
-    if (!fn) return pooled(new CallbackAction(nullptr));
-    return pooled(new CallbackAction([f = std::move(fn)](Node*) { f(); }));
+    if (!fn) return autoreleased(new CallbackAction(nullptr));
+    return autoreleased(new CallbackAction([f = std::move(fn)](Node*) { f(); }));
 }
 
 CallbackAction* CallbackAction::create(std::function<void(Node*)> fn) {
-    return pooled(new CallbackAction(std::move(fn)));
+    return autoreleased(new CallbackAction(std::move(fn)));
 }
 
 void CallbackAction::perform() {
@@ -226,7 +220,7 @@ void CallbackAction::perform() {
 }
 
 RemoveSelfAction* RemoveSelfAction::create() {
-    return pooled(new RemoveSelfAction());
+    return autoreleased(new RemoveSelfAction());
 }
 
 void RemoveSelfAction::perform() {
@@ -252,7 +246,7 @@ SequenceAction* SequenceAction::create(const std::vector<TimedAction*>& actions)
         log("sequence: a null action was given; nothing created");
         return nullptr;
     }
-    return pooled(new SequenceAction(actions));
+    return autoreleased(new SequenceAction(actions));
 }
 
 void SequenceAction::start(Node* target) {
@@ -305,7 +299,7 @@ ParallelAction* ParallelAction::create(std::initializer_list<TimedAction*> actio
         log("parallel: a null action was given; nothing created");
         return nullptr;
     }
-    return pooled(new ParallelAction(v));
+    return autoreleased(new ParallelAction(v));
 }
 
 void ParallelAction::start(Node* target) {
@@ -343,7 +337,7 @@ ForeverAction* ForeverAction::create(TimedAction* action) {
         log("repeat forever: null action; nothing created");
         return nullptr;
     }
-    return pooled(new ForeverAction(action));
+    return autoreleased(new ForeverAction(action));
 }
 
 void ForeverAction::start(Node* target) {
@@ -378,7 +372,7 @@ EaseAction* EaseAction::create(TimedAction* action, Kind kind) {
         log("ease: null action; nothing created");
         return nullptr;
     }
-    return pooled(new EaseAction(action, kind));
+    return autoreleased(new EaseAction(action, kind));
 }
 
 float EaseAction::apply(Kind kind, float t) {

@@ -10,15 +10,11 @@
 namespace engine {
 
 TouchListener* TouchListener::create() {
-    auto* l = new TouchListener();
-    l->autorelease();
-    return l;
+    return autoreleased(new TouchListener());
 }
 
 KeyListener* KeyListener::create() {
-    auto* l = new KeyListener();
-    l->autorelease();
-    return l;
+    return autoreleased(new KeyListener());
 }
 
 EventDispatcher& EventDispatcher::getInstance() {

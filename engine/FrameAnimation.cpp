@@ -25,9 +25,7 @@ FrameAnimation::~FrameAnimation() {
 }
 
 FrameAnimation* FrameAnimation::create(const std::vector<SpriteFrame*>& frames, float delay) {
-    auto* a = new FrameAnimation(frames, delay);
-    a->autorelease();
-    return a;
+    return autoreleased(new FrameAnimation(frames, delay));
 }
 
 float FrameAnimation::duration() const {
@@ -45,9 +43,7 @@ FrameAnimationAction::~FrameAnimationAction() {
 }
 
 FrameAnimationAction* FrameAnimationAction::create(FrameAnimation* animation) {
-    auto* a = new FrameAnimationAction(animation);
-    a->autorelease();
-    return a;
+    return autoreleased(new FrameAnimationAction(animation));
 }
 
 void FrameAnimationAction::start(Node* target) {

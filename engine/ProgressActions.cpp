@@ -9,15 +9,11 @@ RadialProgressAction::RadialProgressAction(float duration, bool hasFrom, float f
     : TimedAction(duration), _hasFrom(hasFrom), _from(from), _to(to) {}
 
 RadialProgressAction* RadialProgressAction::to(float duration, float percent) {
-    auto* a = new RadialProgressAction(duration, false, 0.f, percent);
-    a->autorelease();
-    return a;
+    return autoreleased(new RadialProgressAction(duration, false, 0.f, percent));
 }
 
 RadialProgressAction* RadialProgressAction::fromTo(float duration, float from, float to) {
-    auto* a = new RadialProgressAction(duration, true, from, to);
-    a->autorelease();
-    return a;
+    return autoreleased(new RadialProgressAction(duration, true, from, to));
 }
 
 void RadialProgressAction::start(Node* target) {

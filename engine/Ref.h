@@ -57,6 +57,14 @@ T* createWithInit(Args&&... args) {
     return obj;
 }
 
+// Hands a new object's first reference to the pool and gives it back typed,
+// for creators whose object has no `init()` step.
+template <class T>
+T* autoreleased(T* obj) {
+    obj->autorelease();
+    return obj;
+}
+
 // Keeps a reference for its lifetime; used by dispatchers so that a callee
 // may remove itself from inside its own callback.
 template <class T>

@@ -21,9 +21,7 @@ SpriteFrame::~SpriteFrame() {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated,
                                  const Vec2& offset, const Size& originalSize) {
-    auto* frame = new SpriteFrame(texture, rect, rotated, offset, originalSize);
-    frame->autorelease();
-    return frame;
+    return autoreleased(new SpriteFrame(texture, rect, rotated, offset, originalSize));
 }
 
 }  // namespace engine
