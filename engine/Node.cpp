@@ -326,8 +326,8 @@ size_t Node::numberOfRunningActions() const {
     return ActionManager::getInstance().numberOfRunningActionsInTarget(this);
 }
 
-void Node::scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval,
-                         unsigned int repeat, float delay) {
+void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval,
+                    unsigned int repeat, float delay) {
     Scheduler::Options o;
     o.interval = interval;
     o.repeat = repeat;
@@ -337,29 +337,16 @@ void Node::scheduleKeyed(const std::string& key, std::function<void(float)> fn, 
     Scheduler::getInstance().schedule(this, key, std::move(fn), o);
 }
 
-void Node::unscheduleKeyed(const std::string& key) {
-    Scheduler::getInstance().unschedule(this, key);
-}
-
-bool Node::isScheduledKeyed(const std::string& key) const {
-    return Scheduler::getInstance().isScheduled(this, key);
-}
-
-void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval,
-                    unsigned int repeat, float delay) {
-    scheduleKeyed(key, std::move(fn), interval, repeat, delay);
-}
-
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
-    scheduleKeyed(key, std::move(fn), 0.f, 0, delay);
+    schedule(std::move(fn), key, 0.f, 0, delay);
 }
 
 void Node::unschedule(const std::string& key) {
-    unscheduleKeyed(key);
+    Scheduler::getInstance().unschedule(this, key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return isScheduledKeyed(key);
+    return Scheduler::getInstance().isScheduled(this, key);
 }
 
 void Node::scheduleUpdate(int priority) {

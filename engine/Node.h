@@ -173,9 +173,8 @@ public:
     void schedule(void (T::*method)(float), float interval = 0.f,
                   unsigned int repeat = Scheduler::kRepeatForever, float delay = 0.f) {
         T* self = static_cast<T*>(this);
-        scheduleKeyed(
-            memberKey(method), [self, method](float dt) { (self->*method)(dt); }, interval, repeat,
-            delay);
+        schedule([self, method](float dt) { (self->*method)(dt); }, memberKey(method), interval,
+                 repeat, delay);
     }
     template <class T>
     void scheduleOnce(void (T::*method)(float), float delay) {
@@ -183,11 +182,11 @@ public:
     }
     template <class T>
     void unschedule(void (T::*method)(float)) {
-        unscheduleKeyed(memberKey(method));
+        unschedule(memberKey(method));
     }
     template <class T>
     bool isScheduled(void (T::*method)(float)) const {
-        return isScheduledKeyed(memberKey(method));
+        return isScheduled(memberKey(method));
     }
     // Callables, keyed by a name of the caller's choosing.
     void schedule(std::function<void(float)> fn, const std::string& key, float interval = 0.f,
@@ -223,10 +222,6 @@ private:
         std::memcpy(&key[1], &method, sizeof(M));
         return key;
     }
-    void scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval,
-                       unsigned int repeat, float delay);
-    void unscheduleKeyed(const std::string& key);
-    bool isScheduledKeyed(const std::string& key) const;
     // Logs and refuses null, a node with a parent and an ancestor.
     bool acceptsChild(const Node* child) const;
     void insertChild(Node* child, int localZ);
