@@ -37,6 +37,16 @@ struct Scheduler::Timer {
     unsigned long long addedFrame = 0;
 };
 
+// After every update of the same priority, so equal priorities keep the
+// order they were scheduled in.
+void Scheduler::insertByPriority(std::vector<std::unique_ptr<Timer>>& list,
+                                 std::unique_ptr<Timer> timer) {
+    auto at =
+        std::upper_bound(list.begin(), list.end(), timer->priority,
+                         [](int p, const std::unique_ptr<Timer>& t) { return p < t->priority; });
+    list.insert(at, std::move(timer));
+}
+
 Scheduler& Scheduler::getInstance() {
     // Never destroyed: objects dying during static destruction still detach.
     static Scheduler* instance = new Scheduler();
@@ -128,11 +138,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, std::function<void(flo
     TargetState& state = stateFor(target, paused);
     timer->state = &state;
     state.update = timer.get();
-    auto& list = _ticking ? _pendingUpdates : _updates;
-    auto at =
-        std::upper_bound(list.begin(), list.end(), priority,
-                         [](int p, const std::unique_ptr<Timer>& t) { return p < t->priority; });
-    list.insert(at, std::move(timer));
+    insertByPriority(_ticking ? _pendingUpdates : _updates, std::move(timer));
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
@@ -223,12 +229,7 @@ void Scheduler::tick(float dt, unsigned long long frame) {
     }
     _ticking = false;
     for (auto& u : _pendingUpdates) {
-        if (u->dead) continue;
-        const int p = u->priority;
-        auto at = std::upper_bound(
-            _updates.begin(), _updates.end(), p,
-            [](int pr, const std::unique_ptr<Timer>& x) { return pr < x->priority; });
-        _updates.insert(at, std::move(u));
+        if (!u->dead) insertByPriority(_updates, std::move(u));
     }
     _pendingUpdates.clear();
     compact();

@@ -92,6 +92,8 @@ private:
     void kill(Timer* timer);
     void runTimer(Timer& timer, float dt);
     void compact();
+    static void insertByPriority(std::vector<std::unique_ptr<Timer>>& list,
+                                 std::unique_ptr<Timer> timer);
     static void onRefDestroyed(Ref* ref);
 
     std::vector<std::unique_ptr<Timer>> _updates;
