@@ -259,10 +259,6 @@ namespace engine {
 
 namespace {
 
-std::vector<float> floats(const std::string& text) {
-    return LayoutLoader::parseNumbers(text);
-}
-
 // Out-of-range or NaN numbers from a damaged file must not reach an
 // undefined float-to-integer conversion.
 uint8_t toByte(float f) {
@@ -275,14 +271,14 @@ int toInt(float f) {
 }
 
 bool readVec2(const LayoutNodeDesc& d, const char* key, Vec2& out) {
-    std::vector<float> v = floats(d.attr(key));
+    std::vector<float> v = LayoutLoader::parseNumbers(d.attr(key));
     if (v.size() != 2) return false;
     out = Vec2(v[0], v[1]);
     return true;
 }
 
 bool readFloat(const LayoutNodeDesc& d, const char* key, float& out) {
-    std::vector<float> v = floats(d.attr(key));
+    std::vector<float> v = LayoutLoader::parseNumbers(d.attr(key));
     if (v.size() != 1) return false;
     out = v[0];
     return true;
@@ -295,7 +291,7 @@ bool readBool(const LayoutNodeDesc& d, const char* key, bool fallback) {
 }
 
 bool readColor(const LayoutNodeDesc& d, const char* key, Color3B& out) {
-    std::vector<float> v = floats(d.attr(key));
+    std::vector<float> v = LayoutLoader::parseNumbers(d.attr(key));
     if (v.size() != 3) return false;
     out = Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2]));
     return true;
@@ -453,7 +449,7 @@ void Builder::applyShared(Node* node, const LayoutNodeDesc& d) {
     node->setIgnoreAnchorPointForPosition(
         readBool(d, "ignoreAnchor", nested && node->isIgnoreAnchorPointForPosition()));
     if (readVec2(d, "pos", v)) node->setPosition(v);
-    std::vector<float> scale = floats(d.attr("scale"));
+    std::vector<float> scale = LayoutLoader::parseNumbers(d.attr("scale"));
     if (scale.size() == 1) node->setScale(scale[0]);
     if (scale.size() == 2) node->setScale(scale[0], scale[1]);
     if (readFloat(d, "rot", f)) node->setRotation(f);
