@@ -21,17 +21,8 @@ Button::Button() {
     setAdaptToContent(true);
 }
 
-Button::~Button() {
-    for (Texture* t : {_normal, _pressed, _disabled}) {
-        if (t) t->release();
-    }
-}
-
-void Button::replace(Texture*& slot, const std::string& path) {
-    Texture* next = path.empty() ? nullptr : TextureCache::getInstance().addImage(path);
-    if (next) next->retain();
-    if (slot) slot->release();
-    slot = next;
+void Button::replace(RefPtr<Texture>& slot, const std::string& path) {
+    slot = RefPtr<Texture>(TextureCache::getInstance().addImage(path));
 }
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed,
@@ -56,9 +47,9 @@ void Button::loadTextureDisabled(const std::string& path) {
 }
 
 Texture* Button::shownTexture() const {
-    if (!isEnabled() && _disabled) return _disabled;
-    if (isHighlighted() && _pressed) return _pressed;
-    return _normal;
+    if (!isEnabled() && _disabled) return _disabled.get();
+    if (isHighlighted() && _pressed) return _pressed.get();
+    return _normal.get();
 }
 
 bool Button::rendererSize(Size& out) const {

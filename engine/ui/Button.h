@@ -18,7 +18,6 @@ public:
     static Button* create(const std::string& normal, const std::string& pressed = std::string(),
                           const std::string& disabled = std::string());
     Button();
-    ~Button() override;
 
     // Empty paths leave that picture unset; loading again replaces them.
     void loadTextures(const std::string& normal, const std::string& pressed,
@@ -26,9 +25,9 @@ public:
     void loadTextureNormal(const std::string& path);
     void loadTexturePressed(const std::string& path);
     void loadTextureDisabled(const std::string& path);
-    Texture* normalTexture() const { return _normal; }
-    Texture* pressedTexture() const { return _pressed; }
-    Texture* disabledTexture() const { return _disabled; }
+    Texture* normalTexture() const { return _normal.get(); }
+    Texture* pressedTexture() const { return _pressed.get(); }
+    Texture* disabledTexture() const { return _disabled.get(); }
     // The picture on display for the current state (may be null).
     Texture* shownTexture() const;
 
@@ -43,10 +42,10 @@ protected:
     bool rendererSize(Size& out) const override;
 
 private:
-    static void replace(Texture*& slot, const std::string& path);
-    Texture* _normal = nullptr;
-    Texture* _pressed = nullptr;
-    Texture* _disabled = nullptr;
+    static void replace(RefPtr<Texture>& slot, const std::string& path);
+    RefPtr<Texture> _normal;
+    RefPtr<Texture> _pressed;
+    RefPtr<Texture> _disabled;
     std::string _title;
     float _titleFontSize = 20.f;
     Color3B _titleColor;

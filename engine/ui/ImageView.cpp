@@ -19,15 +19,8 @@ ImageView::ImageView() {
     setAdaptToContent(true);
 }
 
-ImageView::~ImageView() {
-    if (_texture) _texture->release();
-}
-
 void ImageView::loadTexture(const std::string& path) {
-    Texture* next = path.empty() ? nullptr : TextureCache::getInstance().addImage(path);
-    if (next) next->retain();
-    if (_texture) _texture->release();
-    _texture = next;
+    _texture = RefPtr<Texture>(TextureCache::getInstance().addImage(path));
     refreshContentSize();
 }
 

@@ -16,11 +16,10 @@ public:
     static ImageView* create();
     static ImageView* create(const std::string& path);
     ImageView();
-    ~ImageView() override;
 
     // An empty path removes the picture.
     void loadTexture(const std::string& path);
-    Texture* texture() const { return _texture; }
+    Texture* texture() const { return _texture.get(); }
     std::string texturePath() const { return _texture ? _texture->getPath() : std::string(); }
     // The picture's pixel size (0 x 0 without a readable one); what the
     // picture would be drawn at before the widget's own size applies.
@@ -33,7 +32,7 @@ protected:
     bool rendererSize(Size& out) const override;
 
 private:
-    Texture* _texture = nullptr;
+    RefPtr<Texture> _texture;
     bool _flippedX = false;
 };
 

@@ -22,20 +22,13 @@ LoadingBar* LoadingBar::create(const std::string& picture, float percent) {
     return bar;
 }
 
-LoadingBar::~LoadingBar() {
-    if (_texture) _texture->release();
-}
-
 void LoadingBar::setPercent(float percent) {
     // NaN (a 0/0 from game data) reads as empty.
     _percent = !(percent > 0.f) ? 0.f : (percent > 100.f ? 100.f : percent);
 }
 
 void LoadingBar::loadTexture(const std::string& picture) {
-    Texture* next = picture.empty() ? nullptr : TextureCache::getInstance().addImage(picture);
-    if (next) next->retain();
-    if (_texture) _texture->release();
-    _texture = next;
+    _texture = RefPtr<Texture>(TextureCache::getInstance().addImage(picture));
 }
 
 }  // namespace ui

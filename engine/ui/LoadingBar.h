@@ -16,7 +16,6 @@ class LoadingBar : public Widget {
 public:
     static LoadingBar* create();
     static LoadingBar* create(const std::string& picture, float percent = 0.f);
-    ~LoadingBar() override;
 
     void setPercent(float percent);
     float percent() const { return _percent; }
@@ -24,10 +23,10 @@ public:
     LoadingBarDirection direction() const { return _direction; }
     void setWidth(float width) { setContentSize(Size(width, contentSize().height)); }
     void loadTexture(const std::string& picture);
-    Texture* texture() const { return _texture; }
+    Texture* texture() const { return _texture.get(); }
 
 private:
-    Texture* _texture = nullptr;
+    RefPtr<Texture> _texture;
     float _percent = 0.f;
     LoadingBarDirection _direction = LoadingBarDirection::Left;
 };
