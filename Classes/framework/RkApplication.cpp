@@ -115,7 +115,5 @@ void RkApplication::leave(const std::string& /*name*/) {
     dialog->title.set(RkConfigData::getRkConfigData()->getString("MSG_EXIT"));
     dialog->loadJsonWithUI();
     running->addChild(dialog, kExitDialogZ);
-    const engine::Size& win = engine::Director::getInstance().winSize();
-    const engine::Size& size = dialog->contentSize();
-    dialog->setPosition(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2);
+    dialog->placeAtWindowCentre();
 }

@@ -3,7 +3,6 @@
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/tutorial/RkInductionData.h"
-#include "engine/Director.h"
 #include "engine/Timeline.h"
 
 namespace {
@@ -59,9 +58,7 @@ void RkDialogBase::showDialog(RkDialogBase* dialog, RkUILayout* opener) {
     if (RkGameSceneBase* scene = RkGameSceneBase::getNextScene()) {
         scene->addChild(dialog, kDialogZ);
     }
-    const engine::Size& win = engine::Director::getInstance().winSize();
-    const engine::Size& size = dialog->contentSize();
-    dialog->setPosition(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2);
+    dialog->placeAtWindowCentre();
 }
 
 void RkDialogBase::close() {

@@ -4,7 +4,6 @@
 #include "Classes/data/RkConfigData.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/tutorial/RkInductionData.h"
-#include "engine/Director.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
@@ -74,9 +73,7 @@ RkDialogByClose* RkDialogByClose::showPromptDialog(const std::string& titleText,
     prompt->type = kind;
     prompt->_opener = engine::RefPtr<RkUILayout>(opener);
     prompt->loadJsonWithUI();
-    const engine::Size& win = engine::Director::getInstance().winSize();
-    const engine::Size& size = prompt->contentSize();
-    prompt->setPosition(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2);
+    prompt->placeAtWindowCentre();
     running->addChild(prompt, kPromptZ);
     s_currPrompt = prompt;
     return prompt;

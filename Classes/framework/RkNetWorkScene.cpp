@@ -4,7 +4,6 @@
 #include "Classes/framework/RkDialogReconnection.h"
 #include "Classes/framework/RkPendingRequestStore.h"
 #include "Classes/framework/RkViewWaiting.h"
-#include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
@@ -101,9 +100,7 @@ void RkNetWorkScene::openErrorDialog(const std::string& tag) {
         dialog->setAddress(store.urlOf(tag));
         dialog->setBody(store.bodyOf(tag));
         dialog->loadJsonWithUI();
-        const engine::Size& win = engine::Director::getInstance().winSize();
-        const engine::Size& size = dialog->contentSize();
-        dialog->setPosition(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2);
+        dialog->placeAtWindowCentre();
         if (RkGameSceneBase* running = getRuningScene()) {
             running->addChild(dialog);
         }

@@ -9,7 +9,6 @@
 #include "Classes/framework/RkStartScene.h"
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/framework/RkViewWaiting.h"
-#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -68,9 +67,7 @@ void RkNormalScene::loadScene() {
         logo.playOver->addEvent(this, &RkNormalScene::getVersion);
     }
     addChild(logo.view, 0, kLogoTag);
-    const engine::Size& win = engine::Director::getInstance().winSize();
-    const engine::Size& size = logo.view->contentSize();
-    logo.view->setPosition(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2);
+    logo.view->placeAtWindowCentre();
 }
 
 void RkNormalScene::getVersion(engine::Ref* /*event*/) {

@@ -4,6 +4,7 @@
 
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/tutorial/RkInductionData.h"
+#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
@@ -124,6 +125,12 @@ void RkUILayout::removeThis() {
     if (parent()) {
         removeFromParent(true);
     }
+}
+
+void RkUILayout::placeAtWindowCentre() {
+    const engine::Size& win = engine::Director::getInstance().winSize();
+    const engine::Size& size = contentSize();
+    setPosition(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2);
 }
 
 void RkUILayout::setCurrButton(engine::ui::Button* button) {

@@ -69,6 +69,8 @@ public:
     engine::ui::Button* bindButton(const std::string& name, TouchCallback handler);
 
     void removeThis();
+    // Positions the layout so its content stands in the middle of the window.
+    void placeAtWindowCentre();
     void setCurrButton(engine::ui::Button* button);
     engine::ui::Button* getCurrButton() const { return _currButton; }
 
