@@ -13,7 +13,6 @@ const int kDialogZ = 1000;
 RkDialogBase::RkDialogBase() = default;
 
 RkDialogBase::~RkDialogBase() {
-    removeInductionUI(this);
     _opener.reset();
     if (s_currDialog == this) {
         s_currDialog = nullptr;

@@ -12,7 +12,6 @@
 RkViewBase::RkViewBase() = default;
 
 RkViewBase::~RkViewBase() {
-    removeInductionUI(this);
     if (_buildUpgradePage) {
         _buildUpgradePage->getCloseEventSource().releaseEvent(this);
     }
