@@ -64,10 +64,8 @@ void Sprite::show(Texture* texture, SpriteFrame* frame) {
         _textureRect = frame->getRect();
         setContentSize(frame->getOriginalSize());
     } else if (texture) {
-        Size size(static_cast<float>(texture->getPixelsWide()),
-                  static_cast<float>(texture->getPixelsHigh()));
-        _textureRect = Rect(Vec2(), size);
-        setContentSize(size);
+        _textureRect = Rect(Vec2(), texture->pixelSize());
+        setContentSize(texture->pixelSize());
     } else {
         _textureRect = Rect();
         setContentSize(Size());

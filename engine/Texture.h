@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/Ref.h"
 
 #include <string>
@@ -16,6 +17,9 @@ public:
     const std::string& getPath() const { return _path; }
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
+    Size pixelSize() const {
+        return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh));
+    }
     bool isEmpty() const { return _pixelsWide == 0 || _pixelsHigh == 0; }
 
 private:

@@ -56,8 +56,7 @@ bool Button::rendererSize(Size& out) const {
     // An unreadable picture (0 x 0) leaves the button at its given size, so
     // a missing file does not make it untouchable.
     if (!_normal || _normal->isEmpty()) return false;
-    out = Size(static_cast<float>(_normal->getPixelsWide()),
-               static_cast<float>(_normal->getPixelsHigh()));
+    out = _normal->pixelSize();
     return true;
 }
 

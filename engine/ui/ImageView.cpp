@@ -25,9 +25,7 @@ void ImageView::loadTexture(const std::string& path) {
 }
 
 Size ImageView::pictureSize() const {
-    if (!_texture) return Size();
-    return Size(static_cast<float>(_texture->getPixelsWide()),
-                static_cast<float>(_texture->getPixelsHigh()));
+    return _texture ? _texture->pixelSize() : Size();
 }
 
 bool ImageView::rendererSize(Size& out) const {

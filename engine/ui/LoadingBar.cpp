@@ -14,10 +14,7 @@ LoadingBar* LoadingBar::create(const std::string& picture, float percent) {
     if (!bar) return nullptr;
     bar->loadTexture(picture);
     // A bar made in code starts at its picture's size.
-    if (bar->_texture) {
-        bar->setContentSize(Size(static_cast<float>(bar->_texture->getPixelsWide()),
-                                 static_cast<float>(bar->_texture->getPixelsHigh())));
-    }
+    if (bar->_texture) bar->setContentSize(bar->_texture->pixelSize());
     bar->setPercent(percent);
     return bar;
 }
