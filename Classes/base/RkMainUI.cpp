@@ -496,13 +496,9 @@ void RkMainUI::releaseBottomLock() {
 void RkMainUI::playBottom(const std::string& clip) {
     if (!_bottomTimeline) return;
     takeBottomLock();
-    if (!_bottomTimeline->hasClip(clip)) {
-        // Logged by the timeline; a missing clip ends at once.
-        _bottomTimeline->play(clip, false);
-        onBottomActionPlayEndEvent();
-        return;
-    }
-    _bottomTimeline->play(clip, false);
+    // A missing clip ends at once, which gives the lock back.
+    engine::Timeline::playOnceThen(_bottomTimeline.get(), clip,
+                                   [this] { onBottomActionPlayEndEvent(); });
 }
 
 void RkMainUI::playBottomRange(int start, int end) {
