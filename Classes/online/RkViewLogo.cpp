@@ -27,7 +27,6 @@ void RkViewLogo::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     RkUILayout::onAfterLoadJsonWithUI(root);
     _timeline = engine::Timeline::create(getJsonName().getString());
     root->runAction(_timeline);
-    _timeline->clearLastFrameCallback();
     if (!_timeline->hasClip("play")) {
         // Without its clip the logo would never end and the game would stand
         // on it for good.
@@ -36,8 +35,7 @@ void RkViewLogo::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
         scheduleOnce([this](float) { onPlayEnd(); }, 0.f, "RkViewLogo.noClip");
         return;
     }
-    _timeline->setLastFrameCallback([this] { onPlayEnd(); });
-    _timeline->play("play", false);
+    engine::Timeline::playOnceThen(_timeline, "play", [this] { onPlayEnd(); });
 }
 
 void RkViewLogo::onPlayEnd() {
