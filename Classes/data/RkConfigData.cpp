@@ -77,10 +77,8 @@ bool RkConfigData::init() {
 }
 
 std::string RkConfigData::getString(const std::string& key) const {
-    for (const RkKeyToStringTemplate* row : _rows.getRows()) {
-        if (key == row->name.getCString()) return row->value.getString();
-    }
-    return std::string();
+    const RkKeyToStringTemplate* row = _rows.getByName(key);
+    return row ? row->value.getString() : std::string();
 }
 
 std::string RkConfigData::getStringForName(const std::string& id) const {
