@@ -44,6 +44,11 @@ protected:
         kept.emplace_back(dialog);
         return dialog;
     }
+    rktest::TestDialog* show(const std::string& name) {
+        rktest::TestDialog* dialog = make(name);
+        RkDialogBase::showDialog(dialog, nullptr);
+        return dialog;
+    }
     RkGameHarness game{false};
     RkGameSceneBase* scene = nullptr;
     Recorder recorder;
@@ -71,11 +76,9 @@ TEST_F(RkDialogBaseTest, LockIsHeldFromLoadUntilTheOpenEnds) {
 }
 
 TEST_F(RkDialogBaseTest, ShowingBReplacesAAndADyingLaterKeepsBCurrent) {
-    rktest::TestDialog* a = make("A");
-    RkDialogBase::showDialog(a, nullptr);
+    rktest::TestDialog* a = show("A");
     game.advanceSeconds(0.5);
-    rktest::TestDialog* b = make("B");
-    RkDialogBase::showDialog(b, nullptr);
+    rktest::TestDialog* b = show("B");
     EXPECT_EQ(RkDialogBase::getCurrDialog(), b);
     game.advanceSeconds(0.5);
     EXPECT_EQ(a->parent(), nullptr);
@@ -89,11 +92,9 @@ TEST_F(RkDialogBaseTest, ShowingBReplacesAAndADyingLaterKeepsBCurrent) {
 }
 
 TEST_F(RkDialogBaseTest, ShowingBDuringAsOpenDoesNotFreezeInput) {
-    rktest::TestDialog* a = make("A");
-    RkDialogBase::showDialog(a, nullptr);
+    show("A");
     game.advanceFrames(2);
-    rktest::TestDialog* b = make("B");
-    RkDialogBase::showDialog(b, nullptr);
+    rktest::TestDialog* b = show("B");
     game.advanceSeconds(1.0);
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
     EXPECT_TRUE(engine::EventDispatcher::getInstance().isEnabled());
