@@ -55,15 +55,18 @@ void ScrollView::setInnerContainerPosition(const Vec2& position) {
     _inner->setPosition(clamp(position));
 }
 
-Vec2 ScrollView::clamp(const Vec2& p) const {
+Vec2 ScrollView::scrollMin() const {
     const Size& view = contentSize();
     const Size& inner = _inner->contentSize();
-    float minX = std::min(0.f, view.width - inner.width);
-    float minY = std::min(0.f, view.height - inner.height);
-    float topY = view.height - inner.height;  // top-aligned when there is no range
+    return Vec2(std::min(0.f, view.width - inner.width), std::min(0.f, view.height - inner.height));
+}
+
+Vec2 ScrollView::clamp(const Vec2& p) const {
+    Vec2 min = scrollMin();
+    float topY = contentSize().height - _inner->contentSize().height;  // top-aligned without range
     Vec2 out;
-    out.x = minX < 0.f ? std::min(0.f, std::max(minX, p.x)) : 0.f;
-    out.y = minY < 0.f ? std::min(0.f, std::max(minY, p.y)) : topY;
+    out.x = min.x < 0.f ? std::min(0.f, std::max(min.x, p.x)) : 0.f;
+    out.y = min.y < 0.f ? std::min(0.f, std::max(min.y, p.y)) : topY;
     return out;
 }
 
@@ -73,43 +76,17 @@ void ScrollView::onSizeChanged() {
 }
 
 Vec2 ScrollView::positionForPercent(const Vec2& percent) const {
-    const Size& view = contentSize();
-    const Size& inner = _inner->contentSize();
-    float minX = std::min(0.f, view.width - inner.width);
-    float minY = std::min(0.f, view.height - inner.height);
-    return clamp(Vec2(minX * clampPercent(percent.x) / 100.f,
-                      minY * (1.f - clampPercent(percent.y) / 100.f)));
+    Vec2 min = scrollMin();
+    return clamp(Vec2(min.x * clampPercent(percent.x) / 100.f,
+                      min.y * (1.f - clampPercent(percent.y) / 100.f)));
 }
 
 Vec2 ScrollView::percentForPosition() const {
-    const Size& view = contentSize();
-    const Size& inner = _inner->contentSize();
-    float minX = std::min(0.f, view.width - inner.width);
-    float minY = std::min(0.f, view.height - inner.height);
+    Vec2 min = scrollMin();
     Vec2 p = _inner->position();
     // No range on an axis: 0 percent rather than a division by zero.
-    return Vec2(minX < 0.f ? 100.f * p.x / minX : 0.f,
-                minY < 0.f ? 100.f * (1.f - p.y / minY) : 0.f);
-}
-
-void ScrollView::jumpToPercentHorizontal(float percent) {
-    unschedule(kScrollKey);
-    _autoScrolling = false;
-    Vec2 p = positionForPercent(Vec2(percent, 0.f));
-    _inner->setPosition(Vec2(p.x, _inner->positionY()));
-}
-
-void ScrollView::jumpToPercentVertical(float percent) {
-    unschedule(kScrollKey);
-    _autoScrolling = false;
-    Vec2 p = positionForPercent(Vec2(0.f, percent));
-    _inner->setPosition(Vec2(_inner->positionX(), p.y));
-}
-
-void ScrollView::jumpToPercentBothDirection(const Vec2& percent) {
-    unschedule(kScrollKey);
-    _autoScrolling = false;
-    _inner->setPosition(positionForPercent(percent));
+    return Vec2(min.x < 0.f ? 100.f * p.x / min.x : 0.f,
+                min.y < 0.f ? 100.f * (1.f - p.y / min.y) : 0.f);
 }
 
 void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated) {
@@ -126,10 +103,14 @@ void ScrollView::scrollToPercentBothDirection(const Vec2& percent, float seconds
     startScroll(positionForPercent(percent), seconds, attenuated);
 }
 
-void ScrollView::startScroll(const Vec2& to, float seconds, bool attenuated) {
+void ScrollView::stopAutoScroll() {
     unschedule(kScrollKey);
+    _autoScrolling = false;
+}
+
+void ScrollView::startScroll(const Vec2& to, float seconds, bool attenuated) {
+    stopAutoScroll();
     if (!(seconds > 0.f)) {
-        _autoScrolling = false;
         _inner->setPosition(to);
         return;
     }
@@ -149,10 +130,7 @@ void ScrollView::scrollTick(float dt) {
     if (t >= 1.f - 1e-6f) t = 1.f;
     float k = _scrollEased ? 1.f - (1.f - t) * (1.f - t) : t;
     _inner->setPosition(t >= 1.f ? _scrollTo : _scrollFrom + (_scrollTo - _scrollFrom) * k);
-    if (t >= 1.f) {
-        _autoScrolling = false;
-        unschedule(kScrollKey);
-    }
+    if (t >= 1.f) stopAutoScroll();
 }
 
 void ScrollView::dragBy(const Touch& touch) {
@@ -160,8 +138,7 @@ void ScrollView::dragBy(const Touch& touch) {
     if (_direction == ScrollDirection::None) return;
     if (_direction == ScrollDirection::Vertical) delta.x = 0.f;
     if (_direction == ScrollDirection::Horizontal) delta.y = 0.f;
-    unschedule(kScrollKey);
-    _autoScrolling = false;
+    stopAutoScroll();
     _inner->setPosition(clamp(_inner->position() + delta));
 }
 

@@ -44,9 +44,12 @@ public:
     void setBackgroundScale9Enabled(bool on) { _scale9 = on; }
     bool isBackgroundScale9Enabled() const { return _scale9; }
 
-    void jumpToPercentHorizontal(float percent);
-    void jumpToPercentVertical(float percent);
-    void jumpToPercentBothDirection(const Vec2& percent);
+    // A jump is a scroll that takes no time.
+    void jumpToPercentHorizontal(float percent) { scrollToPercentHorizontal(percent, 0.f, false); }
+    void jumpToPercentVertical(float percent) { scrollToPercentVertical(percent, 0.f, false); }
+    void jumpToPercentBothDirection(const Vec2& percent) {
+        scrollToPercentBothDirection(percent, 0.f, false);
+    }
     void jumpToTop() { jumpToPercentVertical(0.f); }
     void jumpToBottom() { jumpToPercentVertical(100.f); }
     void jumpToLeft() { jumpToPercentHorizontal(0.f); }
@@ -88,8 +91,11 @@ protected:
 private:
     void dragBy(const Touch& touch);
     void startScroll(const Vec2& to, float seconds, bool attenuated);
+    void stopAutoScroll();
     void scrollTick(float dt);
     Vec2 clamp(const Vec2& position) const;
+    // The lowest inner position on each axis (0 where there is no range).
+    Vec2 scrollMin() const;
 
     Layout* _inner = nullptr;  // the one stored child
     float _viewHeight = 0.f;
