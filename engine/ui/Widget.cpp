@@ -13,6 +13,12 @@ struct KeepAlive {
     KeepAlive& operator=(const KeepAlive&) = delete;
     Ref* ref;
 };
+
+// Whether a world point lies in the node's content rectangle.
+bool containsWorldPoint(const Node* node, const Vec2& world) {
+    const Size& s = node->contentSize();
+    return Rect(0.f, 0.f, s.width, s.height).containsPoint(node->convertToNodeSpace(world));
+}
 }  // namespace
 
 Widget* Widget::create() {
@@ -83,20 +89,14 @@ void Widget::onEnter() {
 bool Widget::isClippedAway(const Vec2& world) const {
     for (const Node* n = parent(); n; n = n->parent()) {
         const auto* w = dynamic_cast<const Widget*>(n);
-        if (!w || !w->clipsChildren()) continue;
-        Vec2 local = w->convertToNodeSpace(world);
-        const Size& s = w->contentSize();
-        if (!Rect(0.f, 0.f, s.width, s.height).containsPoint(local)) return true;
+        if (w && w->clipsChildren() && !containsWorldPoint(w, world)) return true;
     }
     return false;
 }
 
 bool Widget::hitTest(const Vec2& world) const {
     if (!isRunning() || !_enabled || !_touchEnabled || !isVisibleInTree()) return false;
-    Vec2 local = convertToNodeSpace(world);
-    const Size& s = contentSize();
-    if (!Rect(0.f, 0.f, s.width, s.height).containsPoint(local)) return false;
-    return !isClippedAway(world);
+    return containsWorldPoint(this, world) && !isClippedAway(world);
 }
 
 void Widget::raise(TouchEventType type) {
