@@ -53,20 +53,21 @@ TEST(TemplateTest, StartingPlayerNamesExistInTheSampleData) {
     auto skills = namesIn("skill.xml", "name");
     auto modules = namesIn("module.xml", "id");
 
-    for (const auto& squad : record["soldiers"].GetArray()) {
-        EXPECT_TRUE(soldiers.count(json_text::getString(squad, "title")))
-            << json_text::getString(squad, "title");
-        EXPECT_TRUE(weapons.count(json_text::getString(squad, "weapon_name")));
-        for (const auto& skill : squad["soldier_skills"].GetArray()) {
-            EXPECT_TRUE(skills.count(json_text::getString(skill, "name")));
-        }
-    }
-    for (const auto& hero : record["superHeros"].GetArray()) {
-        EXPECT_TRUE(supers.count(json_text::getString(hero, "title")))
-            << json_text::getString(hero, "title");
-        EXPECT_TRUE(weapons.count(json_text::getString(hero, "weapon_name")));
-        for (const auto& skill : hero["super_skills"].GetArray()) {
-            EXPECT_TRUE(skills.count(json_text::getString(skill, "name")));
+    // Squads and heroes share a shape: a title of their own table, a weapon
+    // and a list of skills.
+    const struct {
+        const char* list;
+        const char* skillList;
+        const std::set<std::string>& titles;
+    } units[] = {{"soldiers", "soldier_skills", soldiers}, {"superHeros", "super_skills", supers}};
+    for (const auto& kind : units) {
+        for (const auto& unit : record[kind.list].GetArray()) {
+            EXPECT_TRUE(kind.titles.count(json_text::getString(unit, "title")))
+                << json_text::getString(unit, "title");
+            EXPECT_TRUE(weapons.count(json_text::getString(unit, "weapon_name")));
+            for (const auto& skill : unit[kind.skillList].GetArray()) {
+                EXPECT_TRUE(skills.count(json_text::getString(skill, "name")));
+            }
         }
     }
     for (const auto& weapon : record["weapons"].GetArray()) {
