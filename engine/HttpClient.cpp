@@ -156,11 +156,14 @@ void HttpClient::run() {
 
 void HttpClient::transfer(Job& job) {
     if (!job.generation->open) return;
+    auto fail = [&job](const std::string& error, int status, std::string body) {
+        log("http request %s failed: %s", job.tag.c_str(), error.c_str());
+        job.response->setResult(false, status, std::move(body), error);
+    };
     Endpoint endpoint;
     std::string error;
     if (!splitUrl(job.url, endpoint, error)) {
-        log("http request %s failed: %s", job.tag.c_str(), error.c_str());
-        job.response->setResult(false, -1, std::string(), error);
+        fail(error, -1, std::string());
         return;
     }
     httplib::Client client(endpoint.base);
@@ -183,20 +186,17 @@ void HttpClient::transfer(Job& job) {
         _active = nullptr;
     }
     if (!result) {
-        error = httplib::to_string(result.error());
-        log("http request %s failed: %s", job.tag.c_str(), error.c_str());
-        job.response->setResult(false, -1, std::string(), error);
+        fail(httplib::to_string(result.error()), -1, std::string());
         return;
     }
     int status = result->status;
-    bool ok = status >= 200 && status < 300;
-    if (!ok) {
+    if (status < 200 || status >= 300) {
         char text[48];
         std::snprintf(text, sizeof(text), "http status %d", status);
-        error = text;
-        log("http request %s failed: %s", job.tag.c_str(), text);
+        fail(text, status, std::move(result->body));
+        return;
     }
-    job.response->setResult(ok, status, std::move(result->body), error);
+    job.response->setResult(true, status, std::move(result->body), std::string());
 }
 
 }  // namespace engine
