@@ -48,27 +48,10 @@ std::string keyOf(const CodeKey (&table)[N], int code) {
     return std::string();
 }
 
-RkConfigData* sInstance = nullptr;
-
 }  // namespace
 
 RkConfigData::RkConfigData() {
     setFilePath(RkString("xml/config.xml"));
-}
-
-RkConfigData* RkConfigData::getRkConfigData() {
-    if (!sInstance) {
-        sInstance = new RkConfigData();
-        sInstance->loadData(sInstance->getFilePath().getString());
-        sInstance->init();
-    }
-    return sInstance;
-}
-
-void RkConfigData::destroyRkConfigData() {
-    RkConfigData* instance = sInstance;
-    sInstance = nullptr;
-    if (instance) instance->release();
 }
 
 bool RkConfigData::init() {

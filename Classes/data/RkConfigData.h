@@ -4,16 +4,16 @@
 
 #include "Classes/Utility/RkVectorDataTemplate.h"
 #include "Classes/data/RkDataBase.h"
+#include "Classes/data/RkDataTableInstance.h"
 #include "Classes/data/RkKeyToStringTemplate.h"
 
 // The text table "xml/config.xml": every text the player sees, by key, plus
 // the key names of the game's type codes.
 class RkConfigData : public RkDataBase {
 public:
-    // Created and loaded on first use.
-    static RkConfigData* getRkConfigData();
+    static RkConfigData* getRkConfigData() { return RkDataTableInstance<RkConfigData>::get(); }
     // Drops the table so the next getRkConfigData() loads the file again.
-    static void destroyRkConfigData();
+    static void destroyRkConfigData() { RkDataTableInstance<RkConfigData>::destroy(); }
 
     bool init() override;
 
@@ -48,6 +48,7 @@ public:
     const RkVectorDataTemplate<RkKeyToStringTemplate>& getRows() const { return _rows; }
 
 private:
+    friend class RkDataTableInstance<RkConfigData>;
     RkConfigData();
 
     RkVectorDataTemplate<RkKeyToStringTemplate> _rows;
