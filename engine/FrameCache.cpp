@@ -25,25 +25,37 @@ Rect rectFrom(const std::string& text, bool& ok) {
     return ok ? Rect(n[0], n[1], n[2], n[3]) : Rect();
 }
 
-// Format 0 keeps numbers per key; later formats keep "{{x,y},{w,h}}" texts
-// under "frame" (formats 1, 2) or "textureRect" (format 3).
+// The keys of a frame kept as "{{x,y},{w,h}}" texts.
+struct TextFrameKeys {
+    const char* rect;
+    const char* rotated;
+    const char* offset;
+    const char* sourceSize;
+};
+const TextFrameKeys kFrameKeys = {"frame", "rotated", "offset", "sourceSize"};
+const TextFrameKeys kTextureRectKeys = {"textureRect", "textureRotated", "spriteOffset",
+                                        "spriteSourceSize"};
+
+bool readTextFrame(const PlistValue& d, const TextFrameKeys& keys, ParsedFrame& out) {
+    bool ok = true;
+    out.rect = rectFrom(d.stringAt(keys.rect), ok);
+    out.rotated = d.boolAt(keys.rotated);
+    std::vector<float> off = parsePlistNumbers(d.stringAt(keys.offset));
+    if (off.size() == 2) out.offset = Vec2(off[0], off[1]);
+    std::vector<float> src = parsePlistNumbers(d.stringAt(keys.sourceSize));
+    if (src.size() == 2) out.original = Size(src[0], src[1]);
+    return ok;
+}
+
+// Format 0 keeps numbers per key; later formats keep texts under "frame"
+// (formats 1, 2) or "textureRect" (format 3).
 bool readFrame(const std::string& name, const PlistValue& d, ParsedFrame& out) {
     out.name = name;
     bool ok = true;
-    if (d.find("frame")) {
-        out.rect = rectFrom(d.stringAt("frame"), ok);
-        out.rotated = d.boolAt("rotated");
-        std::vector<float> off = parsePlistNumbers(d.stringAt("offset"));
-        if (off.size() == 2) out.offset = Vec2(off[0], off[1]);
-        std::vector<float> src = parsePlistNumbers(d.stringAt("sourceSize"));
-        if (src.size() == 2) out.original = Size(src[0], src[1]);
-    } else if (d.find("textureRect")) {
-        out.rect = rectFrom(d.stringAt("textureRect"), ok);
-        out.rotated = d.boolAt("textureRotated");
-        std::vector<float> off = parsePlistNumbers(d.stringAt("spriteOffset"));
-        if (off.size() == 2) out.offset = Vec2(off[0], off[1]);
-        std::vector<float> src = parsePlistNumbers(d.stringAt("spriteSourceSize"));
-        if (src.size() == 2) out.original = Size(src[0], src[1]);
+    if (d.find(kFrameKeys.rect)) {
+        ok = readTextFrame(d, kFrameKeys, out);
+    } else if (d.find(kTextureRectKeys.rect)) {
+        ok = readTextFrame(d, kTextureRectKeys, out);
     } else if (d.find("width") && d.find("height")) {
         out.rect =
             Rect(d.numberAt("x"), d.numberAt("y"), d.numberAt("width"), d.numberAt("height"));
