@@ -68,11 +68,6 @@ bool readFrame(const std::string& name, const PlistValue& d, ParsedFrame& out) {
     return ok;
 }
 
-std::string siblingPath(const std::string& plistPath, const std::string& file) {
-    size_t slash = plistPath.rfind('/');
-    return slash == std::string::npos ? file : plistPath.substr(0, slash + 1) + file;
-}
-
 }  // namespace
 
 FrameCache& FrameCache::getInstance() {
@@ -116,7 +111,7 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         textureFile = meta->stringAt("textureFileName");
     std::string texturePath;
     if (!textureFile.empty()) {
-        texturePath = siblingPath(plistPath, textureFile);
+        texturePath = plistSiblingPath(plistPath, textureFile);
     } else {
         size_t dot = plistPath.rfind('.');
         texturePath = (dot == std::string::npos ? plistPath : plistPath.substr(0, dot)) + ".png";

@@ -110,6 +110,11 @@ bool parsePlist(const std::string& xml, const std::string& what, PlistValue& out
     return true;
 }
 
+std::string plistSiblingPath(const std::string& plistPath, const std::string& file) {
+    size_t slash = plistPath.rfind('/');
+    return slash == std::string::npos ? file : plistPath.substr(0, slash + 1) + file;
+}
+
 std::vector<float> parsePlistNumbers(const std::string& text) {
     std::vector<float> nums;
     const char* p = text.c_str();

@@ -32,4 +32,7 @@ bool parsePlist(const std::string& xml, const std::string& what, PlistValue& out
 // "{a,b}" and "{{a,b},{c,d}}" number lists as atlas descriptions write them.
 std::vector<float> parsePlistNumbers(const std::string& text);
 
+// A file a property list names (its picture), found beside the list itself.
+std::string plistSiblingPath(const std::string& plistPath, const std::string& file);
+
 }  // namespace engine

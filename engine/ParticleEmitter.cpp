@@ -25,18 +25,10 @@ ParticleEmitter* ParticleEmitter::create(const std::string& file) {
         maxParticles > 0.f && maxParticles < 1e9f ? static_cast<int>(maxParticles) : 0;
     e->_duration = root.numberAt("duration", -1.f);
     std::string textureName = root.stringAt("textureFileName");
-    if (!textureName.empty()) {
-        size_t slash = file.rfind('/');
-        std::string path =
-            slash == std::string::npos ? textureName : file.substr(0, slash + 1) + textureName;
-        e->_texture = TextureCache::getInstance().addImage(path);
-        e->_texture->retain();
-    }
+    if (!textureName.empty())
+        e->_texture = RefPtr<Texture>(
+            TextureCache::getInstance().addImage(plistSiblingPath(file, textureName)));
     return e;
-}
-
-ParticleEmitter::~ParticleEmitter() {
-    if (_texture) _texture->release();
 }
 
 }  // namespace engine

@@ -15,11 +15,10 @@ public:
     // A missing or damaged description is logged; the emitter is still made
     // (with no texture) so the scene keeps its shape.
     static ParticleEmitter* create(const std::string& file);
-    ~ParticleEmitter() override;
 
     const std::string& file() const { return _file; }
     bool isLoaded() const { return _loaded; }
-    Texture* texture() const { return _texture; }
+    Texture* texture() const { return _texture.get(); }
     int maxParticles() const { return _maxParticles; }
     float duration() const { return _duration; }
     void setAutoRemoveOnFinish(bool on) { _autoRemove = on; }
@@ -28,7 +27,7 @@ public:
 private:
     std::string _file;
     bool _loaded = false;
-    Texture* _texture = nullptr;
+    RefPtr<Texture> _texture;
     int _maxParticles = 0;
     float _duration = -1.f;
     bool _autoRemove = false;
