@@ -69,6 +69,15 @@ RkNetReplyEvent* asReply(engine::Ref* event) {
     auto* reply = dynamic_cast<RkNetReplyEvent*>(event);
     return reply && reply->getValue() ? reply : nullptr;
 }
+
+// A game message to the send address; nothing goes without a network scene.
+void sendGameMessage(const RkJsonData& json, int type) {
+    RkNetWorkScene* scene = RkNetWorkScene::getNetWorkScene();
+    if (!scene) return;
+    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
+    scene->SendMsg(http->getSendUrl(), http->getSendData(json.toString(), std::to_string(type)),
+                   "");
+}
 }  // namespace
 
 RkViewLogin* RkViewLogin::create() {
@@ -355,12 +364,7 @@ void RkViewLogin::onClickRegetNicknameEvent(engine::Ref* /*sender*/,
 }
 
 void RkViewLogin::regetNickname() {
-    RkNetWorkScene* scene = RkNetWorkScene::getNetWorkScene();
-    if (!scene) return;
-    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
-    scene->SendMsg(http->getSendUrl(),
-                   http->getSendData(RkJsonData().toString(), std::to_string(kRandomNicknameType)),
-                   "");
+    sendGameMessage(RkJsonData(), kRandomNicknameType);
 }
 
 void RkViewLogin::onNetCallRegetNicknameEvent(const rapidjson::Document& reply) {
@@ -390,11 +394,7 @@ void RkViewLogin::resetNickname() {
     if (RkUserData* user = RkUserData::peekRkUserData()) {
         user->nickname.set(RkStringStruct(nickname));
     }
-    RkNetWorkScene* scene = RkNetWorkScene::getNetWorkScene();
-    if (!scene) return;
-    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
-    scene->SendMsg(http->getSendUrl(),
-                   http->getSendData(json.toString(), std::to_string(kSetNicknameType)), "");
+    sendGameMessage(json, kSetNicknameType);
 }
 
 void RkViewLogin::onNetCallResetNicknameEvent(const rapidjson::Document& reply) {
