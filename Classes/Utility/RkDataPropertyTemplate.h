@@ -50,7 +50,6 @@ public:
     // Binding anew drops a row object built over the previous element.
     void bind(tinyxml2::XMLElement* element, const char* attName = "");
     tinyxml2::XMLElement* getXmlElement() const { return _element; }
-    const std::string& getAttName() const { return _attName; }
 
     T get() const;
     std::string getString() const { return getCString(); }
@@ -72,7 +71,6 @@ public:
     void utilRelease();
     void updateData(float seconds);
     bool hasUtil() const { return _util != nullptr; }
-    int getParkedTarget() const { return _target; }
 
     RkEventHandlerBase& getEventHandler() { return _event; }
     template <class Target>
