@@ -2,20 +2,12 @@
 
 #include "Classes/base/RkHomeScene.h"
 #include "Classes/data/RkBuildingData.h"
-#include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkDataTableInstance.h"
 #include "Classes/data/RkModuelData.h"
 #include "Classes/data/RkSoldierData.h"
-#include "Classes/data/RkUserData.h"
-#include "Classes/framework/RkNormalScene.h"
-#include "Classes/framework/RkStartScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkViewLogin.h"
-#include "Classes/online/RkViewLogo.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/Timeline.h"
-#include "server/GameServer.h"
 #include "tests/framework/RkFrameworkTestScreens.h"
 
 const char* const RkHomeTest::kSkillLockDesc = "Reach level 3 to open the staff department";
@@ -64,48 +56,40 @@ std::string RkHomeTest::defaultBuildingTable() {
 }
 
 void RkHomeTest::writeTables(const std::string& buildingTable) {
-    game->writeAsset("xml/config.xml",
-                     std::string("<data version=\"1\">\n  <strings>\n") +
-                         "    <string name=\"MSG_NET_ERROR\" value=\"Network error\"/>\n"
-                         "    <string name=\"MSG_EXIT\" value=\"Leave the game?\"/>\n"
-                         "    <string name=\"BUILDING_HEADQUARTERS\" value=\"Headquarters\"/>\n"
-                         "    <string name=\"BUILDING_HOSTORY\" value=\"History\"/>\n"
-                         "    <string name=\"BUILDING_HOSPITAL\" value=\"Hospital\"/>\n"
-                         "    <string name=\"BUILDING_WEAPON\" value=\"Weapons\"/>\n"
-                         "    <string name=\"BUILDING_GUNNERY_AND_TANK\" value=\"Factory\"/>\n"
-                         "    <string name=\"BUILDING_SKILL\" value=\"Staff\"/>\n"
-                         "    <string name=\"BUILDING_SOLDIER\" value=\"Army Camp\"/>\n"
-                         "    <string name=\"BUILDING_SUPER\" value=\"Political\"/>\n"
-                         "    <string name=\"GAME_AMMOS_DESC\" value=\"Ammunition\"/>\n"
-                         "    <string name=\"MSG_LEGION_APPROVALING\" value=\"" +
-                         kApprovalText + "\"/>\n  </strings>\n</data>\n");
+    writeTextTable({{"MSG_NET_ERROR", "Network error"},
+                    {"MSG_EXIT", "Leave the game?"},
+                    {"BUILDING_HEADQUARTERS", "Headquarters"},
+                    {"BUILDING_HOSTORY", "History"},
+                    {"BUILDING_HOSPITAL", "Hospital"},
+                    {"BUILDING_WEAPON", "Weapons"},
+                    {"BUILDING_GUNNERY_AND_TANK", "Factory"},
+                    {"BUILDING_SKILL", "Staff"},
+                    {"BUILDING_SOLDIER", "Army Camp"},
+                    {"BUILDING_SUPER", "Political"},
+                    {"GAME_AMMOS_DESC", "Ammunition"},
+                    {"MSG_LEGION_APPROVALING", kApprovalText}});
     game->writeAsset("xml/buildingUpgrade.xml", buildingTable);
     game->writeAsset("xml/module.xml",
                      std::string("<data version=\"1\">\n  <modules>\n") +
                          "    <item id=\"1\" parent_id=\"0\" desc=\"Open from the start\"/>\n"
                          "    <item id=\"99006\" parent_id=\"0\" desc=\"" +
                          kSkillLockDesc + "\"/>\n  </modules>\n</data>\n");
-    RkConfigData::destroyRkConfigData();
     RkDataTableInstance<RkBuildingData>::destroy();
     RkDataTableInstance<RkModuelData>::destroy();
     RkSoldierData::destroyRkSoldierData();
 }
 
 void RkHomeTest::SetUp() {
-    RkUserData::destroyRkUserData();
     RkMainUIOpeners::reset();
-    game = std::make_unique<RkGameHarness>();
+    RkBootedGameTest::SetUp();
     game->writeAsset("layouts/LayerHomeTestView.xml", RkHomeTestView::layoutText());
     game->writeAsset("layouts/LayerHomeTestDialog.xml", rktest::dialogLayout());
     writeTables(defaultBuildingTable());
 }
 
 void RkHomeTest::TearDown() {
-    game.reset();
-    RkNormalScene::setLogoCreator(nullptr);
-    RkStartScene::setLoginViewCreator(nullptr);
+    RkBootedGameTest::TearDown();
     RkMainUIOpeners::reset();
-    RkUserData::destroyRkUserData();
     RkDataTableInstance<RkBuildingData>::destroy();
     RkDataTableInstance<RkModuelData>::destroy();
     RkSoldierData::destroyRkSoldierData();
@@ -136,9 +120,7 @@ bool RkHomeTest::waitForInput(double maxSeconds) {
         [this] {
             RkMainUI* screen = home();
             engine::Timeline* bottom = screen ? screen->getBottomTimeline() : nullptr;
-            return engine::EventDispatcher::getInstance().isEnabled() &&
-                   !engine::Director::getInstance().isTransitioning() &&
-                   !RkViewWaiting::isWaiting() && (!bottom || !bottom->isPlaying()) &&
+            return inputReachesGame() && (!bottom || !bottom->isPlaying()) &&
                    RkUILayout::getLockTouchNum() <= 0;
         },
         maxSeconds);
@@ -147,17 +129,7 @@ bool RkHomeTest::waitForInput(double maxSeconds) {
 void RkHomeTest::reachHome() {
     game->boot();
     ASSERT_TRUE(game->waitUntil([this] { return game->findNode("btnRegister") != nullptr; }));
-    ASSERT_TRUE(game->waitUntil([] {
-        return engine::EventDispatcher::getInstance().isEnabled() &&
-               !engine::Director::getInstance().isTransitioning();
-    }));
-    ASSERT_TRUE(game->typeText("txtInputUsername", "pilot_01"));
-    ASSERT_TRUE(game->typeText("txtInputPassword", "secret_01"));
-    ASSERT_TRUE(game->tap("btnRegister"));
-    ASSERT_TRUE(game->waitForReplies(RkViewLogin::kRegisterType));
-    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("txtInputName") != nullptr; }));
-    game->advanceSeconds(1.0);
-    ASSERT_TRUE(game->waitUntil([] { return engine::EventDispatcher::getInstance().isEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(registerToNicknamePage("pilot_01", "secret_01"));
     ASSERT_TRUE(game->typeText("txtInputName", "Captain"));
     ASSERT_TRUE(game->tap("btnResetNickname"));
     ASSERT_TRUE(game->waitForReplies(RkViewLogin::kSetNicknameType));

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/base/RkMainUI.h"
 #include "Classes/base/RkMainUIOpeners.h"
 #include "Classes/framework/RkViewBase.h"
-#include "tests/support/RkGameHarness.h"
+#include "tests/support/RkBootedGameTest.h"
 
 // A small view that stands in for the views the home screen opens: a
 // 300 x 200 panel in a corner (so the map stays tappable beside it) with
@@ -26,7 +23,7 @@ public:
 // The home screen reached as a player reaches it: the stand-in server,
 // the start-up sync, registration and nickname, then the home scene. The
 // data tables are small fixtures written by the test.
-class RkHomeTest : public ::testing::Test {
+class RkHomeTest : public RkBootedGameTest {
 protected:
     static const char* const kSkillLockDesc;
     static const char* const kApprovalText;
@@ -52,6 +49,5 @@ protected:
     bool backBarOut() const;
     bool menuBarOut() const;
 
-    std::unique_ptr<RkGameHarness> game;
     std::vector<std::string> opened;
 };

@@ -3,15 +3,9 @@
 #include <httplib.h>
 
 #include "Classes/Utility/RkMD5.h"
-#include "Classes/data/RkConfigData.h"
-#include "Classes/data/RkUserData.h"
-#include "Classes/framework/RkNormalScene.h"
 #include "Classes/framework/RkStartScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkViewLogin.h"
-#include "Classes/online/RkViewLogo.h"
 #include "Classes/online/RkWidgetLoginHeader.h"
-#include "engine/EventDispatcher.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Os.h"
 #include "engine/Scene.h"
@@ -21,31 +15,14 @@ const char* const RkLoginTest::kFormatFailure = "Names are 6 to 15 letters";
 const char* const RkLoginTest::kNetError = "Network error";
 
 void RkLoginTest::SetUp() {
-    RkUserData::destroyRkUserData();
-    game = std::make_unique<RkGameHarness>();
-    game->writeAsset("xml/config.xml",
-                     std::string("<data version=\"1\">\n  <strings>\n"
-                                 "    <string name=\"MSG_NET_ERROR\" value=\"") +
-                         kNetError +
-                         "\"/>\n"
-                         "    <string name=\"MSG_EXIT\" value=\"Leave the game?\"/>\n"
-                         "    <string name=\"MSG_USERNAME_FORMAT_FAILURE\" value=\"" +
-                         kFormatFailure + "\"/>\n  </strings>\n</data>\n");
-    RkConfigData::destroyRkConfigData();
-}
-
-void RkLoginTest::TearDown() {
-    game.reset();
-    RkNormalScene::setLogoCreator(nullptr);
-    RkStartScene::setLoginViewCreator(nullptr);
-    RkUserData::destroyRkUserData();
+    RkBootedGameTest::SetUp();
+    writeTextTable({{"MSG_NET_ERROR", kNetError},
+                    {"MSG_EXIT", "Leave the game?"},
+                    {"MSG_USERNAME_FORMAT_FAILURE", kFormatFailure}});
 }
 
 bool RkLoginTest::waitForInput() {
-    return game->waitUntil([] {
-        return engine::EventDispatcher::getInstance().isEnabled() &&
-               !engine::Director::getInstance().isTransitioning() && !RkViewWaiting::isWaiting();
-    });
+    return game->waitUntil(inputReachesGame);
 }
 
 void RkLoginTest::bootToLogin() {
@@ -65,25 +42,6 @@ void RkLoginTest::createAccount(const std::string& name, const std::string& pass
     ASSERT_TRUE(result);
     ASSERT_NE(result->body.find("\"code\":1"), std::string::npos) << result->body;
     game->server()->requests().clear();
-}
-
-void RkLoginTest::submit(const std::string& button, const std::string& name,
-                         const std::string& password, int replyType) {
-    ASSERT_TRUE(waitForInput());
-    const size_t before = requestCount(replyType);
-    ASSERT_TRUE(game->typeText("txtInputUsername", name));
-    ASSERT_TRUE(game->typeText("txtInputPassword", password));
-    ASSERT_TRUE(game->tap(button));
-    ASSERT_TRUE(game->waitForReplies(replyType, before + 1));
-    game->advanceFrames(1);
-}
-
-void RkLoginTest::registerToNicknamePage(const std::string& name, const std::string& password) {
-    submit("btnRegister", name, password, RkViewLogin::kRegisterType);
-    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("txtInputName") != nullptr; }));
-    // The page slides in before it takes taps where it stands.
-    game->advanceSeconds(1.0);
-    ASSERT_TRUE(waitForInput());
 }
 
 RkViewLogin* RkLoginTest::loginView() const {

@@ -1,35 +1,26 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 #include "engine/Director.h"
-#include "tests/support/RkGameHarness.h"
+#include "tests/support/RkBootedGameTest.h"
 
 class RkViewLogin;
 class RkWidgetLoginHeader;
 
 // The game booted with its real logo and login views against the
 // in-process stand-in server, with a small text table of its own.
-class RkLoginTest : public ::testing::Test {
+class RkLoginTest : public RkBootedGameTest {
 protected:
     static const char* const kFormatFailure;
     static const char* const kNetError;
 
     void SetUp() override;
-    void TearDown() override;
 
     // Boots and waits until the login page takes input.
     void bootToLogin();
     // Makes an account on the server the way the game registers.
     void createAccount(const std::string& name, const std::string& password);
-    // Types both fields and taps the button; waits for the reply.
-    void submit(const std::string& button, const std::string& name, const std::string& password,
-                int replyType);
-    // Registers through the view and waits for the nickname page.
-    void registerToNicknamePage(const std::string& name, const std::string& password);
     // Steps until input reaches the game (no fade, lock or waiting indicator).
     bool waitForInput();
     // Steps until the running scene is of type T and no fade is left.
@@ -44,8 +35,6 @@ protected:
     // The requests of a type the server received, as decoded form fields.
     size_t requestCount(int type) const;
     std::string lastField(int type, const std::string& field) const;
-
-    std::unique_ptr<RkGameHarness> game;
 };
 
 template <class T>

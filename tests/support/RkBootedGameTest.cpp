@@ -1,0 +1,57 @@
+#include "tests/support/RkBootedGameTest.h"
+
+#include "Classes/data/RkConfigData.h"
+#include "Classes/data/RkUserData.h"
+#include "Classes/framework/RkNormalScene.h"
+#include "Classes/framework/RkStartScene.h"
+#include "Classes/framework/RkViewWaiting.h"
+#include "Classes/online/RkViewLogin.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "server/GameServer.h"
+
+void RkBootedGameTest::SetUp() {
+    RkUserData::destroyRkUserData();
+    game = std::make_unique<RkGameHarness>();
+}
+
+void RkBootedGameTest::TearDown() {
+    game.reset();
+    RkNormalScene::setLogoCreator(nullptr);
+    RkStartScene::setLoginViewCreator(nullptr);
+    RkUserData::destroyRkUserData();
+}
+
+void RkBootedGameTest::writeTextTable(const TextRows& rows) {
+    std::string text = "<data version=\"1\">\n  <strings>\n";
+    for (const auto& row : rows) {
+        text += "    <string name=\"" + row.first + "\" value=\"" + row.second + "\"/>\n";
+    }
+    game->writeAsset("xml/config.xml", text + "  </strings>\n</data>\n");
+    RkConfigData::destroyRkConfigData();
+}
+
+bool RkBootedGameTest::inputReachesGame() {
+    return engine::EventDispatcher::getInstance().isEnabled() &&
+           !engine::Director::getInstance().isTransitioning() && !RkViewWaiting::isWaiting();
+}
+
+void RkBootedGameTest::submit(const std::string& button, const std::string& name,
+                              const std::string& password, int replyType) {
+    ASSERT_TRUE(game->waitUntil(inputReachesGame));
+    const size_t before = game->server()->requests().ofType(replyType).size();
+    ASSERT_TRUE(game->typeText("txtInputUsername", name));
+    ASSERT_TRUE(game->typeText("txtInputPassword", password));
+    ASSERT_TRUE(game->tap(button));
+    ASSERT_TRUE(game->waitForReplies(replyType, before + 1));
+    game->advanceFrames(1);
+}
+
+void RkBootedGameTest::registerToNicknamePage(const std::string& name,
+                                              const std::string& password) {
+    ASSERT_NO_FATAL_FAILURE(submit("btnRegister", name, password, RkViewLogin::kRegisterType));
+    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("txtInputName") != nullptr; }));
+    // The page slides in before it takes taps where it stands.
+    game->advanceSeconds(1.0);
+    ASSERT_TRUE(game->waitUntil(inputReachesGame));
+}
