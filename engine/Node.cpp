@@ -185,18 +185,12 @@ void Node::warnIfNotFinite(const char* what) const {
 }
 
 Affine2D Node::nodeToParentTransform() const {
-    float cs = 1.f, sn = 0.f;
-    if (_rotation != 0.f) {
-        const double rad = static_cast<double>(_rotation) * 3.14159265358979323846 / 180.0;
-        cs = static_cast<float>(std::cos(rad));
-        sn = static_cast<float>(std::sin(rad));
-    }
     // T(position [+ anchor when ignored]) * R(clockwise) * S * T(-anchor)
-    Affine2D m;
-    m.a = cs * _scaleX;
-    m.b = -sn * _scaleX;
-    m.c = sn * _scaleY;
-    m.d = cs * _scaleY;
+    Affine2D m = _rotation != 0.f ? Affine2D::rotationClockwise(_rotation) : Affine2D::identity();
+    m.a *= _scaleX;
+    m.b *= _scaleX;
+    m.c *= _scaleY;
+    m.d *= _scaleY;
     const Vec2 ap = anchorPointInPoints();
     const Vec2 base = _ignoreAnchor ? _position + ap : _position;
     m.tx = base.x - (m.a * ap.x + m.c * ap.y);
