@@ -114,18 +114,6 @@ struct Affine2D {
     float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
 
     static constexpr Affine2D identity() { return {}; }
-    static Affine2D translation(float x, float y) {
-        Affine2D t;
-        t.tx = x;
-        t.ty = y;
-        return t;
-    }
-    static Affine2D scaling(float sx, float sy) {
-        Affine2D t;
-        t.a = sx;
-        t.d = sy;
-        return t;
-    }
     // Degrees, clockwise positive (y up), as node rotation is defined.
     static Affine2D rotationClockwise(float degrees);
 
