@@ -71,6 +71,8 @@ public:
 private:
     AudioEngine();
     void warnIfMissing(const std::string& path) const;
+    // Appends a request of kind `op` and hands it back to be filled in.
+    Call& record(Op op);
 
     std::vector<Call> _calls;
     std::string _musicPath;
