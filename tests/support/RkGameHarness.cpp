@@ -6,8 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/Utility/RkUtility.h"
@@ -42,16 +40,10 @@ namespace fs = std::filesystem;
 
 namespace {
 const int kNoticeListTag = 6000;
-
-void writeFile(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    // A shipped layout is linked in; a test's own file replaces the link,
-    // never the shipped file behind it.
-    std::error_code ignored;
-    fs::remove(path, ignored);
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+// The harness's folders under its scratch directory.
+const char* const kAssetsDir = "assets/";
+const char* const kWritableDir = "writable/";
+const char* const kServerDataDir = "serverdata/";
 
 engine::Node* findVisible(engine::Node* node, const std::string& name) {
     if (!node || !node->isVisible()) {
@@ -72,7 +64,7 @@ engine::Node* findVisible(engine::Node* node, const std::string& name) {
 RkGameHarness::RkGameHarness(bool withServer) {
     if (!_root.ok()) ADD_FAILURE() << "no temporary directory for the harness";
     _assetRoot = _root.path() + "assets";
-    _writableDir = _root.path() + "writable/";
+    _writableDir = _root.path() + kWritableDir;
     _serverDataDir = _root.path() + "serverdata";
     fs::create_directories(_assetRoot + "/xml");
     fs::create_directories(_writableDir);
@@ -142,23 +134,28 @@ void RkGameHarness::resetGameState() {
     engine::TextureCache::getInstance().removeAllTextures();
 }
 
+void RkGameHarness::writeUnderRoot(const std::string& relative, const std::string& text) {
+    // A shipped layout is linked in; a test's own file replaces the link,
+    // never the shipped file behind it.
+    std::error_code ignored;
+    fs::remove(_root.path() + relative, ignored);
+    _root.write(relative, text);
+}
+
 void RkGameHarness::writeAsset(const std::string& relativePath, const std::string& text) {
-    writeFile(_assetRoot + "/" + relativePath, text);
+    writeUnderRoot(kAssetsDir + relativePath, text);
 }
 
 void RkGameHarness::writeWritable(const std::string& name, const std::string& text) {
-    writeFile(_writableDir + name, text);
+    writeUnderRoot(kWritableDir + name, text);
 }
 
 void RkGameHarness::writeServerData(const std::string& name, const std::string& text) {
-    writeFile(_serverDataDir + "/" + name, text);
+    writeUnderRoot(kServerDataDir + name, text);
 }
 
 std::string RkGameHarness::readWritable(const std::string& name) const {
-    std::ifstream in(_writableDir + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return _root.read(kWritableDir + name);
 }
 
 bool RkGameHarness::writableExists(const std::string& name) const {

@@ -90,6 +90,7 @@ public:
 
 private:
     static void resetGameState();
+    void writeUnderRoot(const std::string& relative, const std::string& text);
 
     // Removed last, after the server and the game have let go of it.
     engine::TempDir _root{"rkgame"};
