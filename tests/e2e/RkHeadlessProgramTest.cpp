@@ -3,12 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "engine/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,41 +19,30 @@ std::string programPath() {
         .string();
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // One run of the program with its own writable directory.
 class RkHeadlessProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/rk-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _dir = pattern;
+        ASSERT_TRUE(_dir.ok());
         ASSERT_TRUE(fs::exists(programPath())) << programPath() << " is not built";
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     // Runs the program with args; stdout and stderr are kept apart.
     int run(const std::string& args) {
-        const std::string command =
-            programPath() + " " + args + " >" + _dir + "/out.txt 2>" + _dir + "/err.txt";
+        const std::string command = programPath() + " " + args + " >" + _dir.path() + "out.txt 2>" +
+                                    _dir.path() + "err.txt";
         int status = std::system(command.c_str());
-        out = readFile(_dir + "/out.txt");
-        err = readFile(_dir + "/err.txt");
+        out = _dir.read("out.txt");
+        err = _dir.read("err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string state() const { return _dir + "/state"; }
+    std::string state() const { return _dir.path() + "state"; }
     std::string writeScript(const std::string& text, const std::string& name = "script") const {
-        const std::string path = _dir + "/" + name + ".txt";
-        std::ofstream(path) << text;
-        return path;
+        EXPECT_TRUE(_dir.write(name + ".txt", text));
+        return _dir.path() + name + ".txt";
     }
 
-    std::string _dir;
+    engine::TempDir _dir{"rk-e2e-"};
     std::string out;
     std::string err;
 };
@@ -76,7 +64,7 @@ TEST_F(RkHeadlessProgramTest, BuiltInSessionReachesHomeAndQuitsThroughTheExitDia
 
     // The session ticked "remember": the entry is sealed, its key the user's only.
     EXPECT_TRUE(fs::exists(state() + "/user.xml"));
-    const std::string store = readFile(state() + "/keyvalue.store");
+    const std::string store = _dir.read("state/keyvalue.store");
     EXPECT_NE(store.find("userName=pilot"), std::string::npos) << store;
     EXPECT_NE(store.find("password=v1:"), std::string::npos) << store;
     struct stat st {};
@@ -96,7 +84,7 @@ TEST_F(RkHeadlessProgramTest, NextStartLogsInWithTheRememberedAccount) {
         "back\n"
         "tap DialogByExit/btnClose\n"
         "wait-quit\n");
-    const std::string accounts = " --server-state " + _dir + "/accounts";
+    const std::string accounts = " --server-state " + _dir.path() + "accounts";
     ASSERT_EQ(run("--state " + state() + accounts), 0) << out << err;
     const size_t at = out.find("register.do id=");
     ASSERT_NE(at, std::string::npos) << out;
@@ -155,7 +143,7 @@ TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) 
     const Case cases[] = {
         {"--frobnicate", "usage: rk_headless"},
         {"--timeout zero", "bad timeout"},
-        {"--script " + _dir + "/missing.txt", "cannot read the script"},
+        {"--script " + _dir.path() + "missing.txt", "cannot read the script"},
         {"--script " + writeScript("tap\n", "a"), "tap takes one word"},
         {"--script " + writeScript("wait soon\n", "b"), "wait needs seconds"},
         {"--script " + writeScript("jump btnLogin\n", "c"), ":1: unknown action \"jump\""},
