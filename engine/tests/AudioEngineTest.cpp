@@ -1,13 +1,9 @@
 #include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/TempDir.h"
+#include "engine/tests/UiFixtureDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -15,26 +11,19 @@ namespace {
 using engine::AudioEngine;
 using Op = AudioEngine::Op;
 
-class AudioEngineTest : public ::testing::Test {
+class AudioEngineTest : public UiFixtureDir {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(_dir.write("music/ui_bg.mp3", "x"));
-        ASSERT_TRUE(_dir.write("music/101.ogg", "x"));
-        _oldRoot = engine::FileUtils::getInstance().getAssetRoot();
-        engine::FileUtils::getInstance().setAssetRoot(_dir.path());
-        engine::LogCapture::setEchoToStdout(false);
-        engine::LogCapture::clear();
+        UiFixtureDir::SetUp();
+        write("music/ui_bg.mp3", "x");
+        write("music/101.ogg", "x");
         audio().reset();
     }
     void TearDown() override {
         audio().reset();
-        engine::FileUtils::getInstance().setAssetRoot(_oldRoot);
-        EXPECT_TRUE(_dir.remove()) << _dir.path();
+        UiFixtureDir::TearDown();
     }
     static AudioEngine& audio() { return AudioEngine::getInstance(); }
-
-    engine::TempDir _dir{"rk_audio_"};
-    std::string _oldRoot;
 };
 
 TEST_F(AudioEngineTest, MusicStateFollowsPlayPauseResumeStop) {
