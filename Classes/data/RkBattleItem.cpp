@@ -1,6 +1,7 @@
 #include "Classes/data/RkBattleItem.h"
 
 #include "Classes/Utility/RkString.h"
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/Utility/RkXmlValueCodec.h"
 #include "Classes/data/RkDataBase.h"
 #include "Classes/data/RkDataLookup.h"
@@ -11,10 +12,6 @@
 #include "engine/Log.h"
 
 namespace {
-
-bool startsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
 
 std::string serverSetting(const char* name) {
     RkPlayerAccess* player = RkPlayerAccess::get();
@@ -59,11 +56,12 @@ bool RkBattleOpponent::init() {
 
     const std::string unit = title.getString();
     _template = nullptr;
-    if (startsWith(unit, "SUPER")) {
+    if (RkUtility::stringStartWith(unit, "SUPER")) {
         RkSuperTemplate* hero = RkSuperData::getRkSuperData()->getSuper(unit);
         if (hero) hero->type.set(1);
         _template = hero;
-    } else if (startsWith(unit, "SOLDIER") || startsWith(unit, "TANK")) {
+    } else if (RkUtility::stringStartWith(unit, "SOLDIER") ||
+               RkUtility::stringStartWith(unit, "TANK")) {
         _template = RkSoldierData::getRkSoldierData()->getSoldier(unit);
     }
     return true;
