@@ -9,7 +9,6 @@
 #include <memory>
 #include <sstream>
 #include <utility>
-#include <vector>
 
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkApplication.h"
@@ -23,6 +22,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Os.h"
+#include "engine/TempDir.h"
 #include "server/GameServer.h"
 
 namespace fs = std::filesystem;
@@ -45,24 +45,16 @@ std::pair<std::string, std::string> newAccount() {
 
 RkHeadlessGame::RkHeadlessGame(RkHeadlessOptions options) : _options(std::move(options)) {}
 
-RkHeadlessGame::~RkHeadlessGame() {
-    if (_ownsWritable) {
-        std::error_code ignored;
-        fs::remove_all(_writable, ignored);
-    }
-}
+RkHeadlessGame::~RkHeadlessGame() = default;
 
 bool RkHeadlessGame::prepareState(std::string& error) {
     if (_options.stateDir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "rk_headless_XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!mkdtemp(buffer.data())) {
+        _scratch = std::make_unique<engine::TempDir>("rk_headless_");
+        if (!_scratch->ok()) {
             error = "cannot make a temporary writable directory";
             return false;
         }
-        _writable = std::string(buffer.data()) + "/";
-        _ownsWritable = true;
+        _writable = _scratch->path();
         return true;
     }
     _writable = _options.stateDir;

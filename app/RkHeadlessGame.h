@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+namespace engine {
+class TempDir;
+}
 
 // What one run of the headless game is given.
 struct RkHeadlessOptions {
@@ -43,5 +48,7 @@ private:
 
     RkHeadlessOptions _options;
     std::string _writable;
-    bool _ownsWritable = false;
+    // The fresh writable directory made when none was given; it goes with
+    // the game.
+    std::unique_ptr<engine::TempDir> _scratch;
 };
