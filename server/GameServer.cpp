@@ -7,8 +7,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <httplib.h>
@@ -118,10 +116,7 @@ bool GameServer::start() {
     }
     {
         std::lock_guard<std::mutex> lock(_stateMutex);
-        std::ifstream in(_options.templatePath, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in || !json_text::parse(text.str(), _template) || !_template.IsObject()) {
+        if (!json_text::parseObjectFile(_options.templatePath, _template)) {
             engine::log("server: player template %s is missing or not a JSON object",
                         _options.templatePath.c_str());
             return false;

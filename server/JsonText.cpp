@@ -1,5 +1,8 @@
 #include "server/JsonText.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -9,6 +12,14 @@ namespace json_text {
 bool parse(const std::string& text, rapidjson::Document& out) {
     out.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     return !out.HasParseError();
+}
+
+bool parseObjectFile(const std::string& path, rapidjson::Document& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), out) && out.IsObject();
 }
 
 std::string write(const rapidjson::Value& value) {

@@ -9,6 +9,9 @@
 namespace json_text {
 
 bool parse(const std::string& text, rapidjson::Document& out);
+// The whole file at path as a JSON object; false when it cannot be read, is
+// not JSON or is not an object.
+bool parseObjectFile(const std::string& path, rapidjson::Document& out);
 // Compact text of a value.
 std::string write(const rapidjson::Value& value);
 // The JSON string literal of a text ("a\"b" for a"b).

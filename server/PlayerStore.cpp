@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "server/JsonText.h"
@@ -88,12 +86,8 @@ bool PlayerStore::load() {
 }
 
 bool PlayerStore::readAccount(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
     rapidjson::Document doc;
-    if (!json_text::parse(text.str(), doc) || !doc.IsObject()) return false;
+    if (!json_text::parseObjectFile(path, doc)) return false;
     auto account = std::make_unique<PlayerAccount>();
     account->id = json_text::getString(doc, "id");
     account->passwordHash = json_text::getString(doc, "passwordHash");

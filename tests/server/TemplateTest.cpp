@@ -1,8 +1,6 @@
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,10 +14,8 @@
 namespace {
 
 bool loadTemplate(rapidjson::Document& record) {
-    std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return json_text::parse(text.str(), record) && record.IsObject();
+    return json_text::parseObjectFile(std::string(RK_SERVER_FIXTURES) + "/player_template.json",
+                                      record);
 }
 
 std::set<std::string> namesIn(const std::string& file, const char* attribute) {
