@@ -86,13 +86,13 @@ void EventDispatcher::collect(Node* node, const ListenerIndex& listeners,
         collect(children[i], listeners, out);
     }
     if (TouchTarget* target = node->touchTarget()) {
-        out.push_back({node, target, nullptr, node->globalZ(), out.size()});
+        out.push_back({node, target, nullptr, node->globalZ()});
     }
     if (!listeners.empty()) {
         auto it = listeners.find(node);
         if (it != listeners.end()) {
             for (TouchListener* l : it->second) {
-                out.push_back({node, nullptr, l, node->globalZ(), out.size()});
+                out.push_back({node, nullptr, l, node->globalZ()});
             }
         }
     }

@@ -112,7 +112,6 @@ private:
         TouchTarget* target;
         TouchListener* listener;
         float globalZ;
-        size_t order;
     };
     using ListenerIndex = std::unordered_map<const Node*, std::vector<TouchListener*>>;
     void collect(Node* node, const ListenerIndex& listeners, std::vector<Candidate>& out) const;
