@@ -16,7 +16,6 @@ namespace engine {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
-const Size kDesignSize{1139.f, 640.f};
 }  // namespace
 
 Director& Director::getInstance() {
@@ -236,8 +235,8 @@ void Director::reset() {
     _loopRunning = true;
     _restartPending = false;
     _quitRequested = false;
-    _frameSize = kDesignSize;
-    _designSize = kDesignSize;
+    _frameSize = kDefaultSize;
+    _designSize = kDefaultSize;
     _policy = ResolutionPolicy::NoBorder;
     _hasView = false;
     _view = DisplayView{};

@@ -48,6 +48,8 @@ class Director {
 public:
     static constexpr float kDefaultFrameTime = 1.f / 60.f;
     static constexpr float kDefaultFadeTime = 0.8f;
+    // Frame and design size until the game sets its own.
+    static constexpr Size kDefaultSize{1139.f, 640.f};
 
     static Director& getInstance();
     Director(const Director&) = delete;
@@ -150,8 +152,8 @@ private:
     bool _restartPending = false;
     bool _quitRequested = false;
 
-    Size _frameSize{1139.f, 640.f};
-    Size _designSize{1139.f, 640.f};
+    Size _frameSize = kDefaultSize;
+    Size _designSize = kDefaultSize;
     ResolutionPolicy _policy = ResolutionPolicy::NoBorder;
 
     bool _hasView = false;
