@@ -43,21 +43,19 @@ BENCHMARK(BM_LoadEverySampleTable)->Unit(benchmark::kMillisecond);
 void BM_TemplateLookupsByName(benchmark::State& state) {
     RkTestAssetRoot sample("rk-tables-bench-", RK_RES_DIR);
     loadAll();
-    std::vector<std::string> names;
-    for (auto* row : RkSoldierData::getRkSoldierData()->getSoldiers().getRows())
-        names.push_back(row->name.getString());
-    for (auto* row : RkSuperData::getRkSuperData()->getSupers().getRows())
-        names.push_back(row->name.getString());
-    for (auto* row : RkArmamentData::getRkArmamentData()->getWeapons().getRows())
-        names.push_back(row->name.getString());
-    for (auto* row : RkArmamentData::getRkArmamentData()->getTanks().getRows())
-        names.push_back(row->name.getString());
-    for (auto* row : RkSkillData::getRkSkillData()->getSkills().getRows())
-        names.push_back(row->name.getString());
     RkArmamentData* arms = RkArmamentData::getRkArmamentData();
     RkSoldierData* soldiers = RkSoldierData::getRkSoldierData();
     RkSuperData* supers = RkSuperData::getRkSuperData();
     RkSkillData* skills = RkSkillData::getRkSkillData();
+    std::vector<std::string> names;
+    auto addNames = [&names](const auto& rows) {
+        for (auto* row : rows.getRows()) names.push_back(row->name.getString());
+    };
+    addNames(soldiers->getSoldiers());
+    addNames(supers->getSupers());
+    addNames(arms->getWeapons());
+    addNames(arms->getTanks());
+    addNames(skills->getSkills());
     for (auto _ : state) {
         int found = 0;
         for (int i = 0; i < 10000; ++i) {
