@@ -18,6 +18,7 @@
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/data/RkUserJson.h"
 #include "Classes/data/RkUserPlayerAccess.h"
+#include "Classes/data/RkUserRows.h"
 #include "Classes/data/RkUserSignIn.h"
 #include "Classes/data/RkUserSkillFreeInfo.h"
 #include "Classes/data/RkUserSoldier.h"
@@ -510,10 +511,7 @@ RkUserBattleInstance* RkUserData::getBattleInstance(const std::string& instanceN
 RkUserAchievement* RkUserData::getAchievement(int type, const std::string& achievementName) const {
     const RkVectorDataTemplate<RkUserAchievement>& list =
         type == 1 ? base_achievement : (type == 2 ? hero_achievement : battle_achievement);
-    for (RkUserAchievement* a : list.getRows()) {
-        if (a->name.getString().compare(0, achievementName.size(), achievementName) == 0) return a;
-    }
-    return nullptr;
+    return RkUserRows::byNamePrefix(list, achievementName);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserBuild.h"
 #include "Classes/data/RkUserLevelConfigData.h"
+#include "Classes/data/RkUserRows.h"
 #include "Classes/data/RkUserSkillFreeInfo.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/data/RkUserSoldierFighting.h"
@@ -14,27 +15,11 @@
 #include "Classes/data/RkUserTank.h"
 #include "Classes/data/RkUserWeapon.h"
 
+using RkUserRows::byNamePrefix;
+using RkUserRows::byTempId;
+using RkUserRows::holdsTempId;
+
 namespace {
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-template <class T>
-T* byNamePrefix(const RkVectorDataTemplate<T>& list, const std::string& wanted) {
-    for (T* row : list.getRows()) {
-        if (startsWith(row->name.getString(), wanted)) return row;
-    }
-    return nullptr;
-}
-
-template <class T>
-T* byTempId(const RkVectorDataTemplate<T>& list, int tempId) {
-    for (T* row : list.getRows()) {
-        if (row->tempId == tempId) return row;
-    }
-    return nullptr;
-}
 
 template <class T>
 void clearAll(const RkVectorDataTemplate<T>& list) {
@@ -50,11 +35,6 @@ template <class T>
 void removeOne(RkVectorDataTemplate<T>& list, int tempId) {
     if (tempId <= 0) return;
     if (T* row = byTempId(list, tempId)) list.remove(row);
-}
-
-template <class T>
-bool holdsTempId(const RkVectorDataTemplate<T>& list, int tempId) {
-    return byTempId(list, tempId) != nullptr;
 }
 
 template <class T>
@@ -108,10 +88,7 @@ int buildingLock(int kind) {
 }  // namespace
 
 RkUserBuild* RkUserData::getBuild(const std::string& buildName) const {
-    for (RkUserBuild* b : building.getRows()) {
-        if (startsWith(b->name.getString(), buildName)) return b;
-    }
-    return nullptr;
+    return byNamePrefix(building, buildName);
 }
 
 RkUserBuild* RkUserData::getBuild(int kind) const {

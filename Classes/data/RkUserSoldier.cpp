@@ -8,6 +8,7 @@
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/data/RkUserRows.h"
 #include "Classes/data/RkUserSkill.h"
 #include "Classes/data/RkUserWeapon.h"
 #include "engine/Log.h"
@@ -58,10 +59,7 @@ int RkUserSoldierBase::getAttLevel() const {
 }
 
 bool RkUserSoldierBase::isHaveSkill(const std::string& skillName) const {
-    for (RkUserSkill* skill : skills.getRows()) {
-        if (skill->name.getString().compare(0, skillName.size(), skillName) == 0) return true;
-    }
-    return false;
+    return RkUserRows::byNamePrefix(skills, skillName) != nullptr;
 }
 
 void RkUserSoldierBase::addSkill(RkUserSkill* skill) {

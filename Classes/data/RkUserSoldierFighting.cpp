@@ -1,20 +1,9 @@
 #include "Classes/data/RkUserSoldierFighting.h"
 
 #include "Classes/data/RkDataBase.h"
+#include "Classes/data/RkUserRows.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/data/RkUserTank.h"
-
-namespace {
-
-template <class T>
-bool holds(const RkVectorDataTemplate<T>& list, int tempId) {
-    for (T* row : list.getRows()) {
-        if (row->tempId == tempId) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 bool RkUserSoldierFighting::init() {
     super.loadChilds(RkDataBase::FindXmlChildByTag(getXmlRoot(), "super"));
@@ -25,6 +14,6 @@ bool RkUserSoldierFighting::init() {
 }
 
 bool RkUserSoldierFighting::holdsTempId(int tempId) const {
-    return holds(super, tempId) || holds(soldier, tempId) || holds(gunnerys, tempId) ||
-           holds(tanks, tempId);
+    return RkUserRows::holdsTempId(super, tempId) || RkUserRows::holdsTempId(soldier, tempId) ||
+           RkUserRows::holdsTempId(gunnerys, tempId) || RkUserRows::holdsTempId(tanks, tempId);
 }
