@@ -113,13 +113,12 @@ bool RkPlayScript::parse(const std::string& source, const std::string& origin, R
                 step.text = unquote(rest);
                 break;
         }
-        double seconds = 0.0;
-        int type = 0;
-        if (step.command == "wait" && (!readNumber(step.word, seconds) || seconds < 0.0)) {
+        if (step.command == "wait" &&
+            (!readNumber(step.word, step.seconds) || step.seconds < 0.0)) {
             error = where + "wait needs seconds, not \"" + step.word + "\"";
             return false;
         }
-        if (step.command == "wait-reply" && !readInt(step.word, type)) {
+        if (step.command == "wait-reply" && !readInt(step.word, step.replyType)) {
             error = where + "wait-reply needs a message type, not \"" + step.word + "\"";
             return false;
         }
@@ -191,7 +190,7 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
         trace.line("> %s%s%s", c.c_str(), step.word.empty() ? "" : " ", step.word.c_str());
     }
     if (c == "tap") return driver.tap(step.word, error);
-    if (c == "wait") return driver.advance(std::strtod(step.word.c_str(), nullptr), error);
+    if (c == "wait") return driver.advance(step.seconds, error);
     if (c == "wait-for") {
         return driver.waitUntil([&] { return driver.findNode(step.word) != nullptr; },
                                 "wait for " + step.word, error);
@@ -205,9 +204,8 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
         return driver.waitUntil(arrived, "wait for the scene " + step.word, error);
     }
     if (c == "wait-reply") {
-        const int type = std::atoi(step.word.c_str());
-        int& taken = progress.repliesTaken[type];
-        auto came = [&] { return trace.repliesOf(type) > taken; };
+        int& taken = progress.repliesTaken[step.replyType];
+        auto came = [&] { return trace.repliesOf(step.replyType) > taken; };
         if (!driver.waitUntil(came, "wait for a reply " + step.word, error)) return false;
         ++taken;
         return true;

@@ -34,6 +34,10 @@ public:
         // The rest of the line after the word (the text of type and expect),
         // or after the command for expect-notice.
         std::string text;
+        // The word as read when parsed: the seconds of wait, the message type
+        // of wait-reply.
+        double seconds = 0.0;
+        int replyType = 0;
     };
 
     // False with "origin:line: ..." for a line it cannot read.
@@ -44,8 +48,6 @@ public:
 
     // Runs the steps in order; false with what broke, naming the line.
     bool run(RkPlayDriver& driver, RkPlayTrace& trace, std::string& error) const;
-
-    const std::vector<Step>& steps() const { return _steps; }
 
 private:
     struct Progress;
