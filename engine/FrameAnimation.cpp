@@ -34,13 +34,7 @@ float FrameAnimation::duration() const {
 }
 
 FrameAnimationAction::FrameAnimationAction(FrameAnimation* animation)
-    : TimedAction(animation ? animation->duration() : kEmptyAnimationTime), _animation(animation) {
-    if (_animation) _animation->retain();
-}
-
-FrameAnimationAction::~FrameAnimationAction() {
-    if (_animation) _animation->release();
-}
+    : TimedAction(animation ? animation->duration() : kEmptyAnimationTime), _animation(animation) {}
 
 FrameAnimationAction* FrameAnimationAction::create(FrameAnimation* animation) {
     return autoreleased(new FrameAnimationAction(animation));

@@ -37,19 +37,18 @@ private:
 class FrameAnimationAction : public TimedAction {
 public:
     static FrameAnimationAction* create(FrameAnimation* animation);
-    ~FrameAnimationAction() override;
 
     void setFrameChangedCallback(std::function<void(int)> fn) { _onFrame = std::move(fn); }
     // The 0-based index of the frame on display in the current play.
     int framesShown() const { return _shown < 0 ? 0 : _shown; }
-    FrameAnimation* animation() const { return _animation; }
+    FrameAnimation* animation() const { return _animation.get(); }
 
     void start(Node* target) override;
     void update(float t) override;
 
 private:
     explicit FrameAnimationAction(FrameAnimation* animation);
-    FrameAnimation* _animation;
+    RefPtr<FrameAnimation> _animation;
     std::function<void(int)> _onFrame;
     Sprite* _sprite = nullptr;
     int _shown = -1;

@@ -12,18 +12,13 @@ RadialProgress* RadialProgress::create(Sprite* sprite) {
         return p;
     }
     if (sprite->parent()) sprite->removeFromParent(false);
-    p->_sprite = sprite;
-    sprite->retain();
+    p->_sprite = RefPtr<Sprite>(sprite);
     p->setContentSize(sprite->contentSize());
     p->setAnchorPoint(Vec2(0.5f, 0.5f));
     sprite->setAnchorPoint(Vec2());
     sprite->setPosition(Vec2());
     p->addChild(sprite);
     return p;
-}
-
-RadialProgress::~RadialProgress() {
-    if (_sprite) _sprite->release();
 }
 
 void RadialProgress::setPercentage(float percent) {

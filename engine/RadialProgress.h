@@ -12,9 +12,8 @@ namespace engine {
 class RadialProgress : public Node {
 public:
     static RadialProgress* create(Sprite* sprite);
-    ~RadialProgress() override;
 
-    Sprite* sprite() const { return _sprite; }
+    Sprite* sprite() const { return _sprite.get(); }
     // Clamped to [0, 100].
     void setPercentage(float percent);
     float percentage() const { return _percent; }
@@ -23,7 +22,7 @@ public:
     bool isReverseDirection() const { return _reversed; }
 
 private:
-    Sprite* _sprite = nullptr;  // a child, and retained
+    RefPtr<Sprite> _sprite;  // also a child
     float _percent = 0.f;
     bool _reversed = false;
 };

@@ -34,13 +34,8 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return createWithSpriteFrame(frame);
 }
 
-Sprite::~Sprite() {
-    if (_frame) _frame->release();
-    if (_texture) _texture->release();
-}
-
 void Sprite::setTexture(const std::string& file) {
-    setTexture(file.empty() ? nullptr : TextureCache::getInstance().addImage(file));
+    setTexture(TextureCache::getInstance().addImage(file));
 }
 
 void Sprite::setTexture(Texture* texture) {
@@ -52,14 +47,10 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::show(Texture* texture, SpriteFrame* frame) {
-    // Retain the new ones first: the old frame may be the only owner of the
-    // texture that the new one shares.
-    if (texture) texture->retain();
-    if (frame) frame->retain();
-    if (_frame) _frame->release();
-    if (_texture) _texture->release();
-    _texture = texture;
-    _frame = frame;
+    // The texture is taken first: the old frame may be the only owner of
+    // the texture that the new one shares.
+    _texture = RefPtr<Texture>(texture);
+    _frame = RefPtr<SpriteFrame>(frame);
     if (frame) {
         _textureRect = frame->getRect();
         setContentSize(frame->getOriginalSize());

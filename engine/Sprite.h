@@ -19,15 +19,14 @@ public:
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     // Null frames give an empty sprite (logged), as a missing file does.
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
-    ~Sprite() override;
 
     void setTexture(const std::string& file);
     void setTexture(Texture* texture);
-    Texture* texture() const { return _texture; }
+    Texture* texture() const { return _texture.get(); }
     void setSpriteFrame(SpriteFrame* frame);
     // The frame shown last, null when the sprite shows a whole texture.
-    SpriteFrame* spriteFrame() const { return _frame; }
-    bool isFrameDisplayed(const SpriteFrame* frame) const { return frame && _frame == frame; }
+    SpriteFrame* spriteFrame() const { return _frame.get(); }
+    bool isFrameDisplayed(const SpriteFrame* frame) const { return frame && _frame.get() == frame; }
     // The texture's path, or empty.
     std::string texturePath() const { return _texture ? _texture->getPath() : std::string(); }
     const Rect& textureRect() const { return _textureRect; }
@@ -39,8 +38,8 @@ public:
 
 private:
     void show(Texture* texture, SpriteFrame* frame);
-    Texture* _texture = nullptr;
-    SpriteFrame* _frame = nullptr;
+    RefPtr<Texture> _texture;
+    RefPtr<SpriteFrame> _frame;
     Rect _textureRect;
     bool _flippedX = false;
     bool _flippedY = false;

@@ -9,14 +9,9 @@ SpriteFrame::SpriteFrame(Texture* texture, const Rect& rect, bool rotated, const
       _rotated(rotated),
       _offset(offset),
       _originalSize(originalSize) {
-    if (_texture) _texture->retain();
     // Atlases give the rectangle in the frame's own orientation, so an
     // untrimmed frame is exactly as large as its rectangle.
     if (_originalSize.width <= 0.f || _originalSize.height <= 0.f) _originalSize = rect.size;
-}
-
-SpriteFrame::~SpriteFrame() {
-    if (_texture) _texture->release();
 }
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated,

@@ -12,9 +12,8 @@ class SpriteFrame : public Ref {
 public:
     static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated = false,
                                const Vec2& offset = Vec2(), const Size& originalSize = Size());
-    ~SpriteFrame() override;
 
-    Texture* getTexture() const { return _texture; }
+    Texture* getTexture() const { return _texture.get(); }
     const Rect& getRect() const { return _rect; }
     bool isRotated() const { return _rotated; }
     const Vec2& getOffset() const { return _offset; }
@@ -24,7 +23,7 @@ public:
 private:
     SpriteFrame(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                 const Size& originalSize);
-    Texture* _texture;
+    RefPtr<Texture> _texture;
     Rect _rect;
     bool _rotated;
     Vec2 _offset;
