@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "Classes/data/RkConfigData.h"
@@ -42,11 +41,6 @@ std::string dataFile(int version) {
     return body + "</data>\n";
 }
 
-void write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 bool onLoginScene() {
     engine::Director& d = engine::Director::getInstance();
     return dynamic_cast<RkStartScene*>(d.runningScene()) ||
@@ -64,8 +58,8 @@ void BM_StartupSync40Files(benchmark::State& state) {
     const std::string remote = dataFile(2);
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "file" + std::to_string(i) + ".xml";
-        write(root / "assets" / "xml" / name, local);
-        write(root / "server" / name, remote);
+        scratch.write("assets/xml/" + name, local);
+        scratch.write("server/" + name, remote);
     }
     fs::create_directory_symlink(fs::path(RK_RES_DIR) / "layouts", root / "assets" / "layouts");
 
