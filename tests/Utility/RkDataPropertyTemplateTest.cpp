@@ -9,6 +9,7 @@
 
 #include "Classes/Utility/RkStringStruct.h"
 #include "Classes/data/RkDataObjectBase.h"
+#include "tests/Utility/RkEventRecorder.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ protected:
 
     tinyxml2::XMLDocument _doc;
     tinyxml2::XMLElement* _user = nullptr;
-};
-
-template <class T>
-struct Recorder : engine::Ref {
-    std::vector<T> seen;
-    void onEvent(engine::Ref* e) {
-        seen.push_back(dynamic_cast<RkAutoDataEvent<T>*>(e)->getValue());
-    }
 };
 
 TEST_F(PropertyTest, IntReadsTheAttributeOnEveryGet) {
@@ -48,8 +41,8 @@ TEST_F(PropertyTest, SetWritesTheDocumentAndRaisesOnce) {
     ammo.bind(_user, "ammo");
     EXPECT_EQ(ammo.get(), 0);
     EXPECT_EQ(_user->Attribute("ammo"), nullptr);
-    Recorder<int> recorder;
-    ammo.addEvent(&recorder, &Recorder<int>::onEvent);
+    RkEventRecorder<int> recorder;
+    ammo.addEvent(&recorder, &RkEventRecorder<int>::onEvent);
     ammo.set(250);
     EXPECT_STREQ(_user->Attribute("ammo"), "250");
     EXPECT_EQ(ammo.get(), 250);
@@ -60,8 +53,8 @@ TEST_F(PropertyTest, OtherValueKinds) {
     RkDataPropertyTemplate<float> rate;
     rate.bind(_user, "rate");
     EXPECT_FLOAT_EQ(rate.get(), 1.5f);
-    Recorder<float> rates;
-    rate.addEvent(&rates, &Recorder<float>::onEvent);
+    RkEventRecorder<float> rates;
+    rate.addEvent(&rates, &RkEventRecorder<float>::onEvent);
     rate.set(2.25f);
     EXPECT_FLOAT_EQ(RkXmlValue::parseDouble(_user->Attribute("rate")), 2.25);
     EXPECT_EQ(rates.seen, (std::vector<float>{2.25f}));
@@ -69,8 +62,8 @@ TEST_F(PropertyTest, OtherValueKinds) {
     RkDataPropertyTemplate<RkStringStruct> nick;
     nick.bind(_user, "nick");
     EXPECT_EQ(nick.get().text, "Ann");
-    Recorder<RkStringStruct> nicks;
-    nick.addEvent(&nicks, &Recorder<RkStringStruct>::onEvent);
+    RkEventRecorder<RkStringStruct> nicks;
+    nick.addEvent(&nicks, &RkEventRecorder<RkStringStruct>::onEvent);
     nick.set("Bob");
     EXPECT_STREQ(_user->Attribute("nick"), "Bob");
     ASSERT_EQ(nicks.seen.size(), 1u);
@@ -89,8 +82,8 @@ TEST_F(PropertyTest, OtherValueKinds) {
 
 TEST_F(PropertyTest, UnboundPropertyWritesNothingAndRaisesNothing) {
     RkDataPropertyTemplate<int> loose;
-    Recorder<int> recorder;
-    loose.addEvent(&recorder, &Recorder<int>::onEvent);
+    RkEventRecorder<int> recorder;
+    loose.addEvent(&recorder, &RkEventRecorder<int>::onEvent);
     loose.set(5);
     EXPECT_EQ(loose.get(), 0);
     EXPECT_TRUE(recorder.seen.empty());

@@ -9,15 +9,9 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "tests/Utility/RkEventRecorder.h"
 
 namespace {
-
-struct Changes : engine::Ref {
-    std::vector<int> seen;
-    void onEvent(engine::Ref* e) {
-        seen.push_back(dynamic_cast<RkAutoDataEvent<int>*>(e)->getValue());
-    }
-};
 
 // A money counter on a home screen that is on the running scene; frames
 // of exactly one rolling step each.
@@ -32,7 +26,7 @@ protected:
         ASSERT_EQ(_doc.Parse("<user money=\"0\"/>"), tinyxml2::XML_SUCCESS);
         _user = _doc.FirstChildElement();
         _money.bind(_user, "money");
-        _money.addEvent(&_changes, &Changes::onEvent);
+        _money.addEvent(&_changes, &RkEventRecorder<int>::onEvent);
     }
     void TearDown() override {
         _money.releaseEvent(&_changes);
@@ -55,7 +49,7 @@ protected:
     engine::Scene* _scene = nullptr;
     engine::Node* _host = nullptr;
     RkDataPropertyTemplate<int> _money;
-    Changes _changes;
+    RkEventRecorder<int> _changes;
 };
 
 struct RollCase {

@@ -10,6 +10,7 @@
 
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
+#include "tests/Utility/RkEventRecorder.h"
 
 namespace {
 
@@ -146,13 +147,6 @@ TEST(RkEventHandlerBaseTest, EventWithoutTargetCallsNothingAndNameIsFreeText) {
                   "a copy would own the same subscriptions twice");
 }
 
-struct IntReader : engine::Ref {
-    std::vector<int> seen;
-    void onEvent(engine::Ref* e) {
-        seen.push_back(static_cast<RkAutoDataEvent<int>*>(e)->getValue());
-    }
-};
-
 TEST(RkDataPropertyDefaultTemplateTest, RaisesOnlyWithAnAttachedSource) {
     RkDataPropertyDefaultTemplate<int> property;
     EXPECT_EQ(property.value, 0);
@@ -160,8 +154,8 @@ TEST(RkDataPropertyDefaultTemplateTest, RaisesOnlyWithAnAttachedSource) {
     EXPECT_EQ(property.get(), 10);
 
     RkEventHandlerBase source;
-    IntReader reader;
-    source.addEvent(&reader, &IntReader::onEvent);
+    RkEventRecorder<int> reader;
+    source.addEvent(&reader, &RkEventRecorder<int>::onEvent);
     property.source = &source;
     property.add(5);
     EXPECT_EQ(property.value, 15);

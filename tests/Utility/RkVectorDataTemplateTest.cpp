@@ -9,6 +9,7 @@
 #include "Classes/Utility/RkDataPropertyTemplate.h"
 #include "Classes/Utility/RkStringStruct.h"
 #include "Classes/data/RkDataObjectBase.h"
+#include "tests/Utility/RkEventRecorder.h"
 
 namespace {
 
@@ -56,17 +57,12 @@ protected:
 TEST_F(VectorTest, LoadChildsBuildsRowsInDocumentOrder) {
     RkVectorDataTemplate<UnitRow> rows;
     RkEventHandlerBase elementSource;
-    struct ElementReader : engine::Ref {
-        tinyxml2::XMLElement* seen = nullptr;
-        void onEvent(engine::Ref* e) {
-            seen = dynamic_cast<RkAutoDataEvent<tinyxml2::XMLElement*>*>(e)->getValue();
-        }
-    } reader;
-    elementSource.addEvent(&reader, &ElementReader::onEvent);
+    RkEventRecorder<tinyxml2::XMLElement*> reader;
+    elementSource.addEvent(&reader, &RkEventRecorder<tinyxml2::XMLElement*>::onEvent);
     rows.setElementEventSource(&elementSource);
 
     rows.loadChilds(_units);
-    EXPECT_EQ(reader.seen, _units);
+    EXPECT_EQ(reader.seen, std::vector<tinyxml2::XMLElement*>{_units});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows.at(0)->id.get(), 1);
     EXPECT_EQ(rows.at(2)->name.getString(), "mortar");

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkMD5.h"
 #include "Classes/data/RkDataObjectBase.h"
+#include "tests/Utility/RkEventRecorder.h"
 #include "tests/data/RkDataBaseTestDir.h"
 
 namespace {
@@ -23,18 +24,13 @@ TEST_F(RkDataBaseTest, LoadDataKeepsTheDocumentRootAndVersion) {
     writeAsset("xml/a.xml", "<root version=\"7\"><strings/><item n=\"1\"/></root>");
     RkDataBase data;
     RkEventHandlerBase source;
-    struct Reader : engine::Ref {
-        tinyxml2::XMLDocument* seen = nullptr;
-        void onEvent(engine::Ref* e) {
-            seen = dynamic_cast<RkAutoDataEvent<tinyxml2::XMLDocument*>*>(e)->getValue();
-        }
-    } reader;
-    source.addEvent(&reader, &Reader::onEvent);
+    RkEventRecorder<tinyxml2::XMLDocument*> reader;
+    source.addEvent(&reader, &RkEventRecorder<tinyxml2::XMLDocument*>::onEvent);
     data.setDocumentEventSource(&source);
 
     EXPECT_TRUE(data.loadData("xml/a.xml"));
     EXPECT_EQ(data.getFilePath().getString(), "xml/a.xml");
-    EXPECT_EQ(reader.seen, data.getDocument());
+    EXPECT_EQ(reader.seen, std::vector<tinyxml2::XMLDocument*>{data.getDocument()});
     ASSERT_NE(data.getXmlRoot(), nullptr);
     EXPECT_STREQ(data.getXmlRoot()->Name(), "root");
     EXPECT_EQ(data.getVersion(), "7");
