@@ -10,6 +10,7 @@
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserBuild.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/framework/RkViewWaiting.h"
@@ -20,8 +21,6 @@
 #include "server/RequestLog.h"
 
 namespace {
-const int kNoticeListTag = 6000;
-
 // The last part of an address: "login.do" of ".../simple-server_en/login.do".
 std::string endpointOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -98,7 +97,9 @@ void RkPlayTrace::pollScreens() {
         for (const engine::Node* child : scene->children()) {
             auto* layout = dynamic_cast<const RkUILayout*>(child);
             if (!layout || layout->getJsonName().getString().empty()) continue;
-            if (child->tag() == kNoticeListTag || child->tag() == RkViewWaiting::kTag) continue;
+            if (child->tag() == RkGameSceneBase::kNoticeListTag ||
+                child->tag() == RkViewWaiting::kTag)
+                continue;
             auto known = _screens.find(child);
             if (known != _screens.end()) {
                 now.insert(*known);
@@ -119,7 +120,8 @@ void RkPlayTrace::pollNotices() {
     const engine::Scene* running = engine::Director::getInstance().runningScene();
     std::set<const engine::Node*> now;
     if (running) {
-        auto* list = dynamic_cast<const RkWorldBubbleMessage*>(running->childByTag(kNoticeListTag));
+        auto* list = dynamic_cast<const RkWorldBubbleMessage*>(
+            running->childByTag(RkGameSceneBase::kNoticeListTag));
         if (list) {
             const std::vector<std::string> texts = list->getMessageTexts();
             const auto& items = list->getMessages();
