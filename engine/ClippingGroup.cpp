@@ -8,14 +8,8 @@ ClippingGroup* ClippingGroup::create(Node* stencil) {
     return g;
 }
 
-ClippingGroup::~ClippingGroup() {
-    if (_stencil) _stencil->release();
-}
-
 void ClippingGroup::setStencil(Node* stencil) {
-    if (stencil) stencil->retain();
-    if (_stencil) _stencil->release();
-    _stencil = stencil;
+    _stencil = RefPtr<Node>(stencil);
 }
 
 }  // namespace engine

@@ -10,18 +10,17 @@ namespace engine {
 class ClippingGroup : public Node {
 public:
     static ClippingGroup* create(Node* stencil = nullptr);
-    ~ClippingGroup() override;
 
     // The group keeps the stencil alive; it is not a child.
     void setStencil(Node* stencil);
-    Node* stencil() const { return _stencil; }
+    Node* stencil() const { return _stencil.get(); }
     void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
     float alphaThreshold() const { return _alphaThreshold; }
     void setInverted(bool inverted) { _inverted = inverted; }
     bool isInverted() const { return _inverted; }
 
 private:
-    Node* _stencil = nullptr;
+    RefPtr<Node> _stencil;
     float _alphaThreshold = 1.f;
     bool _inverted = false;
 };

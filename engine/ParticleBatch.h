@@ -10,13 +10,12 @@ namespace engine {
 class ParticleBatch : public Node {
 public:
     static ParticleBatch* create(Texture* texture, int capacity);
-    ~ParticleBatch() override;
 
-    Texture* texture() const { return _texture; }
+    Texture* texture() const { return _texture.get(); }
     int capacity() const { return _capacity; }
 
 private:
-    Texture* _texture = nullptr;
+    RefPtr<Texture> _texture;
     int _capacity = 0;
 };
 
