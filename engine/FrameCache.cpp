@@ -127,24 +127,15 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 }
 
 void FrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
-    frame->retain();
-    auto it = _frames.find(name);
-    if (it != _frames.end()) {
-        it->second->release();
-        it->second = frame;
-    } else {
-        _frames.emplace(name, frame);
-    }
+    if (frame) _frames[name] = RefPtr<SpriteFrame>(frame);
 }
 
 SpriteFrame* FrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = _frames.find(name);
-    return it == _frames.end() ? nullptr : it->second;
+    return it == _frames.end() ? nullptr : it->second.get();
 }
 
 void FrameCache::removeAll() {
-    for (auto& kv : _frames) kv.second->release();
     _frames.clear();
     _atlases.clear();
     _failed.clear();

@@ -22,9 +22,6 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null when no atlas added so far holds the frame.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
-    bool isAtlasLoaded(const std::string& plistPath) const {
-        return _atlases.count(plistPath) != 0;
-    }
 
     void removeAll();
     size_t size() const { return _frames.size(); }
@@ -32,7 +29,7 @@ public:
 private:
     FrameCache() = default;
     ~FrameCache();
-    std::map<std::string, SpriteFrame*> _frames;
+    std::map<std::string, RefPtr<SpriteFrame>> _frames;
     std::set<std::string> _atlases;
     std::set<std::string> _failed;
 };
