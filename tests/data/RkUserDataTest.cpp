@@ -39,11 +39,16 @@ public:
     std::vector<int> values;
 };
 
-// Records the order in which store sources are raised.
+// Records the order in which store sources are raised; drops its
+// subscriptions when it goes.
 class Order : public engine::Ref {
 public:
+    ~Order() override {
+        for (RkEventHandlerBase* source : sources) source->releaseEvent(this);
+    }
     void watch(RkEventHandlerBase& source, const std::string& label) {
         labels.push_back(label);
+        sources.push_back(&source);
         source.addEvent(this, labels.size() == 1
                                   ? &Order::on0
                                   : (labels.size() == 2 ? &Order::on1 : &Order::on2));
@@ -53,12 +58,11 @@ public:
     void on2(engine::Ref*) { seen.push_back(labels[2]); }
     std::vector<std::string> labels;
     std::vector<std::string> seen;
+    std::vector<RkEventHandlerBase*> sources;
 };
 
 RkUserData* midGame(RkUserTestEnv& env) {
-    env.writeTables();
-    env.login(RkUserTestEnv::fixture("login_reply_midgame.json"));
-    return RkUserData::peekRkUserData();
+    return env.loggedIn(RkUserTestEnv::fixture("login_reply_midgame.json"));
 }
 
 const char* kSmallReply =
@@ -132,9 +136,7 @@ TEST(RkUserDataTest, MidGameRecordRoundTripsThroughTheStore) {
 
 TEST(RkUserDataTest, ASecondLoginParsesTheNewFileOnce) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(R"({"value": {"diamond": 1}})");
-    RkUserData* user = RkUserData::peekRkUserData();
+    RkUserData* user = env.loggedIn(R"({"value": {"diamond": 1}})");
     class Parses : public engine::Ref {
     public:
         void on(engine::Ref* event) {
@@ -177,9 +179,7 @@ TEST(RkUserDataTest, LoginBindsOneDocumentThatTheSaveWrites) {
 
 TEST(RkUserDataTest, AFailedSaveKeepsTheLastFileAndSaysSo) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(R"({"value": {"diamond": 11, "curr_oil": 5}})");
-    RkUserData* user = RkUserData::peekRkUserData();
+    RkUserData* user = env.loggedIn(R"({"value": {"diamond": 11, "curr_oil": 5}})");
     const std::string before = env.readWritable("user.xml");
     user->curr_oil.set(99);
     // A directory where the temporary file must go makes the write fail.
@@ -227,11 +227,9 @@ TEST(RkUserDataTest, BadFilesBindToAnEmptyRecord) {
 
 TEST(RkUserDataTest, WrongTypesInTheReplyBindToAnEmptyRecord) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(
+    RkUserData* user = env.loggedIn(
         R"({"value": {"diamond": true, "curr_oil": "x", "buildings": {"a": 1}, "superHeros": "no",
                  "moduels": [null, 3], "config": []}})");
-    RkUserData* user = RkUserData::peekRkUserData();
     EXPECT_EQ(user->diamond.get(), 0);
     EXPECT_EQ(user->curr_oil.get(), 0);
     EXPECT_TRUE(user->building.empty());
@@ -242,11 +240,9 @@ TEST(RkUserDataTest, WrongTypesInTheReplyBindToAnEmptyRecord) {
 
 TEST(RkUserDataTest, UnitsWithoutTemplateAreSkippedWithALogLine) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(
+    RkUserData* user = env.loggedIn(
         R"({"value": {"superHeros": [{"name": "Ghost", "title": "SUPER_GONE"}, {"name": "Ann", "title": "SUPER_HERO_1002"}],
                  "soldiers": [{"name": "Group 1", "title": "SOLDIER_GONE"}]}})");
-    RkUserData* user = RkUserData::peekRkUserData();
     ASSERT_EQ(user->super.size(), 1u);
     EXPECT_EQ(user->super.at(0)->name.getString(), "Ann");
     EXPECT_EQ(user->super.at(0)->oil.get(), 5) << "the template's figures are taken";
@@ -261,9 +257,7 @@ TEST(RkUserDataTest, UnitsWithoutTemplateAreSkippedWithALogLine) {
 
 TEST(RkUserDataTest, HeroHpComesBackEverySixtyFirstCall) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(kSmallReply);
-    RkUserData* user = RkUserData::peekRkUserData();
+    RkUserData* user = env.loggedIn(kSmallReply);
     RkUserSuper* hero = user->super.at(0);
     ASSERT_EQ(hero->getMaxHp(), 100);
     for (int i = 0; i < 60; ++i) user->resetData();
@@ -298,16 +292,11 @@ TEST(RkUserDataTest, UpkeepRunsGunsThenTanksThenBuildings) {
     RkUserTestEnv::setNow(1800000005);
     user->resetData();
     EXPECT_EQ(order.seen, (std::vector<std::string>{"gun", "tank", "building"}));
-    gun->time.releaseEvent(&order);
-    tank->time.releaseEvent(&order);
-    user->buildingHeadpLevelChangeEvent.releaseEvent(&order);
 }
 
 TEST(RkUserDataTest, PeopleMedalsSettingsAndModuleOrder) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(kSmallReply);
-    RkUserData* user = RkUserData::peekRkUserData();
+    RkUserData* user = env.loggedIn(kSmallReply);
     const struct {
         int current;
         int n;
@@ -357,9 +346,7 @@ TEST(RkUserDataTest, PeopleMedalsSettingsAndModuleOrder) {
 
 TEST(RkUserDataTest, StoreEventsFollowTheirRecords) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(kSmallReply);
-    RkUserData* user = RkUserData::peekRkUserData();
+    RkUserData* user = env.loggedIn(kSmallReply);
     Order levels;
     levels.watch(user->buildingSoldierLevelChangeEvent, "soldier level");
     levels.watch(user->buildingLevelChangeEvent, "any level");
@@ -378,18 +365,11 @@ TEST(RkUserDataTest, StoreEventsFollowTheirRecords) {
     // Kinds the record lacks subscribe nothing.
     EXPECT_EQ(user->buildingSuperLevelChangeEvent.getEventFunctionCount(), 0);
     EXPECT_EQ(user->getBuild(2), nullptr);
-    user->buildingSoldierLevelChangeEvent.releaseEvent(&levels);
-    user->buildingLevelChangeEvent.releaseEvent(&levels);
-    user->buildingHeadpStateChangeEvent.releaseEvent(&levels);
-    user->everydayGiftStateChangeEvent.releaseEvent(&gifts);
-    user->activityGiftStateChangeEvent.releaseEvent(&gifts);
 }
 
 TEST(RkUserDataTest, LegionReplyIsReadWithChecks) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(kSmallReply);
-    RkUserData* user = RkUserData::peekRkUserData();
+    RkUserData* user = env.loggedIn(kSmallReply);
     RkUserEventCounter seen;
     user->legionData.event.addEvent(&seen, &RkUserEventCounter::on);
 

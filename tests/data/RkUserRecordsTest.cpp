@@ -121,11 +121,9 @@ TEST(RkUserRecordsTest, MalformedSignDateCannotBeSigned) {
 
 TEST(RkUserRecordsTest, FirstPayGiftFollowsPaymentAndClaim) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(
+    RkUserData* user = env.loggedIn(
         R"({"value": {"pay_times": 0, "curr_oil": 10, "gameFirstPayGift": {"activity_id": 9, "state": 0,
                  "awards": [{"type": 1, "value": "", "min_num": 5, "max_num": 5}]}}})");
-    RkUserData* user = RkUserData::peekRkUserData();
     RkUserFirstPayGift* gift = user->first_pay_gift.getObject();
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(gift->getCanGetAwardState(), 1);
@@ -149,8 +147,7 @@ TEST(RkUserRecordsTest, FirstPayGiftFollowsPaymentAndClaim) {
 
 TEST(RkUserRecordsTest, GiftAndAchievementClaimStates) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(R"({"value": {"vip_level": 2, "curr_oil": 100,
+    RkUserData* user = env.loggedIn(R"({"value": {"vip_level": 2, "curr_oil": 100,
         "vipGift": {"vipGiftItems": [{"activity_id": 1, "vip_level": 3, "state": 0},
                                      {"activity_id": 2, "vip_level": 2, "state": 0}]},
         "missionGifts": {"missionGiftItems": [{"activity_id": 3, "state": 0, "requests": [{"type": 1, "num": 500}]}]},
@@ -158,7 +155,6 @@ TEST(RkUserRecordsTest, GiftAndAchievementClaimStates) {
             {"activity_id": 4, "name": "BASE_A", "state": 1}, {"activity_id": 5, "name": "BASE_B", "state": 0,
              "requests": [{"type": 1, "num": 50}]}, {"activity_id": 6, "name": "BASE_C", "state": 0,
              "requests": [{"type": 1, "num": 5000}]}]}}}})");
-    RkUserData* user = RkUserData::peekRkUserData();
     EXPECT_EQ(user->vip_gift.at(0)->getCanGetAwardState(), 1);
     EXPECT_EQ(user->vip_gift.at(1)->getCanGetAwardState(), 0);
     EXPECT_TRUE(user->isHaveCanGetVipGift());
@@ -179,11 +175,9 @@ TEST(RkUserRecordsTest, GiftAndAchievementClaimStates) {
 
 TEST(RkUserRecordsTest, BattleStarsAndInstances) {
     RkUserTestEnv env;
-    env.writeTables();
-    env.login(
+    RkUserData* user = env.loggedIn(
         R"({"value": {"battleGroups": [{"groupName": "GROUP_0", "passNumbers": [{"battleId": "BATTLE_0_0", "pass_star": 1}]}],
                  "config": {"configItems": [{"name": "battle_instance_enter_max_count", "value": "5"}]}}})");
-    RkUserData* user = RkUserData::peekRkUserData();
     user->addBattleStar("GROUP_0", "BATTLE_0_0", 2);
     user->addBattleStar("GROUP_0", "BATTLE_0_0", 1);
     EXPECT_EQ(user->getUserBattle("GROUP_0")->getBattleItem("BATTLE_0_0")->star.get(), 2);

@@ -141,6 +141,12 @@ void RkUserTestEnv::login(const std::string& reply) const {
     ASSERT_NE(RkUserData::loadAfterLogin(), nullptr);
 }
 
+RkUserData* RkUserTestEnv::loggedIn(const std::string& reply) const {
+    writeTables();
+    login(reply);
+    return RkUserData::peekRkUserData();
+}
+
 std::string RkUserTestEnv::fixture(const std::string& name) {
     std::ifstream in(std::string(RK_SOURCE_DIR) + "/tests/data/fixtures/" + name, std::ios::binary);
     std::stringstream s;

@@ -8,6 +8,8 @@
 #include "engine/Ref.h"
 #include "tests/data/RkDataTestEnv.h"
 
+class RkUserData;
+
 // Counts the raises of the sources it is subscribed to.
 class RkUserEventCounter : public engine::Ref {
 public:
@@ -31,6 +33,8 @@ public:
     void writeTables() const;
     // The login road: the reply becomes "user.xml" and the store binds it.
     void login(const std::string& reply) const;
+    // writeTables(), then login(reply); the bound store.
+    RkUserData* loggedIn(const std::string& reply) const;
     // Fixes the game clock (seconds since 1970).
     static void setNow(long seconds);
 
