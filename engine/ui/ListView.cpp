@@ -6,6 +6,14 @@
 namespace engine {
 namespace ui {
 
+namespace {
+// The room an item takes in the list: its content size as scaled.
+Size scaledSize(const Widget* w) {
+    return Size(w->contentSize().width * std::fabs(w->scaleX()),
+                w->contentSize().height * std::fabs(w->scaleY()));
+}
+}  // namespace
+
 ListView* ListView::create() {
     return createWithInit<ListView>();
 }
@@ -124,9 +132,8 @@ void ListView::refreshView() {
     bool horizontal = direction() == ScrollDirection::Horizontal;
     float total = 0.f;
     for (size_t i = 0; i < _items.size(); ++i) {
-        const Widget* w = _items[i];
-        total += horizontal ? w->contentSize().width * std::fabs(w->scaleX())
-                            : w->contentSize().height * std::fabs(w->scaleY());
+        Size s = scaledSize(_items[i]);
+        total += horizontal ? s.width : s.height;
         if (i > 0) total += _margin;
     }
     Size inner = horizontal ? Size(std::max(total, view.width), view.height)
@@ -135,8 +142,9 @@ void ListView::refreshView() {
     inner = innerContainerSize();
     float cursor = horizontal ? 0.f : inner.height;
     for (Widget* w : _items) {
-        float width = w->contentSize().width * std::fabs(w->scaleX());
-        float height = w->contentSize().height * std::fabs(w->scaleY());
+        Size s = scaledSize(w);
+        float width = s.width;
+        float height = s.height;
         Vec2 anchor = w->isIgnoreAnchorPointForPosition() ? Vec2() : w->anchorPoint();
         float x = 0.f;
         float y = 0.f;
