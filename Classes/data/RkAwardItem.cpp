@@ -55,19 +55,16 @@ void RkAwardItem::award(bool notice) {
     if (!player) return;
     int code = type.get();
     int amount = getAwardNum();
+    if (RkPlayerAccess::isResourceCode(code)) {
+        player->addResource(code, amount);
+        if (notice) {
+            std::string what = RkConfigData::getRkConfigData()->getGameObjectTypeString(code);
+            notify(RkString::FormatString(textOf("MSG_GET_AWARD_FORMAT").c_str(), what.c_str(),
+                                          amount));
+        }
+        return;
+    }
     switch (code) {
-        case 1:
-        case 2:
-        case 3:
-        case 13:
-        case 14:
-            player->addResource(code, amount);
-            if (notice) {
-                std::string what = RkConfigData::getRkConfigData()->getGameObjectTypeString(code);
-                notify(RkString::FormatString(textOf("MSG_GET_AWARD_FORMAT").c_str(), what.c_str(),
-                                              amount));
-            }
-            break;
         case 5:
             awardSupers(amount, notice);
             break;

@@ -5,15 +5,6 @@
 #include "Classes/Utility/RkXmlValueCodec.h"
 #include "Classes/data/RkPlayerAccess.h"
 
-namespace {
-
-// The codes that are plain amounts of the player's record.
-bool isResource(int code) {
-    return code == 1 || code == 2 || code == 3 || code == 13 || code == 14;
-}
-
-}  // namespace
-
 bool RkConsumeItem::init() {
     type.bind(getXmlRoot(), "type");
     value.bind(getXmlRoot(), "value");
@@ -30,7 +21,8 @@ bool RkConsumeItem::canConsume(float multiplier) const {
     RkPlayerAccess* player = RkPlayerAccess::get();
     if (!player) return false;
     int code = type.get();
-    if (isResource(code)) return player->getResource(code) >= getNum(multiplier);
+    if (RkPlayerAccess::isResourceCode(code))
+        return player->getResource(code) >= getNum(multiplier);
     switch (code) {
         case 5:
             return player->hasSuperWithTitle(value.getString());
@@ -45,12 +37,14 @@ bool RkConsumeItem::canConsume(float multiplier) const {
 
 void RkConsumeItem::comsume(float multiplier) const {
     RkPlayerAccess* player = RkPlayerAccess::get();
-    if (player && isResource(type.get())) player->addResource(type.get(), -getNum(multiplier));
+    if (player && RkPlayerAccess::isResourceCode(type.get()))
+        player->addResource(type.get(), -getNum(multiplier));
 }
 
 void RkConsumeItem::award(float multiplier) const {
     RkPlayerAccess* player = RkPlayerAccess::get();
-    if (player && isResource(type.get())) player->addResource(type.get(), getNum(multiplier));
+    if (player && RkPlayerAccess::isResourceCode(type.get()))
+        player->addResource(type.get(), getNum(multiplier));
 }
 
 bool RkConsumeItem::canConsumeAll(const List& list, std::vector<int>& missing, float multiplier) {

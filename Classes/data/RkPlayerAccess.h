@@ -15,6 +15,12 @@ class RkPlayerAccess {
 public:
     virtual ~RkPlayerAccess() = default;
 
+    // The codes that are plain amounts of the player's record, paid and
+    // granted through getResource and addResource.
+    static bool isResourceCode(int code) {
+        return code == 1 || code == 2 || code == 3 || code == 13 || code == 14;
+    }
+
     // Resource codes 1 oil, 2 ammunition, 3 money, 13 people (the people
     // not yet assigned), 14 medals; 0 for any other code.
     virtual int getResource(int code) const = 0;
