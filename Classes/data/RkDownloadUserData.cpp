@@ -10,17 +10,6 @@
 
 using RkUserJson::member;
 
-namespace {
-
-const rapidjson::Value* objectMember(const rapidjson::Value& v, const char* key) {
-    return RkUserJson::object(v, key);
-}
-int intMember(const rapidjson::Value& v, const char* key) {
-    return RkUserJson::integer(v, key);
-}
-
-}  // namespace
-
 RkDownloadUserData::RkDownloadUserData()
     : tinyxml2::XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE) {}
 
@@ -68,7 +57,7 @@ void RkDownloadUserData::forEachObject(const Value& v, const char* key, F&& add)
 void RkDownloadUserData::parse(rapidjson::Document& reply) {
     _reply.SetNull();
     _reply.Swap(reply);
-    const Value* v = objectMember(_reply, "value");
+    const Value* v = RkUserJson::object(_reply, "value");
     if (!v) {
         engine::log("user record: the reply has no object \"value\"; nothing is written");
         return;
@@ -211,7 +200,7 @@ void RkDownloadUserData::addUserWeapons(Element* user, const Value& v) {
     Element* weapons = addNode(user, "weapons");
     Element* tanks = addNode(user, "tanks");
     forEachObject(v, "weapons", [&](const Value& e) {
-        if (intMember(e, "type") != 0) {
+        if (RkUserJson::integer(e, "type") != 0) {
             addUserTank(tanks, e);
             return;
         }
@@ -227,7 +216,7 @@ void RkDownloadUserData::addUserTank(Element* tanks, const Value& entry) {
         engine::log("user record: a tank entry without a name is skipped");
         return;
     }
-    int count = intMember(entry, "count");
+    int count = RkUserJson::integer(entry, "count");
     if (count > kMaxTanksPerEntry) {
         engine::log("user record: tank count %d of \"%s\" capped at %d", count, name->GetString(),
                     kMaxTanksPerEntry);
@@ -263,7 +252,7 @@ void RkDownloadUserData::addUserBattlesGroup(Element* battles, const Value& grou
 
 void RkDownloadUserData::addUserFirstPayGift(Element* user, const Value& v) {
     Element* gift = addNode(user, "first_pay_gift");
-    if (const Value* g = objectMember(v, "gameFirstPayGift")) addGift(gift, *g, false);
+    if (const Value* g = RkUserJson::object(v, "gameFirstPayGift")) addGift(gift, *g, false);
 }
 
 void RkDownloadUserData::addUserActivityGift(Element* user) {
@@ -272,7 +261,7 @@ void RkDownloadUserData::addUserActivityGift(Element* user) {
 
 void RkDownloadUserData::addUserVipGift(Element* user, const Value& v) {
     Element* list = addNode(user, "vip_gift");
-    const Value* holder = objectMember(v, "vipGift");
+    const Value* holder = RkUserJson::object(v, "vipGift");
     if (!holder) return;
     forEachObject(*holder, "vipGiftItems", [&](const Value& e) {
         Element* item = addNode(list, "item");
@@ -284,7 +273,7 @@ void RkDownloadUserData::addUserVipGift(Element* user, const Value& v) {
 void RkDownloadUserData::addReqGiftList(Element* user, const Value& v, const char* tag,
                                         const char* holderKey, const char* items) {
     Element* list = addNode(user, tag);
-    const Value* holder = objectMember(v, holderKey);
+    const Value* holder = RkUserJson::object(v, holderKey);
     if (!holder) return;
     forEachObject(*holder, items, [&](const Value& e) { addGift(addNode(list, "item"), e, true); });
 }
@@ -303,7 +292,7 @@ void RkDownloadUserData::addUserGrowthGift(Element* user, const Value& v) {
 
 void RkDownloadUserData::addUserSignIn(Element* user, const Value& v) {
     Element* signIn = addNode(user, "sign_in");
-    const Value* sign = objectMember(v, "gameSign");
+    const Value* sign = RkUserJson::object(v, "gameSign");
     if (!sign) return;
     addAttribute(signIn, *sign, "recover_signin_diamond");
     forEachObject(*sign, "signItems", [&](const Value& e) {
@@ -316,7 +305,7 @@ void RkDownloadUserData::addUserSignIn(Element* user, const Value& v) {
 
 void RkDownloadUserData::addUserAchievement(Element* user, const Value& v) {
     Element* achievement = addNode(user, "achievement");
-    const Value* groups = objectMember(v, "achievement");
+    const Value* groups = RkUserJson::object(v, "achievement");
     if (!groups) return;
     const struct {
         const char* tag;
@@ -326,7 +315,7 @@ void RkDownloadUserData::addUserAchievement(Element* user, const Value& v) {
                    {"hero_achievement", "achievementGroupHero"}};
     for (const auto& g : kGroups) {
         Element* list = addNode(achievement, g.tag);
-        if (const Value* group = objectMember(*groups, g.key)) {
+        if (const Value* group = RkUserJson::object(*groups, g.key)) {
             forEachObject(*group, "achievementItems",
                           [&](const Value& e) { addGift(addNode(list, "item"), e, true); });
         }
@@ -380,7 +369,7 @@ void RkDownloadUserData::addRequestItem(Element* request, const Value& v) {
 
 void RkDownloadUserData::addConfig(Element* root, const Value& v) {
     static const Value kNone;
-    const Value* holder = objectMember(v, "config");
+    const Value* holder = RkUserJson::object(v, "config");
     addList(root, holder ? *holder : kNone, "configItems", "config", "item",
             {{"name", "name"}, {"value", "value"}});
 }
