@@ -10,7 +10,6 @@ Action::~Action() = default;
 
 void Action::start(Node* target) {
     _target = target;
-    _originalTarget = target;
 }
 
 void Action::stop() {

@@ -26,9 +26,6 @@ public:
     virtual bool isDone() const = 0;
 
     Node* target() const { return _target; }
-    // The node the action was started on, kept after stop() (composites
-    // need it to restart children).
-    Node* originalTarget() const { return _originalTarget; }
     bool isStopped() const { return _target == nullptr; }
 
     void setTag(int tag) { _tag = tag; }
@@ -39,7 +36,6 @@ protected:
 
 private:
     Node* _target = nullptr;
-    Node* _originalTarget = nullptr;
     int _tag = kInvalidTag;
 };
 
