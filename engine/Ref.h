@@ -25,7 +25,6 @@ public:
     // Set by the scheduler when the object becomes a timer target, so that
     // destroying it can detach its timers without a search for every object.
     void markScheduled() { _scheduled = true; }
-    bool wasScheduled() const { return _scheduled; }
 
     // Called from ~Ref for objects that were ever scheduled.
     using DestroyHook = void (*)(Ref*);
