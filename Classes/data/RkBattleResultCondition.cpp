@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "Classes/Utility/RkString.h"
-#include "Classes/Utility/RkXmlValueCodec.h"
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkBattleWorldState.h"
 #include "Classes/data/RkDataBase.h"
 #include "Classes/data/RkScenarioCheck.h"
@@ -24,15 +23,7 @@ bool RkBattleResultConditionItem::init() {
     mark_target_point.bind(e, "mark_target_point");
     children.loadChilds(e);
     std::string mark = mark_target_point.getString();
-    if (!mark.empty()) {
-        std::vector<std::string> pieces = RkString::getStrings(mark, ",");
-        engine::Vec2 point;
-        if (pieces.size() >= 2) {
-            point = engine::Vec2(static_cast<float>(RkXmlValue::parseDouble(pieces[0].c_str())),
-                                 static_cast<float>(RkXmlValue::parseDouble(pieces[1].c_str())));
-        }
-        markPoint.set(point);
-    }
+    if (!mark.empty()) markPoint.set(RkUtility::getPos(mark, ","));
     return true;
 }
 
