@@ -98,6 +98,13 @@ int frames(float seconds) {
     return n;
 }
 
+void logSceneState() {
+    engine::Director& d = engine::Director::getInstance();
+    log("  running %s, transitioning %s, input %s", d.runningScene()->name().c_str(),
+        d.isTransitioning() ? "yes" : "no",
+        engine::EventDispatcher::getInstance().isEnabled() ? "on" : "off");
+}
+
 }  // namespace
 
 int main() {
@@ -114,13 +121,9 @@ int main() {
     int clicks = 0;
     log("replace with a 0.8 s fade through black");
     director.replaceScene(makeHome(&clicks), 0.8f, engine::Color3B::black());
-    log("  running %s, transitioning %s, input %s", director.runningScene()->name().c_str(),
-        director.isTransitioning() ? "yes" : "no",
-        engine::EventDispatcher::getInstance().isEnabled() ? "on" : "off");
+    logSceneState();
     log("stepped %d frames", frames(0.8f));
-    log("  running %s, transitioning %s, input %s", director.runningScene()->name().c_str(),
-        director.isTransitioning() ? "yes" : "no",
-        engine::EventDispatcher::getInstance().isEnabled() ? "on" : "off");
+    logSceneState();
 
     engine::Node* button = director.runningScene()->childByName("btnStart");
     const engine::Vec2 at = director.worldToWindow(button->worldBoundingBox().center());
