@@ -8,7 +8,6 @@
 #include "engine/EventDispatcher.h"
 
 namespace {
-const int kNoticeListTag = 6000;
 const int kNoticeListZ = 2000;
 const float kFadeSeconds = 0.8f;
 const char* const kCheckInductionsKey = "RkGameSceneBase.checkInductions";
@@ -78,15 +77,20 @@ void RkGameSceneBase::setCanLoadXML(bool loaded) {
     s_canLoadXML = loaded;
 }
 
-void RkGameSceneBase::showBubbleMsg(int kind, const std::string& text, bool isKey) {
-    RkWorldBubbleMessage* list = nullptr;
-    // Another child may carry the tag; only the notice list is reused.
+RkWorldBubbleMessage* RkGameSceneBase::getNoticeList() const {
+    // Another child may carry the tag; only the notice list counts.
     for (engine::Node* child : children()) {
         if (child->tag() == kNoticeListTag) {
-            list = dynamic_cast<RkWorldBubbleMessage*>(child);
-            if (list) break;
+            if (auto* list = dynamic_cast<RkWorldBubbleMessage*>(child)) {
+                return list;
+            }
         }
     }
+    return nullptr;
+}
+
+void RkGameSceneBase::showBubbleMsg(int kind, const std::string& text, bool isKey) {
+    RkWorldBubbleMessage* list = getNoticeList();
     if (!list) {
         list = RkWorldBubbleMessage::createWorldBubbleMessage();
         if (!list) {

@@ -4,6 +4,8 @@
 
 #include "engine/Scene.h"
 
+class RkWorldBubbleMessage;
+
 // The base of every game scene and the process-wide scene state.
 //
 // changeScene(scene) is the only way scenes change after the first: it
@@ -36,9 +38,13 @@ public:
     static bool getCanLoadXML();
     static void setCanLoadXML(bool loaded);
 
+    static constexpr int kNoticeListTag = 6000;
+
     // A notice on this scene's notice list (tag 6000, z 2000, at (0, 150)),
     // made on first use. isKey: text is a text-table key, else ready text.
     void showBubbleMsg(int kind, const std::string& text, bool isKey);
+    // The notice list, null before the scene's first notice.
+    RkWorldBubbleMessage* getNoticeList() const;
 
     // now: the tutorial check at once; else once in the next frame, a
     // pending check of this scene replaced.

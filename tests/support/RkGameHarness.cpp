@@ -26,7 +26,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
-#include "engine/Scene.h"
 #include "engine/Testing.h"
 #include "engine/TextureCache.h"
 #include "engine/WebView.h"
@@ -39,7 +38,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-const int kNoticeListTag = 6000;
 // The harness's folders under its scratch directory.
 const char* const kAssetsDir = "assets/";
 const char* const kWritableDir = "writable/";
@@ -271,17 +269,9 @@ std::string RkGameHarness::textOf(const std::string& name) const {
 }
 
 std::vector<std::string> RkGameHarness::notices() const {
-    engine::Scene* running = engine::Director::getInstance().runningScene();
-    if (!running) {
-        return {};
-    }
-    for (engine::Node* child : running->children()) {
-        if (child->tag() != kNoticeListTag) continue;
-        if (auto* list = dynamic_cast<RkWorldBubbleMessage*>(child)) {
-            return list->getMessageTexts();
-        }
-    }
-    return {};
+    RkGameSceneBase* running = RkGameSceneBase::getRuningScene();
+    RkWorldBubbleMessage* list = running ? running->getNoticeList() : nullptr;
+    return list ? list->getMessageTexts() : std::vector<std::string>();
 }
 
 std::vector<engine::AudioEngine::Call> RkGameHarness::effectsPlayed(const std::string& path) const {
