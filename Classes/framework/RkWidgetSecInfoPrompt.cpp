@@ -24,10 +24,7 @@ RkWidgetSecInfoPrompt::RkWidgetSecInfoPrompt() {
 }
 
 RkWidgetSecInfoPrompt::~RkWidgetSecInfoPrompt() {
-    if (_locked) {
-        _locked = false;
-        unlockTouch(0.f);
-    }
+    releaseLock();
 }
 
 void RkWidgetSecInfoPrompt::showPrompt(const std::string& text) {
@@ -77,11 +74,15 @@ void RkWidgetSecInfoPrompt::beginAnimation() {
     }
 }
 
-void RkWidgetSecInfoPrompt::endAnimation() {
+void RkWidgetSecInfoPrompt::releaseLock() {
     if (_locked) {
         _locked = false;
         unlockTouch(0.f);
     }
+}
+
+void RkWidgetSecInfoPrompt::endAnimation() {
+    releaseLock();
     checkIndcutions(true);
 }
 

@@ -45,6 +45,7 @@ private:
     void onCloseEnd();
     void beginAnimation();
     void endAnimation();
+    void releaseLock();
 
     RkEventHandlerBase _okEvents;
     engine::Timeline* _timeline = nullptr;
