@@ -44,6 +44,19 @@ void RkViewBase::releaseAnimationLock() {
     unlockTouch(0.f);
 }
 
+void RkViewBase::releaseAnimationLockOf(bool& held) {
+    if (held) {
+        held = false;
+        releaseAnimationLock();
+    }
+}
+
+void RkViewBase::playOpening(int clip) {
+    takeAnimationLock();
+    _opening = true;
+    engine::Timeline::playOnceThen(_timeline, getActionName(clip), [this] { onPlayOpenEnd(); });
+}
+
 std::string RkViewBase::getActionName(int n) const {
     return RkString::FormatString("view_%d_%d", static_cast<int>(viewType.value), n);
 }
@@ -66,9 +79,7 @@ void RkViewBase::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
 }
 
 void RkViewBase::onOpenView() {
-    takeAnimationLock();
-    _opening = true;
-    engine::Timeline::playOnceThen(_timeline, getActionName(0), [this] { onPlayOpenEnd(); });
+    playOpening(0);
 }
 
 void RkViewBase::onPlayOpenEnd() {
@@ -77,24 +88,15 @@ void RkViewBase::onPlayOpenEnd() {
     }
     addInductionUI(this);
     checkIndcutions(false);
-    if (_opening) {
-        _opening = false;
-        releaseAnimationLock();
-    }
+    releaseAnimationLockOf(_opening);
     RkInductionData::getRkInductionData()->checkScenarios();
 }
 
 bool RkViewBase::onCloseView() {
     // A close during the open (or page-in) drops that clip's callback, so
     // its lock is released here.
-    if (_opening) {
-        _opening = false;
-        releaseAnimationLock();
-    }
-    if (_pagingOut) {
-        _pagingOut = false;
-        releaseAnimationLock();
-    }
+    releaseAnimationLockOf(_opening);
+    releaseAnimationLockOf(_pagingOut);
     takeAnimationLock();
     engine::Timeline::playOnceThen(_timeline, getActionName(1), [this] { onPlayCloseEnd(); });
     return true;
@@ -141,10 +143,7 @@ void RkViewBase::onNavOpenView() {
     if (_timeline) {
         _timeline->clearLastFrameCallback();
     }
-    if (_pagingOut) {
-        _pagingOut = false;
-        releaseAnimationLock();
-    }
+    releaseAnimationLockOf(_pagingOut);
     if (viewType.value == RkViewBaseTypeBuildingUpgrade) {
         RkBuildingUpgradePage* page = loadBuildUpgradeUI();
         if (!page) {
@@ -155,9 +154,7 @@ void RkViewBase::onNavOpenView() {
         page->open();
         return;
     }
-    takeAnimationLock();
-    _opening = true;
-    engine::Timeline::playOnceThen(_timeline, getActionName(2), [this] { onPlayOpenEnd(); });
+    playOpening(2);
 }
 
 void RkViewBase::onClickLookBuilding(engine::Ref* sender, engine::ui::TouchEventType type) {

@@ -70,6 +70,10 @@ private:
     void onNavCloseView(RkViewBaseType type);
     void takeAnimationLock();
     void releaseAnimationLock();
+    // Releases the lock the flag stands for, if it is still held.
+    void releaseAnimationLockOf(bool& held);
+    // Plays clip n of the current page as an opening (open or page-in).
+    void playOpening(int clip);
     void releaseAllAnimationLocks();
 
     RkEventHandlerBase _closeEvents;
