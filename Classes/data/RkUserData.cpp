@@ -455,14 +455,6 @@ bool RkUserData::isUnlock(int stateId) const {
     return s && s->state.get() != 0;
 }
 
-std::vector<RkUserStateBase*> RkUserData::statesWithId(int stateId) const {
-    std::vector<RkUserStateBase*> out;
-    for (RkUserStateBase* s : moduel.getRows()) {
-        if (s->id.get() == stateId) out.push_back(s);
-    }
-    return out;
-}
-
 void RkUserData::addModuelState(RkUserStateBase* record) {
     if (!record) return;
     const int stateId = record->id.get();
@@ -471,8 +463,8 @@ void RkUserData::addModuelState(RkUserStateBase* record) {
         if (!text.empty()) RkUserHooks::showBubbleMsgOf(1, text, false);
     }
     RkUserStateBase* kept = nullptr;
-    for (RkUserStateBase* s : statesWithId(stateId)) {
-        if (s != record) {
+    for (RkUserStateBase* s : moduel.getRows()) {
+        if (s != record && s->id.get() == stateId) {
             kept = s;
             break;
         }

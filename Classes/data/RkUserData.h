@@ -312,7 +312,6 @@ private:
     RkUserData();
     void subscribeBuilding(int kind, void (RkUserData::*onLevel)(engine::Ref*),
                            void (RkUserData::*onState)(engine::Ref*));
-    std::vector<RkUserStateBase*> statesWithId(int id) const;
 
     tinyxml2::XMLElement* _user = nullptr;
     // The store's own subscription to `exp`, dropped before binding anew.
