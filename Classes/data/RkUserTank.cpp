@@ -8,11 +8,6 @@
 
 namespace {
 
-template <class T>
-T* findExact(const RkVectorDataTemplate<T>& rows, const std::string& rowName) {
-    return rows.getByName(rowName);
-}
-
 // A new owned gun or tank appended to its list; null without a record.
 template <class T>
 T* createOwned(RkVectorDataTemplate<T>& list, const char* tag, RkArmamentBase* row, int seconds) {
@@ -94,7 +89,7 @@ void RkUserArmament::writeRowValues(const RkArmamentBase& row, tinyxml2::XMLElem
 }
 
 RkArmamentBase* RkUserTank::findTemplate(const std::string& rowName) const {
-    return findExact(RkArmamentData::getRkArmamentData()->getTanks(), rowName);
+    return RkArmamentData::getRkArmamentData()->getTanks().getByName(rowName);
 }
 
 RkUserTank* RkUserTank::createRkUserTank(RkArmamentBase* tankTemplate, int seconds) {
@@ -106,7 +101,7 @@ RkUserTank* RkUserTank::createRkUserTank(const RkUserTank& tank, tinyxml2::XMLEl
 }
 
 RkArmamentBase* RkUserGunnery::findTemplate(const std::string& rowName) const {
-    return findExact(RkArmamentData::getRkArmamentData()->getGunnerys(), rowName);
+    return RkArmamentData::getRkArmamentData()->getGunnerys().getByName(rowName);
 }
 
 RkUserGunnery* RkUserGunnery::createRkUserGunnery(RkArmamentBase* gunTemplate, int seconds) {
