@@ -9,15 +9,6 @@
 
 namespace {
 const char* const kTickKey = "RkCountdownTimer::tick";
-
-// The timer keeps its text nodes alive, so a screen that drops them first
-// leaves no dangling pointer behind.
-template <class T>
-void keep(T*& slot, T* node) {
-    if (node) node->retain();
-    if (slot) slot->release();
-    slot = node;
-}
 }  // namespace
 
 RkCountdownTimer* RkCountdownTimer::create(float seconds) {
@@ -32,8 +23,6 @@ RkCountdownTimer* RkCountdownTimer::create(float seconds) {
 
 RkCountdownTimer::~RkCountdownTimer() {
     stop();
-    keep<engine::ui::BitmapText>(_bitmapText, nullptr);
-    keep<engine::ui::Text>(_text, nullptr);
 }
 
 bool RkCountdownTimer::init(float s) {
@@ -42,11 +31,11 @@ bool RkCountdownTimer::init(float s) {
 }
 
 void RkCountdownTimer::setTextNode(engine::ui::BitmapText* node) {
-    keep(_bitmapText, node);
+    _bitmapText = engine::RefPtr<engine::ui::BitmapText>(node);
 }
 
 void RkCountdownTimer::setTextNode(engine::ui::Text* node) {
-    keep(_text, node);
+    _text = engine::RefPtr<engine::ui::Text>(node);
 }
 
 void RkCountdownTimer::start() {

@@ -52,7 +52,9 @@ private:
     void show();
 
     RkEventHandlerBase _endEvent;
-    engine::ui::BitmapText* _bitmapText = nullptr;
-    engine::ui::Text* _text = nullptr;
+    // Kept alive by the timer, so a screen that drops them first leaves no
+    // dangling pointer behind.
+    engine::RefPtr<engine::ui::BitmapText> _bitmapText;
+    engine::RefPtr<engine::ui::Text> _text;
     bool _running = false;
 };
