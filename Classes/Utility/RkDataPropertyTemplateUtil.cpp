@@ -2,13 +2,7 @@
 
 RkDataPropertyTemplateUtil* RkDataPropertyTemplateUtil::create(
     RkDataPropertyTemplate<int>* property) {
-    auto* util = new RkDataPropertyTemplateUtil(property);
-    if (!util->init()) {
-        delete util;
-        return nullptr;
-    }
-    util->autorelease();
-    return util;
+    return engine::createWithInit<RkDataPropertyTemplateUtil>(property);
 }
 
 bool RkDataPropertyTemplateUtil::init() {

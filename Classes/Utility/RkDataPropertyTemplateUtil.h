@@ -20,6 +20,8 @@ public:
     void updateData(float seconds);
 
 private:
+    template <class T, class... Args>
+    friend T* engine::createWithInit(Args&&... args);
     explicit RkDataPropertyTemplateUtil(RkDataPropertyTemplate<int>* property)
         : _property(property) {}
 
