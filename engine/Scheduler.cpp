@@ -201,10 +201,16 @@ void Scheduler::runTimer(Timer& t, float dt) {
     // A finished timer is gone before its last call, so the call can
     // schedule the same key afresh.
     if (t.repeat != kRepeatForever && t.fired > t.repeat) kill(&t);
+    invoke(t, passed);
+}
+
+// Timers stay in their lists until the end of the pass, so `t` outlives
+// the call even when the call unschedules it.
+void Scheduler::invoke(const Timer& t, float dt) {
     Ref* target = t.target;
     const bool retain = t.retainTarget;
     if (retain) target->retain();
-    t.fn(passed);
+    t.fn(dt);
     if (retain) target->releaseDeferred();
 }
 
@@ -214,11 +220,7 @@ void Scheduler::tick(float dt, unsigned long long frame) {
     for (size_t i = 0; i < _updates.size(); ++i) {
         Timer& u = *_updates[i];
         if (u.dead || u.addedFrame == frame || u.state->paused) continue;
-        Ref* target = u.target;
-        const bool retain = u.retainTarget;
-        if (retain) target->retain();
-        u.fn(dt);
-        if (retain) target->releaseDeferred();
+        invoke(u, dt);
     }
     // Timers created during this pass are appended and wait for the next frame.
     const size_t count = _timers.size();

@@ -91,6 +91,7 @@ private:
     Timer* findUpdate(const Ref* target) const;
     void kill(Timer* timer);
     void runTimer(Timer& timer, float dt);
+    static void invoke(const Timer& timer, float dt);
     void compact();
     static void insertByPriority(std::vector<std::unique_ptr<Timer>>& list,
                                  std::unique_ptr<Timer> timer);
