@@ -2,14 +2,10 @@
 
 namespace engine {
 
-HttpRequest::~HttpRequest() {
-    dropCallback();
-}
-
 void HttpRequest::setCallback(Ref* target, Callback callback) {
-    if (target) target->retain();
+    RefPtr<Ref> next(target);
     dropCallback();
-    _target = target;
+    _target = std::move(next);
     _callback = std::move(callback);
 }
 
@@ -17,20 +13,14 @@ void HttpRequest::deliver(HttpClient* client, HttpResponse* response) {
     // Moved out first: the callback may release the last other reference to
     // this request or set a new callback on it.
     Callback callback = std::move(_callback);
-    Ref* target = _target;
+    RefPtr<Ref> target = std::move(_target);
     _callback = nullptr;
-    _target = nullptr;
     if (callback) callback(client, response);
-    if (target) target->release();
 }
 
 void HttpRequest::dropCallback() {
     _callback = nullptr;
-    if (_target) {
-        Ref* target = _target;
-        _target = nullptr;
-        target->release();
-    }
+    _target.reset();
 }
 
 }  // namespace engine

@@ -18,7 +18,6 @@ public:
     using Callback = std::function<void(HttpClient*, HttpResponse*)>;
 
     HttpRequest() = default;
-    ~HttpRequest() override;
 
     // "http://host:port/path"; "https://" where the build has TLS.
     void setUrl(const std::string& url) { _url = url; }
@@ -42,7 +41,7 @@ public:
     }
     void setCallback(Callback callback) { setCallback(nullptr, std::move(callback)); }
 
-    Ref* getTarget() const { return _target; }
+    Ref* getTarget() const { return _target.get(); }
     // Runs the callback once and lets go of it and of its target.
     void deliver(HttpClient* client, HttpResponse* response);
     // Lets go of the callback and its target without running it.
@@ -53,7 +52,7 @@ private:
     std::string _body;
     std::string _tag;
     Callback _callback;
-    Ref* _target = nullptr;
+    RefPtr<Ref> _target;
 };
 
 }  // namespace engine
