@@ -14,14 +14,8 @@ constexpr float kEmptyAnimationTime = 1.f / 60.f;
 FrameAnimation::FrameAnimation(const std::vector<SpriteFrame*>& frames, float delay)
     : _delay(delay < 0.f ? 0.f : delay) {
     for (SpriteFrame* f : frames) {
-        if (!f) continue;
-        f->retain();
-        _frames.push_back(f);
+        if (f) _frames.emplace_back(f);
     }
-}
-
-FrameAnimation::~FrameAnimation() {
-    for (SpriteFrame* f : _frames) f->release();
 }
 
 FrameAnimation* FrameAnimation::create(const std::vector<SpriteFrame*>& frames, float delay) {
@@ -50,7 +44,7 @@ void FrameAnimationAction::start(Node* target) {
     // so that the game is never called from inside runAction.
     if (_animation && !_animation->frames().empty()) {
         _shown = 0;
-        if (_sprite) _sprite->setSpriteFrame(_animation->frames().front());
+        if (_sprite) _sprite->setSpriteFrame(_animation->frames().front().get());
     }
 }
 
@@ -63,7 +57,7 @@ void FrameAnimationAction::update(float t) {
     if (index < 0) index = 0;
     if (index != _shown) {
         _shown = index;
-        if (_sprite) _sprite->setSpriteFrame(frames[static_cast<size_t>(index)]);
+        if (_sprite) _sprite->setSpriteFrame(frames[static_cast<size_t>(index)].get());
     }
     // The hook may stop this action (the sprite player replaces its loop
     // from it); stop after the first call that does.

@@ -15,9 +15,8 @@ class Sprite;
 class FrameAnimation : public Ref {
 public:
     static FrameAnimation* create(const std::vector<SpriteFrame*>& frames, float delay);
-    ~FrameAnimation() override;
 
-    const std::vector<SpriteFrame*>& frames() const { return _frames; }
+    const std::vector<RefPtr<SpriteFrame>>& frames() const { return _frames; }
     float delay() const { return _delay; }
     // One play. An animation without frames still lasts one frame time
     // (1/60 s), so a loop of it advances once per frame.
@@ -25,7 +24,7 @@ public:
 
 private:
     FrameAnimation(const std::vector<SpriteFrame*>& frames, float delay);
-    std::vector<SpriteFrame*> _frames;
+    std::vector<RefPtr<SpriteFrame>> _frames;
     float _delay;
 };
 
