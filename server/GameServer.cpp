@@ -31,6 +31,15 @@ int parseType(const std::string* text) {
     return std::atoi(text->c_str());
 }
 
+// True when a live session of the account passes check. Every session is
+// tried, so the time taken does not tell which one matched.
+bool anySession(const PlayerAccount& account,
+                const std::function<bool(const std::string& signingValue)>& check) {
+    bool found = false;
+    for (const std::string& signingValue : account.sessions) found = check(signingValue) || found;
+    return found;
+}
+
 void sendEnvelope(httplib::Response& res, int status, int type, const ServerReply& reply) {
     res.status = status;
     res.set_content(reply.envelope(type), "application/json");
@@ -330,12 +339,10 @@ ServerReply GameServer::answerGameMessage(int type, const FormFields& form) {
     std::lock_guard<std::mutex> lock(_stateMutex);
     PlayerAccount* account = _store.find(*name);
     if (account == nullptr) return ServerReply::refused("unknown user");
-    bool signedBySession = false;
-    for (const std::string& signingValue : account->sessions) {
-        std::string expected =
-            request_signature::forGameMessage(*name, *typeText, signingValue, *time);
-        signedBySession = request_signature::matches(expected, *sign) || signedBySession;
-    }
+    const bool signedBySession = anySession(*account, [&](const std::string& signingValue) {
+        return request_signature::matches(
+            request_signature::forGameMessage(*name, *typeText, signingValue, *time), *sign);
+    });
     if (!signedBySession) return ServerReply::refused("unknown session or wrong signature");
     return dispatchLocked(type, form, &msg, account);
 }
@@ -371,12 +378,10 @@ void GameServer::handleHelpPage(const httplib::Request& req, httplib::Response& 
     {
         std::lock_guard<std::mutex> lock(_stateMutex);
         const PlayerAccount* account = _store.find(id);
-        bool live = false;
-        if (account != nullptr) {
-            for (const std::string& signingValue : account->sessions) {
-                live = request_signature::matches(signingValue, sign) || live;
-            }
-        }
+        const bool live =
+            account != nullptr && anySession(*account, [&](const std::string& signingValue) {
+                return request_signature::matches(signingValue, sign);
+            });
         page = HelpPage::build(pageType, live ? account : nullptr);
     }
     res.status = page.status;
