@@ -1,7 +1,6 @@
 #include "Classes/base/RkHomeScene.h"
 
 #include "Classes/base/RkMainUI.h"
-#include "engine/Director.h"
 
 RkHomeScene* RkHomeScene::create() {
     return engine::createWithInit<RkHomeScene>();
@@ -15,7 +14,5 @@ void RkHomeScene::loadScene() {
     screen->isPlayOpen = !fromBattle;
     addChild(screen);
     screen->loadJsonWithUI();
-    const engine::Size& win = engine::Director::getInstance().winSize();
-    const engine::Size& size = screen->contentSize();
-    screen->setPosition(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2);
+    screen->placeAtWindowCentre();
 }
