@@ -13,6 +13,7 @@
 
 #include "engine/Log.h"
 #include "server/AccountHandlers.h"
+#include "server/BattleHandlers.h"
 #include "server/HelpPage.h"
 #include "server/JsonText.h"
 #include "server/LegionHandlers.h"
@@ -89,6 +90,7 @@ GameServer::GameServer(GameServerOptions options)
           PlayerStoreOptions{_options.stateDir, _options.pwhashOpsLimit, _options.pwhashMemLimit}) {
     registerAccountHandlers(*this);
     registerLegionHandlers(*this);
+    registerBattleHandlers(*this, _options.dataDir);
 }
 
 GameServer::~GameServer() {

@@ -93,6 +93,7 @@ bool PlayerStore::readAccount(const std::string& path) {
     account->passwordHash = json_text::getString(doc, "passwordHash");
     auto record = doc.FindMember("record");
     auto legion = doc.FindMember("legion");
+    auto battleState = doc.FindMember("battleState");
     if (account->id.empty() || account->passwordHash.empty() || record == doc.MemberEnd() ||
         !record->value.IsObject()) {
         return false;
@@ -103,6 +104,8 @@ bool PlayerStore::readAccount(const std::string& path) {
     } else {
         account->legion = defaultLegion();
     }
+    if (battleState != doc.MemberEnd() && battleState->value.IsObject())
+        account->battleState.CopyFrom(battleState->value, account->battleState.GetAllocator());
     std::string id = account->id;
     _accounts[id] = std::move(account);
     return true;
@@ -156,6 +159,8 @@ bool PlayerStore::save(const PlayerAccount& account) const {
     json_text::setString(doc, "passwordHash", account.passwordHash, alloc);
     doc.AddMember("record", rapidjson::Value(account.record, alloc), alloc);
     doc.AddMember("legion", rapidjson::Value(account.legion, alloc), alloc);
+    if (account.battleState.IsObject())
+        doc.AddMember("battleState", rapidjson::Value(account.battleState, alloc), alloc);
     std::string text = json_text::write(doc);
 
     std::string path = pathFor(account.id);

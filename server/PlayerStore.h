@@ -17,6 +17,10 @@ struct PlayerAccount {
     rapidjson::Document record;
     // What the legion-state message answers, without its "code".
     rapidjson::Document legion;
+    // What only the server keeps of the player's battles (the battle
+    // entered and not yet reported, the PVP results already counted); never
+    // sent to the game. Null until a battle handler first writes it.
+    rapidjson::Document battleState;
     // Live signing values, oldest first. Held in memory only: a restarted
     // server asks every player to log in again.
     std::deque<std::string> sessions;

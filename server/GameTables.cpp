@@ -1,0 +1,96 @@
+#include "server/GameTables.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "Classes/Utility/RkMD5.h"
+#include "engine/Log.h"
+
+namespace {
+
+const tinyxml2::XMLElement* childList(const tinyxml2::XMLDocument* doc, const char* list) {
+    if (doc == nullptr || doc->RootElement() == nullptr) return nullptr;
+    return doc->RootElement()->FirstChildElement(list);
+}
+
+const tinyxml2::XMLElement* childNamed(const tinyxml2::XMLElement* parent,
+                                       const std::string& name) {
+    if (parent == nullptr) return nullptr;
+    for (const tinyxml2::XMLElement* e = parent->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        const char* rowName = e->Attribute("name");
+        if (rowName != nullptr && name == rowName) return e;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const tinyxml2::XMLDocument* GameTables::document(const std::string& name) {
+    std::ifstream in(_dir + "/" + name, std::ios::binary);
+    Table& table = _tables[name];
+    if (!in) {
+        if (table.md5 != "missing") engine::log("server: table %s is missing", name.c_str());
+        table.doc.reset();
+        table.md5 = "missing";
+        return nullptr;
+    }
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string text = bytes.str();
+    std::string md5 = RkMD5(text).toString();
+    if (md5 == table.md5) return table.doc.get();
+    table.md5 = md5;
+    ++table.parses;
+    auto doc = std::make_unique<tinyxml2::XMLDocument>();
+    if (doc->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS ||
+        doc->RootElement() == nullptr) {
+        engine::log("server: table %s is not well-formed XML (%s)", name.c_str(), doc->ErrorStr());
+        table.doc.reset();
+        return nullptr;
+    }
+    table.doc = std::move(doc);
+    return table.doc.get();
+}
+
+int GameTables::parseCount(const std::string& name) const {
+    auto it = _tables.find(name);
+    return it == _tables.end() ? 0 : it->second.parses;
+}
+
+const tinyxml2::XMLElement* GameTables::battle(const std::string& list, const std::string& group,
+                                               const std::string& name) {
+    if (list != "battles" && list != "instances") return nullptr;
+    return childNamed(childNamed(childList(document("battle.xml"), list.c_str()), group), name);
+}
+
+const tinyxml2::XMLElement* GameTables::pvpMap(int mapId) {
+    const tinyxml2::XMLElement* maps = childList(document("pvpMap.xml"), "pvp");
+    if (maps == nullptr) return nullptr;
+    for (const tinyxml2::XMLElement* e = maps->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        if (e->Attribute("lock_id") != nullptr && e->IntAttribute("lock_id") == mapId) return e;
+    }
+    return nullptr;
+}
+
+const tinyxml2::XMLElement* GameTables::tank(const std::string& name) {
+    return rowByNamePrefix("weapon.xml", "tanks", name);
+}
+
+const tinyxml2::XMLElement* GameTables::heroTemplate(const std::string& name) {
+    return rowByNamePrefix("super.xml", "supers", name);
+}
+
+const tinyxml2::XMLElement* GameTables::rowByNamePrefix(const std::string& file, const char* list,
+                                                        const std::string& name) {
+    const tinyxml2::XMLElement* rows = childList(document(file), list);
+    if (rows == nullptr || name.empty()) return nullptr;
+    for (const tinyxml2::XMLElement* e = rows->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        const char* rowName = e->Attribute("name");
+        if (rowName != nullptr && std::strncmp(rowName, name.c_str(), name.size()) == 0) return e;
+    }
+    return nullptr;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <tinyxml2.h>
+
+// The server's own reading of the XML tables in its data directory (the
+// same files the start-up sync hands to the game). A file is parsed on
+// first use and again whenever the MD5 of its bytes changes, so a table
+// edited while the server runs is seen by the next message. Not
+// thread-safe: handlers use it under the server's lock. Elements handed
+// out stay valid until the next lookup in the same file.
+class GameTables {
+public:
+    explicit GameTables(std::string dir) : _dir(std::move(dir)) {}
+
+    // The parsed file; null (with a log line) when it is missing or not
+    // well-formed XML.
+    const tinyxml2::XMLDocument* document(const std::string& name);
+
+    // A battle of "battle.xml": list is "battles" or "instances"; the group
+    // and the battle are matched by their exact names.
+    const tinyxml2::XMLElement* battle(const std::string& list, const std::string& group,
+                                       const std::string& name);
+    // The map of "pvpMap.xml" whose "lock_id" is the map id.
+    const tinyxml2::XMLElement* pvpMap(int mapId);
+    // The first tank row of "weapon.xml" and hero row of "super.xml" whose
+    // name begins with the given name, as the game looks them up.
+    const tinyxml2::XMLElement* tank(const std::string& name);
+    const tinyxml2::XMLElement* heroTemplate(const std::string& name);
+
+    // How many times a file was parsed; tests watch it.
+    int parseCount(const std::string& name) const;
+
+private:
+    struct Table {
+        std::string md5;
+        std::unique_ptr<tinyxml2::XMLDocument> doc;
+        int parses = 0;
+    };
+    const tinyxml2::XMLElement* rowByNamePrefix(const std::string& file, const char* list,
+                                                const std::string& name);
+
+    std::string _dir;
+    std::map<std::string, Table> _tables;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+class GameTables;
+
+// Reading and changing the stored player record (the JSON object that a
+// login sends whole) by the same rules the game applies to its copy, so
+// that the record the next login brings matches what the game showed.
+// Lists missing from a record are created when first written.
+namespace player_record {
+
+// One cost or requirement: a type code, the row name or module id the code
+// needs, and an amount.
+struct Cost {
+    int type = 0;
+    std::string value;
+    int num = 0;
+};
+
+// One reward with its amount already drawn. For heroes, names and heads
+// are the "," separated lists of the award row.
+struct Award {
+    int type = 0;
+    std::string value;
+    int num = 0;
+    std::string names;
+    std::string heads;
+};
+
+enum class UnitKind { Squad, Hero, Tank };
+
+// floor(num x multiplier), in single precision as the game computes it.
+int scaledAmount(int num, float multiplier);
+
+// The held amount of a resource type code (1 oil, 2 ammunition, 3 money,
+// 13 people, 14 medals); nothing for other codes.
+std::optional<int> resource(const rapidjson::Value& record, int type);
+// Adds delta (which may be negative) to a resource; false for other codes.
+bool addResource(rapidjson::Document& record, int type, int delta);
+
+// The type codes of the costs that cannot be met, in list order.
+std::vector<int> missing(const rapidjson::Value& record, const std::vector<Cost>& costs,
+                         float multiplier);
+// Pays every resource cost when the whole list can be met; otherwise
+// changes nothing and gives false.
+bool pay(rapidjson::Document& record, const std::vector<Cost>& costs, float multiplier);
+
+// Grants a reward: resources, weapons, tanks, heroes (from their template
+// rows) and module unlocks; other codes grant nothing.
+void applyAward(rapidjson::Document& record, const Award& award, GameTables& tables);
+
+// The state of a module (0 when the record has none); unlocked when non-zero.
+int moduleState(const rapidjson::Value& record, int id);
+bool isUnlocked(const rapidjson::Value& record, int id);
+// Raises a module's state to state (states never go down); one entry per id.
+void raiseModuleState(rapidjson::Document& record, int id, int state);
+
+// An owned squad, hero or tank entry whose "name" equals name exactly.
+const rapidjson::Value* findUnit(const rapidjson::Value& record, UnitKind kind,
+                                 const std::string& name);
+// How many tanks of that name the player owns.
+int tankCount(const rapidjson::Value& record, const std::string& name);
+
+// Keeps the best stars of a battle, creating its group and entry as needed.
+void addBattleStar(rapidjson::Document& record, const std::string& group, const std::string& battle,
+                   int stars);
+int bestStars(const rapidjson::Value& record, const std::string& group, const std::string& battle);
+// Entries used of an instance battle.
+int instanceCount(const rapidjson::Value& record, const std::string& name);
+void setInstanceCount(rapidjson::Document& record, const std::string& name, int count);
+
+// A server setting of the record's configuration list, by exact name, as
+// an integer; 0 when the row is missing.
+int settingInt(const rapidjson::Value& record, const std::string& name);
+
+}  // namespace player_record
