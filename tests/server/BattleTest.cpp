@@ -1,7 +1,10 @@
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include "server/JsonText.h"
 #include "server/PlayerRecord.h"
@@ -277,6 +280,40 @@ TEST_F(BattleTest, APvpResultIsCountedOncePerSeasonMapAndRival) {
         EXPECT_EQ(json_text::getInt(message(300029, bad), "code", -1), 0) << bad;
     }
     EXPECT_EQ(held(3), 500 + 7);
+}
+
+TEST_F(BattleTest, TheStartingPlayerCanEnterEveryBattleOfTheFirstChapter) {
+    for (const char* file : {"battle.xml", "weapon.xml"}) {
+        std::ifstream in(std::string(RK_RES_DIR) + "/xml/" + file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        writeDataFile(file, text.str());
+    }
+    tinyxml2::XMLDocument sample;
+    ASSERT_EQ(sample.LoadFile((std::string(RK_RES_DIR) + "/xml/battle.xml").c_str()),
+              tinyxml2::XML_SUCCESS);
+    int ammunition = 3000;
+    int entered = 0;
+    for (const char* list : {"battles", "instances"}) {
+        const tinyxml2::XMLElement* group =
+            sample.RootElement()->FirstChildElement(list)->FirstChildElement();
+        ASSERT_NE(group, nullptr) << list;
+        for (const tinyxml2::XMLElement* battle = group->FirstChildElement("item"); battle;
+             battle = battle->NextSiblingElement("item")) {
+            const std::string name = battle->Attribute("name");
+            rapidjson::Document result = message(
+                210001,
+                R"({"battle_group":")" + std::string(group->Attribute("name")) +
+                    R"(","battle_name":")" + name + R"(","battle_type":")" + list +
+                    R"(","soldiers":"Group 1,Group 2,Group 3,","supers":"Zhang,","tanks":[]})");
+            ASSERT_EQ(json_text::getInt(result, "code"), 1)
+                << name << " " << json_text::write(result);
+            ammunition -= battle->IntAttribute("ammos");
+            EXPECT_EQ(json_text::getInt(result, "ammos"), ammunition) << name;
+            ++entered;
+        }
+    }
+    EXPECT_GE(entered, 2);
 }
 
 }  // namespace
