@@ -1,4 +1,5 @@
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
+#include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserData.h"
@@ -33,10 +35,17 @@ rapidjson::Document parsed(const std::string& text) {
     return doc;
 }
 
-// The unit entry of soldiersARR or supersARR whose id the layout names.
-const rapidjson::Value* unitById(const rapidjson::Value& list, const char* key, int id) {
+// The unit of soldiersARR or supersARR whose id the layout names; each of
+// its skills must be one the game knows.
+const rapidjson::Value* unitById(const rapidjson::Value& list, const char* key, int id,
+                                 const char* skillList) {
     for (const rapidjson::Value& entry : list.GetArray()) {
-        if (entry[key]["id"].GetInt() == id) return &entry[key];
+        if (entry[key]["id"].GetInt() != id) continue;
+        for (const rapidjson::Value& skill : entry[skillList].GetArray()) {
+            EXPECT_NE(RkSkillData::getRkSkillData()->getSkill(skill["name"].GetString()), nullptr)
+                << skill["name"].GetString();
+        }
+        return &entry[key];
     }
     return nullptr;
 }
@@ -72,10 +81,10 @@ TEST_F(PVPLayoutFixtureTest, TheLayoutCopiesWholeIntoThePlayersPvpRecord) {
     RkPVPBattleItem* map = RkPvpBattleData::getRkPvpBattleData()->getBattleItem("PVP_MAP_01");
     ASSERT_NE(map, nullptr);
 
-    int mines = 0;
-    int forts = 0;
-    int flags = 0;
-    int units = 0;
+    // The other objects of a layout keep the editor's kinds: 5 mine, 4 fort,
+    // 6 flag.
+    const std::map<int, int> otherKinds{{2, 5}, {3, 4}, {4, 6}};
+    std::map<int, int> others;
     for (const rapidjson::Value& entry : layout["lstCombat"].GetArray()) {
         const int type = entry["type"].GetInt();
         const std::string point = entry["coordinates"].GetString();
@@ -86,42 +95,40 @@ TEST_F(PVPLayoutFixtureTest, TheLayoutCopiesWholeIntoThePlayersPvpRecord) {
         EXPECT_GT(at.y, 0);
         EXPECT_LT(at.x, map->map_width.get());
         EXPECT_LT(at.y, map->map_height.get());
-        if (type == 0) {
-            const rapidjson::Value* squad = unitById(layout["soldiersARR"], "Soldier", id);
-            ASSERT_NE(squad, nullptr) << "no squad " << id;
-            RkPVPSoldier* copy = pvp->createRkPVPSoldier(
-                RkSoldierData::getRkSoldierData()->getSoldier((*squad)["title"].GetString()),
-                (*squad)["name"].GetString());
-            ASSERT_NE(copy, nullptr) << (*squad)["title"].GetString();
-            copy->point.set(RkStringStruct(point));
-            copy->curr_peoples.set((*squad)["curr_peoples"].GetInt());
-            copy->level.set((*squad)["level"].GetInt());
-            EXPECT_LE(copy->curr_peoples.get(), copy->peoples_max.get());
-            ++units;
-        } else if (type == 1) {
-            const rapidjson::Value* hero = unitById(layout["supersARR"], "super", id);
-            ASSERT_NE(hero, nullptr) << "no hero " << id;
-            RkPVPSuper* copy = pvp->createRkPVPSuper(
-                RkSuperData::getRkSuperData()->getSuper((*hero)["title"].GetString()),
-                (*hero)["name"].GetString());
-            ASSERT_NE(copy, nullptr) << (*hero)["title"].GetString();
-            copy->point.set(RkStringStruct(point));
-            copy->level.set((*hero)["level"].GetInt());
-            EXPECT_EQ(copy->weapon_name.getString(), (*hero)["weapon_name"].GetString());
-            ++units;
-        } else {
-            ASSERT_GE(type, 2);
-            ASSERT_LE(type, 4);
-            // Forts carry their facing (one of eight) where units carry an id.
-            if (type == 3) {
-                EXPECT_GE(id, 1);
-                EXPECT_LE(id, 8);
+        if (type == 0 || type == 1) {
+            const rapidjson::Value* unit =
+                type == 0 ? unitById(layout["soldiersARR"], "Soldier", id, "listSoldSkill")
+                          : unitById(layout["supersARR"], "super", id, "listSuperSkill");
+            ASSERT_NE(unit, nullptr) << "no unit " << id;
+            const std::string title = (*unit)["title"].GetString();
+            const std::string name = (*unit)["name"].GetString();
+            RkUserSoldierBase* copy =
+                type == 0
+                    ? static_cast<RkUserSoldierBase*>(pvp->createRkPVPSoldier(
+                          RkSoldierData::getRkSoldierData()->getSoldier(title), name))
+                    : pvp->createRkPVPSuper(RkSuperData::getRkSuperData()->getSuper(title), name);
+            ASSERT_NE(copy, nullptr) << title;
+            copy->level.set((*unit)["level"].GetInt());
+            EXPECT_EQ(copy->weapon_name.getString(), (*unit)["weapon_name"].GetString());
+            if (type == 0) {
+                auto* squad = static_cast<RkPVPSoldier*>(copy);
+                squad->point.set(RkStringStruct(point));
+                squad->curr_peoples.set((*unit)["curr_peoples"].GetInt());
+                EXPECT_LE(squad->curr_peoples.get(), squad->peoples_max.get());
+            } else {
+                static_cast<RkPVPSuper*>(copy)->point.set(RkStringStruct(point));
             }
-            ASSERT_NE(pvp->createRkPVPOtherTemplate(type, point, type == 3 ? id : 1), nullptr);
-            mines += type == 2;
-            forts += type == 3;
-            flags += type == 4;
+            continue;
         }
+        ASSERT_EQ(otherKinds.count(type), 1u) << type;
+        // Forts carry their facing (one of eight) where units carry an id.
+        if (type == 3) {
+            EXPECT_GE(id, 1);
+            EXPECT_LE(id, 8);
+        }
+        ASSERT_NE(pvp->createRkPVPOtherTemplate(otherKinds.at(type), point, type == 3 ? id : 1),
+                  nullptr);
+        ++others[type];
     }
 
     EXPECT_EQ(pvp->super.size(), 2u);
@@ -130,13 +137,14 @@ TEST_F(PVPLayoutFixtureTest, TheLayoutCopiesWholeIntoThePlayersPvpRecord) {
     EXPECT_EQ(pvp->super.getRows()[0]->name.getString(), "Li Ming");
     EXPECT_EQ(pvp->super.getRows()[0]->point.getString(), "1500,800");
     EXPECT_EQ(pvp->soldier.getRows()[1]->title.getString(), "SOLDIER_mg");
+    EXPECT_EQ(pvp->other.getRows()[0]->type.get(), 5);
+    EXPECT_EQ(pvp->other.getRows()[2]->type.get(), 4);
     EXPECT_EQ(pvp->other.getRows()[2]->direction.get(), 6);
 
     // It holds no more mines and forts than the map allows.
-    EXPECT_LE(mines, map->mine_count.get());
-    EXPECT_LE(forts, map->fort_count.get());
-    EXPECT_EQ(flags, map->flag_count.get());  // a layout is saved only with every flag
-    EXPECT_GT(units, 0);
+    EXPECT_LE(others[2], map->mine_count.get());
+    EXPECT_LE(others[3], map->fort_count.get());
+    EXPECT_EQ(others[4], map->flag_count.get());  // a layout is saved only with every flag
 
     // The copy lives in the player document under "pvp".
     tinyxml2::XMLElement* element = pvp->getXmlRoot();
