@@ -20,6 +20,8 @@ using player_record::UnitKind;
 // the stand-in server always grants them whole.
 constexpr int kAwardPercent = 100;
 constexpr int kMaxStars = 3;
+// A PVP rival is a player id, which registration keeps to this length.
+constexpr size_t kMaxRivalBytes = 64;
 
 // A refusal the game shows: the envelope succeeds and the result inside
 // carries code 0 with the text for the player, which also lets the battle
@@ -236,8 +238,8 @@ ServerReply pvpResult(GameTables& tables, MessageContext& context) {
     const std::string rival = json_text::getString(msg, "rival");
     const int outcome = json_text::getInt(msg, "outcome", -1);
     const int integral = json_text::getInt(msg, "integral", -1);
-    if (season < 0 || rival.empty() || outcome < 0 || outcome > kMaxStars || integral < 0 ||
-        json_text::getInt(msg, "type") != 1) {
+    if (season < 0 || rival.empty() || rival.size() > kMaxRivalBytes || outcome < 0 ||
+        outcome > kMaxStars || integral < 0 || json_text::getInt(msg, "type") != 1) {
         return refusal("Malformed battle result");
     }
     const tinyxml2::XMLElement* map = tables.pvpMap(mapId);
