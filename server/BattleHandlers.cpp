@@ -108,7 +108,8 @@ int drawBetween(int low, int high) {
 }
 
 // Draws every award of a level row, grants it and lists it in the reply's
-// form.
+// form. The reply carries no hero names or pictures, so the game makes no
+// hero from a hero award it receives there, and neither does the server.
 rapidjson::Value grantAwards(const tinyxml2::XMLElement& level, rapidjson::Document& record,
                              GameTables& tables, rapidjson::Document::AllocatorType& allocator) {
     rapidjson::Value list(rapidjson::kArrayType);
