@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Classes/data/RkAnimationData.h"
+#include "Classes/data/RkArmamentData.h"
+#include "Classes/data/RkSoldierData.h"
+#include "Classes/data/RkSuperData.h"
+#include "engine/Director.h"
+#include "engine/FrameAnimation.h"
+#include "engine/FrameCache.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Testing.h"
+#include "engine/TextureCache.h"
+#include "tests/data/RkSampleAtlas.h"
+#include "tests/support/RkTestAssetRoot.h"
+
+// Every animation row a sample unit can show, played once from the shipped
+// atlases as a unit sprite plays it: each frame goes on display and the
+// frame hook sees it, so a row that fires reaches its "send_start" frame.
+namespace {
+
+class SampleAnimationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::testkit::resetEngine();
+        scene = engine::Scene::create();
+        engine::Director::getInstance().runWithScene(scene);
+    }
+    void TearDown() override {
+        engine::testkit::resetEngine();
+        engine::FrameCache::getInstance().removeAll();
+        engine::TextureCache::getInstance().removeAllTextures();
+    }
+
+    // The 1-based positions the hook reported during one play.
+    std::vector<int> playOnce(const RkAnimationItem* row, int direction) {
+        std::vector<engine::SpriteFrame*> frames = RkSampleAtlas::framesOf(row, direction);
+        std::vector<int> hooks;
+        if (frames.empty()) return hooks;
+        auto* animation = engine::FrameAnimation::create(frames, row->speed.get());
+        auto* action = engine::FrameAnimationAction::create(animation);
+        action->setFrameChangedCallback([&hooks](int position) { hooks.push_back(position); });
+        engine::Sprite* sprite = engine::Sprite::create();
+        scene->addChild(sprite);
+        sprite->runAction(action);
+        engine::testkit::advanceFrames(static_cast<int>(std::ceil(animation->duration() * 60)) + 1);
+        scene->removeChild(sprite);
+        return hooks;
+    }
+
+    // The rows of every weapon kind and side the sample heroes and squads
+    // fight with (tanks turn and fire by their own clock, not by frames).
+    std::vector<RkAnimationItem*> sampleUnitRows() {
+        std::set<int> kinds;
+        RkArmamentData* arms = RkArmamentData::getRkArmamentData();
+        auto addKind = [&](RkSoldierBase* unit) {
+            if (RkWeaponTemplate* weapon = arms->getWeapon(unit->weapon_name.getString()))
+                kinds.insert(weapon->type.get());
+        };
+        for (RkSoldierTemplate* unit : RkSoldierData::getRkSoldierData()->getSoldiers().getRows())
+            addKind(unit);
+        for (RkSuperTemplate* hero : RkSuperData::getRkSuperData()->getSupers().getRows())
+            addKind(hero);
+        std::vector<RkAnimationItem*> rows;
+        for (RkAnimationItem* row :
+             RkAnimationData::getRkAnimationData()->getAnimations().getRows()) {
+            if (kinds.count(row->weapon.get()) && !RkSampleAtlas::isTankRow(row) &&
+                (row->camp.get() == 10 || row->camp.get() == 20))
+                rows.push_back(row);
+        }
+        return rows;
+    }
+
+    RkTestAssetRoot sample{"rk-sample-animation-", RK_RES_DIR};
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(SampleAnimationTest, EveryRowOfTheSampleUnitsShowsEachFrameToTheHook) {
+    const std::vector<RkAnimationItem*> rows = sampleUnitRows();
+    ASSERT_GT(rows.size(), 300u);
+    int firing = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const RkAnimationItem* row = rows[i];
+        const int direction = static_cast<int>(i % 8) + 1;
+        const std::string who =
+            "animation " + std::to_string(row->name.get()) + "/" + std::to_string(row->camp.get()) +
+            "/" + std::to_string(row->weapon.get()) + " direction " + std::to_string(direction);
+        const std::vector<int> hooks = playOnce(row, direction);
+        std::vector<int> every(row->getFrames().size());
+        for (size_t n = 0; n < every.size(); ++n) every[n] = static_cast<int>(n) + 1;
+        EXPECT_FALSE(hooks.empty()) << who;
+        EXPECT_EQ(hooks, every) << who;
+        if (row->send_start.get() >= 0) {
+            ++firing;
+            std::set<int> seen(hooks.begin(), hooks.end());
+            EXPECT_TRUE(seen.count(row->send_start.get())) << who << " never fires";
+            EXPECT_TRUE(seen.count(row->send_end.get())) << who << " never stops firing";
+        }
+    }
+    EXPECT_GT(firing, 0);
+}
+
+}  // namespace
