@@ -17,6 +17,7 @@
 #include "engine/FramePlist.h"
 #include "engine/TextureCache.h"
 #include "tests/data/RkSampleAtlas.h"
+#include "tests/data/RkSampleBattles.h"
 #include "tests/data/RkSampleLayouts.h"
 #include "tests/support/RkTestAssetRoot.h"
 
@@ -76,18 +77,6 @@ protected:
         }
         return frames.empty() ? nullptr : &frames;
     }
-    std::vector<RkBattleItem*> everyBattle() {
-        std::vector<RkBattleItem*> all;
-        for (auto* groups : {&RkBattleData::getRkBattleData()->getBattles(),
-                             &RkBattleData::getRkBattleData()->getInstances()}) {
-            for (RkBattleGroupTemplate* group : groups->getRows()) {
-                for (RkBattleItem* battle : group->battles.getRows()) all.push_back(battle);
-            }
-        }
-        for (RkPVPBattleItem* map : RkPvpBattleData::getRkPvpBattleData()->getMaps().getRows())
-            all.push_back(map);
-        return all;
-    }
 
     std::vector<std::string> problems;
     std::map<std::string, std::set<std::string>> atlases;
@@ -145,7 +134,7 @@ TEST_F(SampleAssetTest, EveryInfantryWeaponHasEveryPostureAndAfterShotRow) {
 }
 
 TEST_F(SampleAssetTest, EveryPictureTheBattleReadsHasASize) {
-    for (RkBattleItem* battle : everyBattle()) {
+    for (RkBattleItem* battle : everySampleBattle()) {
         const std::string where = battle->name.getString();
         for (RkBattleMapItem* tile : battle->maps.getRows())
             needPicture("image/map/" + tile->getMapName() + ".jpg", where);

@@ -8,6 +8,7 @@
 #include "Classes/data/RkBattleResultCondition.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "tests/data/RkDataFakes.h"
+#include "tests/data/RkSampleBattles.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 // Every shipped battle and PVP map, played over a world in which nothing
@@ -39,23 +40,10 @@ int lastBatch(RkBattleItem* battle) {
 class SampleBattleEndTest : public ::testing::Test {
 protected:
     RkTestAssetRoot sample{"rk-sample-end-", RK_RES_DIR};
-
-    std::vector<RkBattleItem*> everyBattle() {
-        std::vector<RkBattleItem*> all;
-        for (auto* groups : {&RkBattleData::getRkBattleData()->getBattles(),
-                             &RkBattleData::getRkBattleData()->getInstances()}) {
-            for (RkBattleGroupTemplate* group : groups->getRows()) {
-                for (RkBattleItem* battle : group->battles.getRows()) all.push_back(battle);
-            }
-        }
-        for (RkPVPBattleItem* map : RkPvpBattleData::getRkPvpBattleData()->getMaps().getRows())
-            all.push_back(map);
-        return all;
-    }
 };
 
 TEST_F(SampleBattleEndTest, NoBattleEndsBeforeItsTimeIsUp) {
-    const std::vector<RkBattleItem*> battles = everyBattle();
+    const std::vector<RkBattleItem*> battles = everySampleBattle();
     ASSERT_GE(battles.size(), 6u);
     for (RkBattleItem* battle : battles) {
         const std::string name = battle->name.getString();
@@ -79,7 +67,7 @@ TEST_F(SampleBattleEndTest, NoBattleEndsBeforeItsTimeIsUp) {
 }
 
 TEST_F(SampleBattleEndTest, LosingEveryUnitEndsABattleAtOnce) {
-    for (RkBattleItem* battle : everyBattle()) {
+    for (RkBattleItem* battle : everySampleBattle()) {
         FakeWorld world;
         world.remainOwn = 0;
         EXPECT_TRUE(battle->getResultCondition()->canEnd()) << battle->name.getString();
