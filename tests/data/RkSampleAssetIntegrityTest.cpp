@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/data/RkAnimationData.h"
+#include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkBattleData.h"
 #include "Classes/data/RkBattleTreeData.h"
 #include "Classes/data/RkNumberTemplate.h"
@@ -129,6 +130,41 @@ TEST_F(SampleAssetTest, EveryInfantryWeaponHasEveryPostureAndAfterShotRow) {
                 }
             }
         }
+    }
+    expectNoProblems();
+}
+
+TEST_F(SampleAssetTest, EveryMapObjectFortPlaneAndTankHasItsAnimations) {
+    RkAnimationData* table = RkAnimationData::getRkAnimationData();
+    auto need = [&](int type, int camp, int weapon, const std::string& where) {
+        if (!table->getAnimation(type, camp, weapon)) {
+            problem(where + ": no animation " + std::to_string(type) + " for side " +
+                    std::to_string(camp) + " and kind " + std::to_string(weapon));
+        }
+    };
+    for (RkBattleItem* battle : everySampleBattle()) {
+        const std::string where = battle->name.getString();
+        for (RkBattleOtherObject* object : battle->other_objects.getRows()) {
+            need(object->normal_type.get(), 30, object->type.get(), where + " map object");
+            need(object->occupy_type.get(), 30, object->type.get(), where + " map object");
+        }
+        for (RkBattleFort* fort : battle->forts.getRows()) {
+            for (int type : {1, 12})
+                need(type, fort->camp.get(), fort->type.get(), where + " fort");
+        }
+        for (RkBattleFighter* plane : battle->fighters.getRows()) {
+            for (int type : {1, 12})
+                need(type, plane->camp.get(), plane->type.get(), where + " fighter");
+        }
+    }
+    // The flags and bunkers of defensive layouts and the layout editor.
+    for (int type : {2, 3}) need(type, 30, 1, "layout flag");
+    for (int camp : {10, 20}) {
+        for (int type : {1, 12}) need(type, camp, 1000, "layout bunker");
+    }
+    for (RkTankTemplate* tank : RkArmamentData::getRkArmamentData()->getTanks().getRows()) {
+        if (!table->getTankAnimation(tank->type.get()))
+            problem("tank " + tank->name.getString() + ": no animation");
     }
     expectNoProblems();
 }
