@@ -10,8 +10,10 @@
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkBattleData.h"
 #include "Classes/data/RkBattleTreeData.h"
+#include "Classes/data/RkMeritData.h"
 #include "Classes/data/RkNumberTemplate.h"
 #include "Classes/data/RkPvpBattleData.h"
+#include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
 #include "engine/FileUtils.h"
@@ -187,6 +189,32 @@ TEST_F(SampleAssetTest, EveryPictureTheBattleReadsHasASize) {
     for (int direction = 1; direction <= 8; ++direction)
         needPicture(RkNumberTemplate::fill(kFighterPictures, {direction}), "fighters");
     for (const char* picture : kBattlePictures) needPicture(picture, "battle");
+    expectNoProblems();
+}
+
+TEST_F(SampleAssetTest, EveryIconTheBattlePanelsShowHasASize) {
+    for (RkSkillTemplate* skill : RkSkillData::getRkSkillData()->getSkills().getRows())
+        needPicture(skill->icon.getString(), "skill.xml " + skill->name.getString());
+    RkArmamentData* arms = RkArmamentData::getRkArmamentData();
+    for (RkWeaponTemplate* weapon : arms->getWeapons().getRows())
+        needPicture(weapon->icon.getString(), "weapon.xml " + weapon->name.getString());
+    for (RkTankTemplate* tank : arms->getTanks().getRows())
+        needPicture(tank->icon.getString(), "weapon.xml " + tank->name.getString());
+    auto shadowOf = [&](RkSoldierBase* unit, const std::string& file) {
+        needPicture("image/weaponShadow/" + unit->weapon_name.getString() + "_MIN.png",
+                    file + " " + unit->name.getString());
+    };
+    for (RkSoldierTemplate* unit : RkSoldierData::getRkSoldierData()->getSoldiers().getRows())
+        shadowOf(unit, "soldier.xml");
+    for (RkSuperTemplate* hero : RkSuperData::getRkSuperData()->getSupers().getRows())
+        shadowOf(hero, "super.xml");
+    // A squad of level n shows badge n - 1 from level 2 on.
+    const int levels =
+        static_cast<int>(RkMeritData::getRkMeritData()->getLevelUps().getRows().size());
+    for (int badge = 1; badge < levels; ++badge) {
+        needPicture("image/soldierLevel/icon_player_lv" + std::to_string(badge) + ".png",
+                    "merit.xml");
+    }
     expectNoProblems();
 }
 
