@@ -12,16 +12,22 @@
 #include "engine/Director.h"
 #include "engine/FrameAnimation.h"
 #include "engine/FrameCache.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Testing.h"
 #include "engine/TextureCache.h"
+#include "engine/Timeline.h"
+#include "engine/ui/Layout.h"
 #include "tests/data/RkSampleAtlas.h"
+#include "tests/data/RkSampleLayouts.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 // Every animation row a sample unit can show, played once from the shipped
 // atlases as a unit sprite plays it: each frame goes on display and the
 // frame hook sees it, so a row that fires reaches its "send_start" frame.
+// And every clip the battle plays on its layouts runs to its last frame.
 namespace {
 
 class SampleAnimationTest : public ::testing::Test {
@@ -103,6 +109,31 @@ TEST_F(SampleAnimationTest, EveryRowOfTheSampleUnitsShowsEachFrameToTheHook) {
         }
     }
     EXPECT_GT(firing, 0);
+}
+
+TEST_F(SampleAnimationTest, EveryClipOfTheBattleLayoutsRunsToItsLastFrame) {
+    int clips = 0;
+    for (const RkSampleLayouts::Layout& layout : RkSampleLayouts::kBattleLayouts) {
+        if (layout.clips.empty()) continue;
+        engine::ui::Layout* root = engine::LayoutLoader::load(layout.file);
+        scene->addChild(root);
+        engine::Timeline* timeline = engine::Timeline::create(layout.file);
+        root->runAction(timeline);
+        for (const char* clip : layout.clips) {
+            ++clips;
+            bool ended = false;
+            engine::LogCapture::clear();
+            timeline->setLastFrameCallback([&ended] { ended = true; });
+            timeline->play(clip, false);
+            engine::testkit::advanceFrames(
+                static_cast<int>(std::ceil(timeline->clipDuration(clip) * 60)) + 2);
+            EXPECT_TRUE(ended) << layout.file << " " << clip;
+            EXPECT_GT(timeline->clipDuration(clip), 0.f) << layout.file << " " << clip;
+            EXPECT_FALSE(engine::LogCapture::contains("timeline:")) << engine::LogCapture::text();
+        }
+        scene->removeChild(root);
+    }
+    EXPECT_GT(clips, 10);
 }
 
 }  // namespace
