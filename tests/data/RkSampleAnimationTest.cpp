@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "Classes/data/RkAnimationData.h"
-#include "Classes/data/RkArmamentData.h"
-#include "Classes/data/RkSoldierData.h"
-#include "Classes/data/RkSuperData.h"
 #include "engine/Director.h"
 #include "engine/FrameAnimation.h"
 #include "engine/FrameCache.h"
@@ -24,8 +21,8 @@
 #include "tests/data/RkSampleLayouts.h"
 #include "tests/support/RkTestAssetRoot.h"
 
-// Every animation row a sample unit can show, played once from the shipped
-// atlases as a unit sprite plays it: each frame goes on display and the
+// Every animation row the sample battles can show, played once from the
+// shipped atlases as a unit sprite plays it: each frame goes on display and the
 // frame hook sees it, so a row that fires reaches its "send_start" frame.
 // And every clip the battle plays on its layouts runs to its last frame.
 namespace {
@@ -59,25 +56,13 @@ protected:
         return hooks;
     }
 
-    // The rows of every weapon kind and side the sample heroes and squads
-    // fight with (tanks turn and fire by their own clock, not by frames).
-    std::vector<RkAnimationItem*> sampleUnitRows() {
-        std::set<int> kinds;
-        RkArmamentData* arms = RkArmamentData::getRkArmamentData();
-        auto addKind = [&](RkSoldierBase* unit) {
-            if (RkWeaponTemplate* weapon = arms->getWeapon(unit->weapon_name.getString()))
-                kinds.insert(weapon->type.get());
-        };
-        for (RkSoldierTemplate* unit : RkSoldierData::getRkSoldierData()->getSoldiers().getRows())
-            addKind(unit);
-        for (RkSuperTemplate* hero : RkSuperData::getRkSuperData()->getSupers().getRows())
-            addKind(hero);
+    // Every row that plays frames: infantry of both sides, forts, planes and
+    // map objects (tanks turn and fire by their own clock, not by frames).
+    std::vector<RkAnimationItem*> frameRows() {
         std::vector<RkAnimationItem*> rows;
         for (RkAnimationItem* row :
              RkAnimationData::getRkAnimationData()->getAnimations().getRows()) {
-            if (kinds.count(row->weapon.get()) && !RkSampleAtlas::isTankRow(row) &&
-                (row->camp.get() == 10 || row->camp.get() == 20))
-                rows.push_back(row);
+            if (!RkSampleAtlas::isTankRow(row)) rows.push_back(row);
         }
         return rows;
     }
@@ -86,9 +71,9 @@ protected:
     engine::Scene* scene = nullptr;
 };
 
-TEST_F(SampleAnimationTest, EveryRowOfTheSampleUnitsShowsEachFrameToTheHook) {
-    const std::vector<RkAnimationItem*> rows = sampleUnitRows();
-    ASSERT_GT(rows.size(), 300u);
+TEST_F(SampleAnimationTest, EveryRowThatPlaysFramesShowsEachFrameToTheHook) {
+    const std::vector<RkAnimationItem*> rows = frameRows();
+    ASSERT_GT(rows.size(), 600u);
     int firing = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const RkAnimationItem* row = rows[i];
