@@ -19,6 +19,7 @@
 #include "engine/FileUtils.h"
 #include "engine/FramePlist.h"
 #include "engine/TextureCache.h"
+#include "server/JsonText.h"
 #include "tests/data/RkSampleAtlas.h"
 #include "tests/data/RkSampleBattles.h"
 #include "tests/data/RkSampleLayouts.h"
@@ -30,8 +31,22 @@
 namespace {
 
 // The starting player's "fighter_img" setting, which names the planes'
-// pictures by direction.
-const char kFighterPictures[] = "image/fighter/fighter_%d.png";
+// pictures by direction; empty when the record has none.
+std::string fighterPictures() {
+    rapidjson::Document record;
+    if (!json_text::parseObjectFile(std::string(RK_SERVER_FIXTURES) + "/player_template.json",
+                                    record) ||
+        !record.HasMember("config") || !record["config"].IsObject() ||
+        !record["config"].HasMember("configItems") || !record["config"]["configItems"].IsArray())
+        return std::string();
+    for (const auto& item : record["config"]["configItems"].GetArray()) {
+        if (item.IsObject() && item.HasMember("name") && item["name"].IsString() &&
+            std::string(item["name"].GetString()) == "fighter_img" && item.HasMember("value") &&
+            item["value"].IsString())
+            return item["value"].GetString();
+    }
+    return std::string();
+}
 
 // Pictures the battle names in its code: craters, mines, the skill rings,
 // the muzzle flash, the grenade and the blood splashes.
@@ -186,8 +201,10 @@ TEST_F(SampleAssetTest, EveryPictureTheBattleReadsHasASize) {
         }
         trees->release();
     }
+    const std::string planes = fighterPictures();
+    if (planes.empty()) problem("the starting player has no \"fighter_img\" setting");
     for (int direction = 1; direction <= 8; ++direction)
-        needPicture(RkNumberTemplate::fill(kFighterPictures, {direction}), "fighters");
+        needPicture(RkNumberTemplate::fill(planes, {direction}), "fighters");
     for (const char* picture : kBattlePictures) needPicture(picture, "battle");
     expectNoProblems();
 }
