@@ -130,8 +130,9 @@ const std::vector<Layout> kBattleLayouts = {
     {"LayerWidgetMinMap.csb",
      {{"img_map", "image"}, {"node_role", "node"}, {"img_see", "image"}, {"Button_1", "button"}},
      {}},
+    // Layout roots are panels, so the button the skill shows is its first child.
     {"LayerWidgetButtonSkill.csb",
-     {{"bmFontSkillName", "bmtext"}, {"txtSkillFreeInfo", "text"}},
+     {{"btnSkill", "button"}, {"bmFontSkillName", "bmtext"}, {"txtSkillFreeInfo", "text"}},
      {}},
     {"LayerWidgetLoadingBar.csb", {{"loadingBar", "loadingbar"}}, {}},
     {"LayerWidgetBattleText.csb", {{"text", "text"}}, {}},
