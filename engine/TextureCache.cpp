@@ -5,8 +5,15 @@
 #include "engine/TextureHeader.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace engine {
+
+namespace {
+
+const char kSizeTable[] = "picture-sizes.txt";
+
+}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
@@ -30,7 +37,7 @@ Texture* TextureCache::addImage(const std::string& path) {
     } else {
         std::ifstream in(FileUtils::getInstance().fullPathForFilename(path), std::ios::binary);
         if (!in) {
-            log("texture: cannot open picture \"%s\"", path.c_str());
+            if (!tableSize(path, size)) log("texture: cannot open picture \"%s\"", path.c_str());
         } else {
             PictureHeaderResult r = readPictureSize(in, size);
             if (r == PictureHeaderResult::Truncated) {
@@ -62,6 +69,37 @@ void TextureCache::setFixtureSize(const std::string& path, int pixelsWide, int p
 void TextureCache::removeAllTextures() {
     for (auto& kv : _textures) kv.second->release();
     _textures.clear();
+    _tableRead = false;
+    _tableSizes.clear();
+}
+
+bool TextureCache::tableSize(const std::string& path, PictureSize& size) {
+    if (!_tableRead) {
+        _tableRead = true;
+        const FileUtils& files = FileUtils::getInstance();
+        std::istringstream table(files.isFileExist(kSizeTable) ? files.getStringFromFile(kSizeTable)
+                                                               : std::string());
+        std::string line;
+        for (int number = 1; std::getline(table, line); ++number) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::istringstream fields(line);
+            std::string picture, rest;
+            long width = 0, height = 0;
+            if (!(fields >> picture) || picture[0] == '#') continue;
+            if (!(fields >> width >> height) || (fields >> rest) || width <= 0 || height <= 0 ||
+                width > 65536 || height > 65536) {
+                log("texture: %s line %d is not \"<path> <width> <height>\": %s", kSizeTable,
+                    number, line.c_str());
+                continue;
+            }
+            _tableSizes[picture] = {static_cast<int>(width), static_cast<int>(height)};
+        }
+    }
+    auto it = _tableSizes.find(path);
+    if (it == _tableSizes.end()) return false;
+    size.width = it->second.first;
+    size.height = it->second.second;
+    return true;
 }
 
 }  // namespace engine

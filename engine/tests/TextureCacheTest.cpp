@@ -87,4 +87,56 @@ TEST_F(TextureCacheTest, FixtureSizeReplacesFileAndCachedTexture) {
     before->release();
 }
 
+TEST_F(TextureCacheTest, SizeTableAnswersForAbsentPicturesOnly) {
+    write("picture-sizes.txt",
+          "# sizes of pictures this set does not ship\n"
+          "\n"
+          "image/map/tile.jpg 1024 512\r\n"
+          "image/on_disk.png 5 5\n"
+          "image/zero.png 0 40\n"
+          "image/short.png 40\n"
+          "image/long.png 1 2 3\n"
+          "image/words.png wide high\n");
+    write("image/on_disk.png", pngHeader(64, 32));
+    auto& cache = engine::TextureCache::getInstance();
+    struct Case {
+        const char* path;
+        int width;
+        int height;
+        bool logged;  // as a picture that cannot be opened
+    };
+    const Case cases[] = {
+        {"image/map/tile.jpg", 1024, 512, false},
+        {"image/on_disk.png", 64, 32, false},  // the file wins over the table
+        {"image/zero.png", 0, 0, true},
+        {"image/short.png", 0, 0, true},
+        {"image/long.png", 0, 0, true},
+        {"image/words.png", 0, 0, true},
+        {"image/unlisted.png", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture::clear();
+        engine::Texture* t = cache.addImage(c.path);
+        ASSERT_NE(t, nullptr) << c.path;
+        EXPECT_EQ(t->getPixelsWide(), c.width) << c.path;
+        EXPECT_EQ(t->getPixelsHigh(), c.height) << c.path;
+        EXPECT_EQ(engine::LogCapture::contains("cannot open picture"), c.logged) << c.path;
+    }
+    cache.removeAllTextures();
+    engine::LogCapture::clear();
+    cache.addImage("image/map/tile.jpg");
+    for (const char* bad : {"line 5", "line 6", "line 7", "line 8"})
+        EXPECT_TRUE(engine::LogCapture::contains(std::string("picture-sizes.txt ") + bad)) << bad;
+    EXPECT_FALSE(engine::LogCapture::contains("line 3"));
+}
+
+TEST_F(TextureCacheTest, SizeTableIsReadAgainAfterTheCacheIsEmptied) {
+    auto& cache = engine::TextureCache::getInstance();
+    EXPECT_EQ(cache.addImage("image/later.png")->getPixelsWide(), 0);
+    write("picture-sizes.txt", "image/later.png 30 20\n");
+    EXPECT_EQ(cache.addImage("image/later.png")->getPixelsWide(), 0);  // cached as it was
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.addImage("image/later.png")->getPixelsWide(), 30);
+}
+
 }  // namespace
