@@ -1,6 +1,5 @@
 #include "Classes/framework/RkNetWorkScene.h"
 
-#include "Classes/Utility/RkUtility.h"
 #include "Classes/framework/RkDialogReconnection.h"
 #include "Classes/framework/RkPendingRequestStore.h"
 #include "Classes/framework/RkViewWaiting.h"
@@ -18,7 +17,8 @@ void showNotice(const std::string& text, bool isKey) {
 }
 
 // A reply the game can read is an object whose "code", when present, is an
-// integer and whose "msg", when present, is a text.
+// integer. "msg" is read only from a refusal, so only there must it be a
+// text.
 bool isReadableReply(const rapidjson::Document& doc) {
     if (!doc.IsObject()) {
         return false;
@@ -27,9 +27,17 @@ bool isReadableReply(const rapidjson::Document& doc) {
     if (code != doc.MemberEnd() && !code->value.IsInt()) {
         return false;
     }
+    if (code != doc.MemberEnd() && code->value.GetInt() == 1) {
+        return true;
+    }
     auto msg = doc.FindMember("msg");
     return msg == doc.MemberEnd() || msg->value.IsString();
 }
+
+// Tags only have to tell this run's requests apart; a counter never
+// repeats, where a random number would now and then overwrite the stored
+// address and body of a request still in flight.
+unsigned long long s_lastRequestNumber = 0;
 }  // namespace
 
 RkNetWorkScene* RkNetWorkScene::getNetWorkScene() {
@@ -42,7 +50,7 @@ std::string RkNetWorkScene::SendMsg(const std::string& url, const std::string& b
     request->setUrl(url);
     request->setBody(body);
     request->setCallback(this, &RkNetWorkScene::onHttpRequestCompleted);
-    std::string tag = tagPrefix + "_" + std::to_string(RkUtility::random(1, 10000000));
+    std::string tag = tagPrefix + "_" + std::to_string(++s_lastRequestNumber);
     request->setTag(tag);
     RkPendingRequestStore::getStore().remember(tag, url, body);
     engine::HttpClient::getInstance().send(request);

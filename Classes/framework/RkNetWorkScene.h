@@ -32,9 +32,9 @@ public:
 
     RkEventHandlerBase& getReplyEventSource() { return _replyEvents; }
 
-    // Posts body to url, tagged "<tagPrefix>_<1..10000000>", and keeps url
-    // and body in the pending-request store until the reply is handled.
-    // Returns the tag.
+    // Posts body to url, tagged "<tagPrefix>_<n>" with n counting the run's
+    // requests from 1, and keeps url and body in the pending-request store
+    // until the reply is handled. Returns the tag.
     std::string SendMsg(const std::string& url, const std::string& body,
                         const std::string& tagPrefix = "");
 

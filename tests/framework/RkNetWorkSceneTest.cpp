@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Classes/Utility/RkMD5.h"
+#include "Classes/Utility/RkRandomSource.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkDialogReconnection.h"
 #include "Classes/framework/RkPendingRequestStore.h"
@@ -144,7 +145,10 @@ TEST_F(RkNetWorkSceneTest, ReplyTable) {
         {"{\"code\":0,\"msg\":\"X\"}", {"X"}, {}},
         {"{\"code\":0}", {}, {}},
         {"{\"code\":\"1\",\"type\":1}", {"Network error"}, {}},
-        {"{\"code\":1,\"msg\":5,\"type\":1}", {"Network error"}, {}},
+        {"{\"code\":0,\"msg\":5}", {"Network error"}, {}},
+        // "msg" is read only from a refusal.
+        {"{\"code\":1,\"msg\":5,\"type\":1}", {}, {1}},
+        {"{\"code\":1,\"msg\":null,\"type\":300044}", {}, {300044}},
         {"{\"code\":1,\"type\":120002,\"value\":\"{}\"}", {}, {120002}},
     };
     for (const Row& row : rows) {
@@ -162,6 +166,31 @@ TEST_F(RkNetWorkSceneTest, ReplyTable) {
         EXPECT_TRUE(reconnectionDialogs().empty()) << row.body;
         game.advanceSeconds(4.5);  // the notices fade away
     }
+}
+
+// The same random draws for each request must not give two requests in
+// flight the same tag: the second would overwrite the first's stored entries.
+TEST_F(RkNetWorkSceneTest, TagsStayUniqueWhateverTheRandomDraws) {
+    ScriptedServer server;
+    server.reply("{\"code\":1,\"type\":7}");
+    // Every draw gives the same number.
+    RkRandomSource::set([](long) {}, [] { return 41L; });
+    std::set<std::string> tags;
+    for (int i = 0; i < 3; ++i) {
+        const std::string tag =
+            RkNetWorkScene::getNetWorkScene()->SendMsg(server.url(), "n=" + std::to_string(i), "p");
+        ASSERT_EQ(tag.rfind("p_", 0), 0u) << tag;
+        EXPECT_GT(std::stoull(tag.substr(2)), 0u) << tag;
+        EXPECT_EQ(RkPendingRequestStore::getStore().bodyOf(tag), "n=" + std::to_string(i));
+        tags.insert(tag);
+    }
+    RkRandomSource::set({}, {});
+    EXPECT_EQ(tags.size(), 3u);
+    EXPECT_EQ(RkPendingRequestStore::getStore().pendingCount(), 3u);
+    ASSERT_TRUE(game.waitUntil([] { return RkGameHarness::networkIdle(); }));
+    game.advanceFrames(1);
+    EXPECT_EQ(counter.types, (std::vector<int>{7, 7, 7}));
+    EXPECT_EQ(RkPendingRequestStore::getStore().pendingCount(), 0u);
 }
 
 TEST_F(RkNetWorkSceneTest, SignedBodyArrivesByteExactWithAFixedClock) {
