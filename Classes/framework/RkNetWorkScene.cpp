@@ -1,5 +1,6 @@
 #include "Classes/framework/RkNetWorkScene.h"
 
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/framework/RkDialogReconnection.h"
 #include "Classes/framework/RkPendingRequestStore.h"
 #include "Classes/framework/RkViewWaiting.h"
@@ -77,10 +78,8 @@ void RkNetWorkScene::onHttpRequestCompleted(engine::HttpClient* /*client*/,
     rapidjson::Document doc;
     doc.Parse(response->getBody().c_str(), response->getBody().size());
     if (doc.HasParseError() || !isReadableReply(doc)) {
-        RkViewWaiting::closeWaiting();
-        showNotice(kNetErrorKey, true);
         store.forget(tag);
-        onRequestNotAnswered(url);
+        treatAsUnreadable(url);
         return;
     }
     auto code = doc.FindMember("code");
@@ -100,6 +99,34 @@ void RkNetWorkScene::onHttpRequestCompleted(engine::HttpClient* /*client*/,
 }
 
 void RkNetWorkScene::onRequestNotAnswered(const std::string& /*url*/) {}
+
+void RkNetWorkScene::treatAsUnreadable(const std::string& url) {
+    RkViewWaiting::closeWaiting();
+    showNotice(kNetErrorKey, true);
+    onRequestNotAnswered(url);
+}
+
+const rapidjson::Document* RkNetWorkScene::getReply(engine::Ref* event) {
+    auto* reply = dynamic_cast<RkNetReplyEvent*>(event);
+    return reply ? reply->getValue() : nullptr;
+}
+
+int RkNetWorkScene::getReplyType(const rapidjson::Value& reply) {
+    if (!reply.IsObject()) {
+        return 0;
+    }
+    auto type = reply.FindMember("type");
+    if (type == reply.MemberEnd()) {
+        return 0;
+    }
+    if (type->value.IsInt()) {
+        return type->value.GetInt();
+    }
+    if (type->value.IsString()) {
+        return RkUtility::convert<int>(type->value.GetString());
+    }
+    return 0;
+}
 
 void RkNetWorkScene::openErrorDialog(const std::string& tag) {
     RkPendingRequestStore& store = RkPendingRequestStore::getStore();

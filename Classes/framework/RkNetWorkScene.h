@@ -41,7 +41,18 @@ public:
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
     void openErrorDialog(const std::string& tag);
 
+    // Reading a good reply in a screen's onNetCallEvent.
+    // The reply document of a reply event; null for any other event.
+    static const rapidjson::Document* getReply(engine::Ref* event);
+    // "type" of the envelope, a number or its decimal text; 0 when absent.
+    static int getReplyType(const rapidjson::Value& reply);
+
 protected:
+    // A good reply that the scene cannot use for the request it waits for:
+    // handled as an unreadable one (indicator closed, "MSG_NET_ERROR",
+    // onRequestNotAnswered(url)).
+    void treatAsUnreadable(const std::string& url);
+
     // A request of this scene that got a reply but no good one (refused,
     // unreadable or missing); url is where it went. Senders that wait for
     // an answer (the start-up sync) go on from here.

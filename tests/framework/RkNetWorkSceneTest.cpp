@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <set>
-#include <thread>
 
 #include "Classes/Utility/RkMD5.h"
 #include "Classes/Utility/RkRandomSource.h"
@@ -21,6 +20,7 @@
 #include "engine/Os.h"
 #include "server/GameServer.h"
 #include "tests/support/RkGameHarness.h"
+#include "tests/support/RkScriptedServer.h"
 
 namespace {
 
@@ -50,53 +50,6 @@ std::vector<RkDialogReconnection*> reconnectionDialogs() {
     }
     return found;
 }
-
-// A loopback server answering every POST with a scripted body, for reply
-// shapes the game server never sends.
-class ScriptedServer {
-public:
-    ScriptedServer() {
-        _http.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _received = req.body;
-            _receivedType = req.get_header_value("Content-Type");
-            res.set_content(_body, "application/json");
-        });
-        _port = _http.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _http.listen_after_bind(); });
-        httplib::Client probe("127.0.0.1", _port);
-        for (int i = 0; i < 200 && !probe.Post("/", "", "text/plain"); ++i) usleep(5000);
-    }
-    ~ScriptedServer() {
-        _http.stop();
-        _thread.join();
-    }
-    void reply(const std::string& body) {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _body = body;
-    }
-    // The bytes and content type of the last request, as they arrived.
-    std::string received() {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _received;
-    }
-    std::string receivedType() {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _receivedType;
-    }
-    std::string url() const {
-        return "http://127.0.0.1:" + std::to_string(_port) + "/simple-server_en/send.do";
-    }
-
-private:
-    httplib::Server _http;
-    std::thread _thread;
-    std::mutex _mutex;
-    std::string _body;
-    std::string _received;
-    std::string _receivedType;
-    int _port = 0;
-};
 
 class RkNetWorkSceneTest : public ::testing::Test {
 protected:
@@ -134,7 +87,7 @@ protected:
 };
 
 TEST_F(RkNetWorkSceneTest, ReplyTable) {
-    ScriptedServer server;
+    RkScriptedServer server;
     struct Row {
         const char* body;
         std::vector<std::string> notices;
@@ -171,7 +124,7 @@ TEST_F(RkNetWorkSceneTest, ReplyTable) {
 // The same random draws for each request must not give two requests in
 // flight the same tag: the second would overwrite the first's stored entries.
 TEST_F(RkNetWorkSceneTest, TagsStayUniqueWhateverTheRandomDraws) {
-    ScriptedServer server;
+    RkScriptedServer server;
     server.reply("{\"code\":1,\"type\":7}");
     // Every draw gives the same number.
     RkRandomSource::set([](long) {}, [] { return 41L; });
@@ -194,7 +147,7 @@ TEST_F(RkNetWorkSceneTest, TagsStayUniqueWhateverTheRandomDraws) {
 }
 
 TEST_F(RkNetWorkSceneTest, SignedBodyArrivesByteExactWithAFixedClock) {
-    ScriptedServer server;
+    RkScriptedServer server;
     server.reply("{\"code\":1,\"type\":300044}");
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
     http->setUserId("10001");
@@ -213,7 +166,7 @@ TEST_F(RkNetWorkSceneTest, SignedBodyArrivesByteExactWithAFixedClock) {
 }
 
 TEST_F(RkNetWorkSceneTest, TransportFailureOpensAReconnectionDialogThatResends) {
-    ScriptedServer server;
+    RkScriptedServer server;
     const std::string dead = deadUrl();
     sendAndSettle(dead, "type=7&msg=a");
     EXPECT_EQ(game.notices(), std::vector<std::string>{"Network error"});
