@@ -18,7 +18,7 @@ const char* const kAutoUnlockKey = "RkUILayout.autoUnlock.";
 RkUILayout::RkUILayout() = default;
 
 RkUILayout::~RkUILayout() {
-    RkInductionData::getRkInductionData()->removeUI(this);
+    RkInductionData::getRkInductionData()->forgetUI(this);
     unCheckInductions();
     unscheduleUpdate();
     releasePendingAutoUnlocks();

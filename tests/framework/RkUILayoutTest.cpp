@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/tutorial/RkInductionData.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -159,6 +160,36 @@ TEST_F(RkUILayoutTest, AutomaticReleaseFiresAndSurvivesTheLayoutGoingAway) {
     game.advanceSeconds(1.0);
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
     game.assertIdle();
+}
+
+// Removal by name takes whichever screen holds the name; a screen that dies
+// takes out only its own entries, under whatever name it registered.
+TEST_F(RkUILayoutTest, TutorialRegistryNeverKeepsADeadScreenNorDropsALiveOne) {
+    RkInductionData* registry = RkInductionData::getRkInductionData();
+    auto registered = [&](const std::string& name) {
+        RkUILayout* layout = loaded("LayerTestBare.csb");
+        layout->setUIName(name);
+        layout->addInductionUI(layout);
+        return layout;
+    };
+
+    RkUILayout* older = registered("Panel");
+    RkUILayout* newer = registered("Panel");
+    older->removeThis();
+    game.advanceFrames(1);  // the older one is destroyed
+    EXPECT_EQ(registry->getUI("Panel"), newer);
+
+    RkUILayout* renamed = registered("Before");
+    renamed->setUIName("After");
+    renamed->removeThis();
+    game.advanceFrames(1);
+    EXPECT_FALSE(registry->existsUI("Before"));
+
+    RkUILayout* stranger = loaded("LayerTestBare.csb");
+    stranger->setUIName("Panel");
+    stranger->removeInductionUI(stranger);
+    EXPECT_FALSE(registry->existsUI("Panel"));
+    EXPECT_EQ(registry->getUICount(), 0u);
 }
 
 }  // namespace
