@@ -1,12 +1,14 @@
 #include "Classes/framework/RkNetWorkScene.h"
 
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkDialogReconnection.h"
 #include "Classes/framework/RkPendingRequestStore.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
+#include "engine/Log.h"
 
 namespace {
 const char* const kNetErrorKey = "MSG_NET_ERROR";
@@ -106,6 +108,17 @@ void RkNetWorkScene::treatAsUnreadable(const std::string& url) {
     onRequestNotAnswered(url);
 }
 
+std::string RkNetWorkScene::sendGameMessage(const RkJsonData& json, int type) {
+    RkNetWorkScene* scene = getNetWorkScene();
+    if (!scene) {
+        engine::log("no network scene to send message %d", type);
+        return std::string();
+    }
+    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
+    return scene->SendMsg(http->getSendUrl(),
+                          http->getSendData(json.toString(), std::to_string(type)), "");
+}
+
 const rapidjson::Document* RkNetWorkScene::getReply(engine::Ref* event) {
     auto* reply = dynamic_cast<RkNetReplyEvent*>(event);
     return reply ? reply->getValue() : nullptr;
@@ -141,4 +154,42 @@ void RkNetWorkScene::openErrorDialog(const std::string& tag) {
         }
     }
     store.forget(tag);
+}
+
+int RkNetWorkScene::getReplyCode(const rapidjson::Value& value) {
+    if (!value.IsObject()) {
+        return 0;
+    }
+    auto code = value.FindMember("code");
+    return code != value.MemberEnd() && code->value.IsInt() ? code->value.GetInt() : 0;
+}
+
+bool RkNetWorkScene::getReplyValue(const rapidjson::Value& reply, rapidjson::Document& out) {
+    if (!reply.IsObject()) {
+        return false;
+    }
+    auto value = reply.FindMember("value");
+    if (value == reply.MemberEnd()) {
+        return false;
+    }
+    if (value->value.IsString()) {
+        return RkJsonData::convertJson(
+                   out, std::string(value->value.GetString(), value->value.GetStringLength())) &&
+               out.IsObject();
+    }
+    if (!value->value.IsObject()) {
+        return false;
+    }
+    out.CopyFrom(value->value, out.GetAllocator());
+    return true;
+}
+
+std::string RkNetWorkScene::getReplyText(const rapidjson::Value& value, const char* key) {
+    if (!value.IsObject()) {
+        return std::string();
+    }
+    auto member = value.FindMember(key);
+    return member != value.MemberEnd() && member->value.IsString()
+               ? std::string(member->value.GetString(), member->value.GetStringLength())
+               : std::string();
 }
