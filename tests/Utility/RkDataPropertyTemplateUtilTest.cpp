@@ -124,7 +124,7 @@ TEST_F(RollingTest, SpendingDownToZeroWhileRollingReadsZero) {
         std::vector<int> spends;  // negative: income
         int expected;
     } cases[] = {
-        {150, {150, 100}, 0},     // the second purchase finds nothing left
+        {150, {150, 100}, 0},  // the second purchase finds nothing left
         {3000, {3000, -500}, 500},
     };
     for (const Case& c : cases) {

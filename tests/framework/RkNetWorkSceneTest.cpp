@@ -10,6 +10,7 @@
 
 #include <set>
 
+#include "Classes/Utility/RkJsonData.h"
 #include "Classes/Utility/RkMD5.h"
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/framework/RkBattleHttpData.h"
@@ -194,6 +195,64 @@ TEST_F(RkNetWorkSceneTest, ReconnectionPlayButtonQuitsWithoutSaving) {
     EXPECT_TRUE(game.tap("btnPlay"));
     EXPECT_TRUE(game.quitRequested());
     EXPECT_FALSE(game.writableExists("user.xml"));
+}
+
+// Every screen reads its replies through these; odd shapes read as absent.
+TEST(RkNetWorkSceneReplyReading, TypeCodeValueAndTextsOfEveryShape) {
+    struct Row {
+        const char* reply;
+        int type;
+        bool hasValue;
+        int code;  // of the value
+        const char* msg;
+    } rows[] = {
+        {"{\"type\":120002,\"value\":\"{\\\"code\\\":1,\\\"msg\\\":\\\"ok\\\"}\"}", 120002, true, 1,
+         "ok"},
+        {"{\"type\":\"300021\",\"value\":{\"code\":2}}", 300021, true, 2, ""},
+        {"{\"type\":7,\"value\":{\"code\":\"1\",\"msg\":5}}", 7, true, 0, ""},
+        {"{\"type\":true,\"value\":\"[1]\"}", 0, false, 0, ""},
+        {"{\"type\":7,\"value\":\"{\\\"code\\\":1\"}", 7, false, 0, ""},
+        {"{\"value\":3}", 0, false, 0, ""},
+        {"[120002]", 0, false, 0, ""},
+    };
+    for (const Row& row : rows) {
+        rapidjson::Document reply;
+        reply.Parse(row.reply);
+        ASSERT_FALSE(reply.HasParseError()) << row.reply;
+        EXPECT_EQ(RkNetWorkScene::getReplyType(reply), row.type) << row.reply;
+        rapidjson::Document value;
+        EXPECT_EQ(RkNetWorkScene::getReplyValue(reply, value), row.hasValue) << row.reply;
+        if (!row.hasValue) continue;
+        EXPECT_EQ(RkNetWorkScene::getReplyCode(value), row.code) << row.reply;
+        EXPECT_EQ(RkNetWorkScene::getReplyText(value, "msg"), row.msg) << row.reply;
+    }
+    rapidjson::Document doc;
+    RkNetReplyEvent replyEvent(&doc);
+    RkAutoDataEvent<int> otherEvent(1);
+    EXPECT_EQ(RkNetWorkScene::getReply(&replyEvent), &doc);
+    EXPECT_EQ(RkNetWorkScene::getReply(&otherEvent), nullptr);
+    EXPECT_EQ(RkNetWorkScene::getReply(nullptr), nullptr);
+}
+
+TEST_F(RkNetWorkSceneTest, AGameMessageIsSignedAndSentToTheSendAddress) {
+    RkScriptedServer server;
+    server.reply("{\"code\":1,\"type\":300046}");
+    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
+    http->setServerBaseUrl(server.baseUrl());
+    http->setUserId("10001");
+    http->setSignValue("abc123");
+    engine::os::setNow(1700000000);
+    RkJsonData json;
+    json.add("n", 1);
+    const std::string tag = RkNetWorkScene::sendGameMessage(json, 300046);
+    EXPECT_FALSE(tag.empty());
+    ASSERT_TRUE(game.waitUntil([] { return RkGameHarness::networkIdle(); }));
+    game.advanceFrames(1);
+    EXPECT_EQ(server.hits("/simple-server_en/send.do"), 1);
+    EXPECT_EQ(server.received(), http->getSendData("{\"n\":1}", "300046"));
+    EXPECT_EQ(counter.types, std::vector<int>{300046});
+    http->setUserId("");
+    http->setSignValue("");
 }
 
 // Registers a player on the stand-in server the way the login view does and

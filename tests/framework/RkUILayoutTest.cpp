@@ -92,6 +92,34 @@ TEST_F(RkUILayoutTest, BindingLogsAMissingButtonAndBindsTheRest) {
     EXPECT_EQ(taps, 1);
 }
 
+// A text is not a button: bindButton refuses it, bindWidget binds it
+// without the pressed zoom; an empty handler only makes it take touches.
+TEST_F(RkUILayoutTest, AnyTouchableWidgetBindsThroughBindWidget) {
+    RkUILayout* layout = loaded("LayerTestView.csb");
+    int taps = 0;
+    auto handler = [&](engine::Ref*, engine::ui::TouchEventType t) {
+        if (t == engine::ui::TouchEventType::Ended) ++taps;
+    };
+    engine::LogCapture::clear();
+    EXPECT_EQ(layout->bindButton("Same", handler), nullptr);
+    EXPECT_TRUE(engine::LogCapture::contains("don't find ##var\r"));
+    engine::LogCapture::clear();
+    EXPECT_EQ(layout->bindWidget("missing", handler), nullptr);
+    EXPECT_TRUE(engine::LogCapture::contains("don't find ##var\r"));
+
+    engine::ui::Widget* text = layout->bindWidget("Same", handler);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isTouchEnabled());
+    game.advanceFrames(1);
+    EXPECT_TRUE(game.tap("Same"));
+    EXPECT_EQ(taps, 1);
+
+    engine::ui::Widget* blocker = layout->bindWidget("TestView", nullptr);
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_TRUE(blocker->isTouchEnabled());
+    EXPECT_EQ(layout->findWidget<engine::ui::Text>("Same"), text);
+}
+
 TEST_F(RkUILayoutTest, CurrButtonMovesTheHighlight) {
     RkUILayout* layout = loaded("LayerTestView.csb");
     auto* a = dynamic_cast<engine::ui::Button*>(layout->findInChildByName("btnA"));
