@@ -74,7 +74,7 @@ TEST_F(RkUILayoutTest, LoadTakesTheRootSizeAndFindsWidgetsByName) {
     EXPECT_EQ(layout->findChildByName("group", "nothing", nullptr), nullptr);
 }
 
-TEST_F(RkUILayoutTest, BindingLogsAMissingButtonAndBindsTheRest) {
+TEST_F(RkUILayoutTest, BindingLogsAMissingWidgetAndBindsTheRest) {
     RkUILayout* layout = loaded("LayerTestView.csb");
     int taps = 0;
     auto handler = [&](engine::Ref*, engine::ui::TouchEventType t) {
@@ -90,34 +90,23 @@ TEST_F(RkUILayoutTest, BindingLogsAMissingButtonAndBindsTheRest) {
     game.advanceFrames(1);
     EXPECT_TRUE(game.tap("btnA"));
     EXPECT_EQ(taps, 1);
-}
 
-// A text is not a button: bindButton refuses it, bindWidget binds it
-// without the pressed zoom; an empty handler only makes it take touches.
-TEST_F(RkUILayoutTest, AnyTouchableWidgetBindsThroughBindWidget) {
-    RkUILayout* layout = loaded("LayerTestView.csb");
-    int taps = 0;
-    auto handler = [&](engine::Ref*, engine::ui::TouchEventType t) {
-        if (t == engine::ui::TouchEventType::Ended) ++taps;
-    };
+    // A text is not a button: bindWidget binds it, without the pressed zoom.
     engine::LogCapture::clear();
     EXPECT_EQ(layout->bindButton("Same", handler), nullptr);
     EXPECT_TRUE(engine::LogCapture::contains("don't find ##var\r"));
     engine::LogCapture::clear();
     EXPECT_EQ(layout->bindWidget("missing", handler), nullptr);
     EXPECT_TRUE(engine::LogCapture::contains("don't find ##var\r"));
-
     engine::ui::Widget* text = layout->bindWidget("Same", handler);
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->isTouchEnabled());
-    game.advanceFrames(1);
+    EXPECT_EQ(layout->findWidget<engine::ui::Text>("Same"), text);
     EXPECT_TRUE(game.tap("Same"));
-    EXPECT_EQ(taps, 1);
-
+    EXPECT_EQ(taps, 2);
+    // An empty handler only makes the widget take touches.
     engine::ui::Widget* blocker = layout->bindWidget("TestView", nullptr);
     ASSERT_NE(blocker, nullptr);
     EXPECT_TRUE(blocker->isTouchEnabled());
-    EXPECT_EQ(layout->findWidget<engine::ui::Text>("Same"), text);
 }
 
 TEST_F(RkUILayoutTest, CurrButtonMovesTheHighlight) {
