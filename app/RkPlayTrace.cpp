@@ -165,13 +165,12 @@ void RkPlayTrace::detach() {
 }
 
 void RkPlayTrace::onReply(engine::Ref* event) {
-    auto* reply = dynamic_cast<RkNetReplyEvent*>(event);
-    if (!reply || !reply->getValue()) return;
+    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
+    if (!reply) return;
     // The request of this reply is in the server's log by now; show it first.
     pollRequests();
-    const rapidjson::Document& doc = *reply->getValue();
-    auto type = doc.FindMember("type");
-    int code = type != doc.MemberEnd() && type->value.IsInt() ? type->value.GetInt() : 0;
+    const rapidjson::Document& doc = *reply;
+    int code = RkNetWorkScene::getReplyType(doc);
     ++_replies[code];
     auto value = doc.FindMember("value");
     if (value != doc.MemberEnd() && value->value.IsArray()) {

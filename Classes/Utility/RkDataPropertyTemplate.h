@@ -94,7 +94,10 @@ private:
     tinyxml2::XMLElement* _element = nullptr;
     T* _object = nullptr;
     RkRollingDisplay* _util = nullptr;
+    // The value a roll is heading for; read while parked, whatever it is
+    // (0 included: money spent down to nothing must read as nothing).
     int _target = 0;
+    bool _parked = false;
 };
 
 template <class T>
@@ -121,7 +124,7 @@ void RkDataPropertyTemplate<T>::bind(tinyxml2::XMLElement* element, const char* 
 template <class T>
 T RkDataPropertyTemplate<T>::get() const {
     if constexpr (std::is_same<T, int>::value) {
-        if (_util && _target != 0) return _target;
+        if (_util && _parked) return _target;
     }
     return RkXmlValueCodec<T>::read(RkXmlValue::attributeText(_element, _attName.c_str()));
 }
@@ -131,6 +134,7 @@ void RkDataPropertyTemplate<T>::set(const T& v) {
     if constexpr (std::is_same<T, int>::value) {
         if (_util) {
             _target = v;
+            _parked = true;
             _util->setValue(true);
             return;
         }
@@ -165,6 +169,7 @@ void RkDataPropertyTemplate<T>::utilRelease() {
     _util = nullptr;
     int target = _target;
     _target = 0;
+    _parked = false;
     bool rolling = util->isRolling();
     util->setValue(false);
     if (rolling) write(target);

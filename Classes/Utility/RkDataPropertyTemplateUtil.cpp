@@ -32,4 +32,5 @@ void RkDataPropertyTemplate<int>::createUtil(engine::Node* hostNode) {
     hostNode->addChild(util);
     _util = util;
     _target = RkXmlValueCodec<int>::read(RkXmlValue::attributeText(_element, _attName.c_str()));
+    _parked = true;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 RkEventHandlerBase::~RkEventHandlerBase() {
-    release();
+    releaseAllEvents();
 }
 
 void RkEventHandlerBase::drop(RkEvent* event) {
@@ -32,7 +32,7 @@ void RkEventHandlerBase::releaseEvent(engine::Ref* target) {
     for (RkEvent* event : dropped) drop(event);
 }
 
-void RkEventHandlerBase::release() {
+void RkEventHandlerBase::releaseAllEvents() {
     std::vector<RkEvent*> dropped;
     dropped.swap(_events);
     for (RkEvent* event : dropped) drop(event);

@@ -27,9 +27,10 @@ public:
     }
     void removeEvent(RkEvent* handle);
     void releaseEvent(engine::Ref* target);
-    // Drops every subscription. This hides the engine's reference release:
-    // a source made with new is given back with delete.
-    void release();
+    // Drops every subscription. Named apart from the engine's release(),
+    // which keeps its meaning, so a source held through a counted pointer
+    // is given back like any other engine object.
+    void releaseAllEvents();
 
     // Calls the subscriptions present when the raise starts, in order. One
     // dropped during the raise is not called after that; the source itself

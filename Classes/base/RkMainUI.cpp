@@ -63,15 +63,6 @@ const char* const kTipNodes[] = {"GAME_PEOPLES", "GAME_AMMOS", "GAME_OIL", "GAME
 RkUserData* user() {
     return RkUserData::getRkUserData();
 }
-
-// "type" of a reply envelope, sent as a number or as its decimal text.
-int replyType(const rapidjson::Value& doc) {
-    auto type = doc.FindMember("type");
-    if (type == doc.MemberEnd()) return 0;
-    if (type->value.IsInt()) return type->value.GetInt();
-    if (type->value.IsString()) return RkUtility::convert<int>(type->value.GetString());
-    return 0;
-}
 }  // namespace
 
 RkMainUI* RkMainUI::create() {
@@ -213,16 +204,6 @@ void RkMainUI::setUpMap() {
     map->jumpToPercentVertical(20);
 }
 
-void RkMainUI::bindWidget(const std::string& name, TouchCallback handler) {
-    auto* widget = dynamic_cast<engine::ui::Widget*>(findInChildByName(name));
-    if (!widget) {
-        engine::log("don't find ##var\r");
-        return;
-    }
-    widget->setTouchEnabled(true);
-    widget->addTouchEventListener(std::move(handler));
-}
-
 void RkMainUI::bindEvent() {
     using engine::ui::TouchEventType;
     auto soundThen = [](std::function<void()> action) {
@@ -288,12 +269,7 @@ void RkMainUI::bindEvent() {
         bindWidget(name,
                    [this](engine::Ref* sender, TouchEventType type) { onClickTip(sender, type); });
     }
-    if (auto* blocker =
-            dynamic_cast<engine::ui::Widget*>(findInChildByName("bottomFunBackground"))) {
-        blocker->setTouchEnabled(true);
-    } else {
-        engine::log("don't find ##var\r");
-    }
+    bindWidget("bottomFunBackground", nullptr);  // blocks the touches under the bar
     for (const BuildingButton& button : buildingButtons()) {
         bindButton(button.node, [this, &button](engine::Ref*, TouchEventType type) {
             onClickBuilding(button, type);
@@ -532,43 +508,24 @@ void RkMainUI::onBottomActionPlayEndEvent() {
 // ---- legion state ----
 
 void RkMainUI::netGetUserLegionState() {
-    RkNetWorkScene* scene = RkNetWorkScene::getNetWorkScene();
-    if (!scene) {
-        engine::log("home: no network scene to ask for the legion state");
-        return;
-    }
-    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
-    scene->SendMsg(http->getSendUrl(),
-                   http->getSendData(RkJsonData().toString(), std::to_string(kLegionStateType)),
-                   "");
+    if (RkNetWorkScene::sendGameMessage(RkJsonData(), kLegionStateType).empty()) return;
     RkViewWaiting::showWaiting();
 }
 
 void RkMainUI::onNetCallEvent(engine::Ref* event) {
     RkViewWaiting::closeWaiting();
-    auto* reply = dynamic_cast<RkNetReplyEvent*>(event);
-    if (!reply || !reply->getValue() || !reply->getValue()->IsObject()) return;
-    const rapidjson::Document& doc = *reply->getValue();
-    if (replyType(doc) != kLegionStateType) return;
-    auto member = doc.FindMember("value");
+    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
+    if (!reply || RkNetWorkScene::getReplyType(*reply) != kLegionStateType) return;
     rapidjson::Document value;
-    if (member != doc.MemberEnd() && member->value.IsString()) {
-        value.Parse(member->value.GetString(), member->value.GetStringLength());
-    } else if (member != doc.MemberEnd()) {
-        value.CopyFrom(member->value, value.GetAllocator());
-    }
-    if (value.HasParseError() || !value.IsObject()) {
+    if (!RkNetWorkScene::getReplyValue(*reply, value)) {
         engine::log("home: the legion state reply has no readable value");
         return;
     }
-    auto code = value.FindMember("code");
-    if (code != value.MemberEnd() && code->value.IsInt() && code->value.GetInt() == 1) {
+    if (RkNetWorkScene::getReplyCode(value) == 1) {
         onNetCallGetUserLegionStateEvent(value);
         return;
     }
-    auto msg = value.FindMember("msg");
-    showNotice(1, msg != value.MemberEnd() && msg->value.IsString() ? msg->value.GetString() : "",
-               false);
+    showNotice(1, RkNetWorkScene::getReplyText(value, "msg"), false);
 }
 
 void RkMainUI::onNetCallGetUserLegionStateEvent(const rapidjson::Value& value) {

@@ -127,7 +127,6 @@ public:
 private:
     void setUpMap();
     void bindEvent();
-    void bindWidget(const std::string& name, TouchCallback handler);
     void bindDataEvents();
     void releaseDataEvents();
     void loadData();

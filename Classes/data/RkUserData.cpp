@@ -26,7 +26,6 @@
 #include "Classes/data/RkUserStateBase.h"
 #include "Classes/data/RkUserTank.h"
 #include "Classes/data/RkUserWeapon.h"
-#include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -298,35 +297,24 @@ RK_BUILDING_HANDLERS(Factory)
 RK_BUILDING_HANDLERS(Skill)
 #undef RK_BUILDING_HANDLERS
 
-namespace {
-
-void sendNotice(const RkJsonData& body, const char* type) {
-    RkNetWorkScene* scene = RkNetWorkScene::getNetWorkScene();
-    if (!scene) return;
-    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
-    scene->SendMsg(http->getSendUrl(), http->getSendData(body.toStringByObject(), type), "");
-}
-
-}  // namespace
-
 void RkUserData::netProductionEnd(const std::string& unitName) {
     RkJsonData body;
     body.add("name", unitName);
     body.add("count", 1);
     body.add("type", 1);
-    sendNotice(body, "120005");
+    RkNetWorkScene::sendGameMessage(body, 120005);
 }
 
 void RkUserData::netBuildUpgradeEnd(const std::string& buildName) {
     RkJsonData body;
     body.add("name", buildName);
-    sendNotice(body, "100003");
+    RkNetWorkScene::sendGameMessage(body, 100003);
 }
 
 void RkUserData::netSuperRecoverHpEnd(const std::string& title) {
     RkJsonData body;
     body.add("title", title);
-    sendNotice(body, "130003");
+    RkNetWorkScene::sendGameMessage(body, 130003);
 }
 
 bool RkUserData::SaveUserData() {

@@ -6,6 +6,7 @@
 #include "Classes/framework/RkDialogByExit.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNormalScene.h"
+#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWebView.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkViewLogo.h"
@@ -14,7 +15,9 @@
 namespace {
 RkApplication* s_application = nullptr;
 RkDialogByExit* s_dialogExit = nullptr;
-const int kExitDialogZ = 350000;
+// Above the waiting indicator, which swallows every touch: the player must
+// be able to answer the exit dialog while a request is under way.
+const int kExitDialogZ = RkViewWaiting::kZOrder + 1;
 
 // What the player record asks of the screens: notices on the running
 // scene.

@@ -71,27 +71,36 @@ void RkNormalScene::loadScene() {
 }
 
 void RkNormalScene::getVersion(engine::Ref* /*event*/) {
+    _awaitedType = kFileListType;
     SendMsg(RkBattleHttpData::getHttpData()->getVersionUrl(), "", "");
     removeChildByTag(kLogoTag, true);
     RkViewWaiting::showWaiting();
 }
 
 void RkNormalScene::onNetCallEvent(engine::Ref* event) {
-    auto* reply = dynamic_cast<RkNetReplyEvent*>(event);
-    if (!reply || !reply->getValue()) {
+    const rapidjson::Document* doc = getReply(event);
+    if (!doc || _awaitedType == 0) {
         return;
     }
-    const rapidjson::Document& doc = *reply->getValue();
-    auto type = doc.FindMember("type");
-    if (type == doc.MemberEnd() || !type->value.IsInt()) {
+    const int awaited = _awaitedType;
+    const int type = getReplyType(*doc);
+    if (type != awaited) {
+        // The sync has one request out at a time, so this is its answer; one
+        // that names no or another message cannot be used and must not leave
+        // the sync waiting for good.
+        engine::log("data-file request %d answered as %d; going on without it", awaited, type);
+        treatAsUnreadable(awaited == kFileListType
+                              ? RkBattleHttpData::getHttpData()->getVersionUrl()
+                              : RkBattleHttpData::getHttpData()->getFileUrl());
         return;
     }
-    if (type->value.GetInt() == 200001) {
+    _awaitedType = 0;
+    if (type == kFileListType) {
         static const rapidjson::Value kNone;
-        auto value = doc.FindMember("value");
-        onFileList(value == doc.MemberEnd() ? kNone : value->value);
-    } else if (type->value.GetInt() == 200002) {
-        onFileContent(doc);
+        auto value = doc->FindMember("value");
+        onFileList(value == doc->MemberEnd() ? kNone : value->value);
+    } else {
+        onFileContent(*doc);
     }
 }
 
@@ -152,6 +161,7 @@ void RkNormalScene::onFileContent(const rapidjson::Document& reply) {
 }
 
 void RkNormalScene::onRequestNotAnswered(const std::string& url) {
+    _awaitedType = 0;
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
     if (url == http->getVersionUrl()) {
         _list.clear();
@@ -204,6 +214,7 @@ void RkNormalScene::compareFile(const RkXmlVersion& entry) {
     if (localVersion != entry.version || (inWritable && !entry.md5.empty())) {
         _savePath = files.getWritablePath() + entry.name;
         if (RkNetWorkScene* scene = getNetWorkScene()) {
+            _awaitedType = kFileContentType;
             scene->SendMsg(RkBattleHttpData::getHttpData()->getFileUrl(),
                            fileRequestBody(entry.name), "");
             return;

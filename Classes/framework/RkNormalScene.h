@@ -25,8 +25,9 @@ struct RkXmlVersion {
 // nowhere locally, or whose name is not a bare file name, is skipped. A
 // download is saved only when it parses as XML, and by an atomic replace,
 // so a bad download never overwrites a good copy. A refused or unreadable
-// reply never stalls the sync: a file keeps its local copy, and a failed
-// list goes on to the login scene with the local files.
+// reply, or a good one of another message type, never stalls the sync: a
+// file keeps its local copy, and a failed list goes on to the login scene
+// with the local files.
 class RkNormalScene : public RkNetWorkScene {
 public:
     // What the scene needs of the logo view: the view (created, not yet
@@ -41,6 +42,8 @@ public:
     static void setLogoCreator(LogoCreator creator);
 
     static constexpr int kLogoTag = 1000;
+    static constexpr int kFileListType = 200001;
+    static constexpr int kFileContentType = 200002;
 
     static RkNormalScene* create();
     RkNormalScene();
@@ -74,5 +77,8 @@ private:
     int _count = 0;
     int _nextIndex = 0;
     std::vector<std::unique_ptr<RkXmlVersion>> _list;
+    // The message type of the request out (0: none); a good reply of any
+    // other type counts as an unreadable one.
+    int _awaitedType = 0;
     bool _leaving = false;
 };

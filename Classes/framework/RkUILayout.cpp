@@ -18,7 +18,7 @@ const char* const kAutoUnlockKey = "RkUILayout.autoUnlock.";
 RkUILayout::RkUILayout() = default;
 
 RkUILayout::~RkUILayout() {
-    RkInductionData::getRkInductionData()->removeUI(this);
+    RkInductionData::getRkInductionData()->forgetUI(this);
     unCheckInductions();
     unscheduleUpdate();
     releasePendingAutoUnlocks();
@@ -110,15 +110,31 @@ engine::Node* RkUILayout::findInChildByName(engine::Node* node, const std::strin
 }
 
 engine::ui::Button* RkUILayout::bindButton(const std::string& name, TouchCallback handler) {
-    auto* button = dynamic_cast<engine::ui::Button*>(findInChildByName(name));
-    if (!button) {
-        engine::log("don't find ##var\r");
-        return nullptr;
+    auto* button = findWidget<engine::ui::Button>(name);
+    if (button) {
+        bindTouch(button, std::move(handler));
+        button->setPressedActionEnabled(true);
     }
-    button->setTouchEnabled(true);
-    button->addTouchEventListener(std::move(handler));
-    button->setPressedActionEnabled(true);
     return button;
+}
+
+engine::ui::Widget* RkUILayout::bindWidget(const std::string& name, TouchCallback handler) {
+    auto* widget = findWidget<engine::ui::Widget>(name);
+    if (widget) {
+        bindTouch(widget, std::move(handler));
+    }
+    return widget;
+}
+
+void RkUILayout::bindTouch(engine::ui::Widget* widget, TouchCallback handler) {
+    widget->setTouchEnabled(true);
+    if (handler) {
+        widget->addTouchEventListener(std::move(handler));
+    }
+}
+
+void RkUILayout::logMissingWidget() {
+    engine::log("don't find ##var\r");
 }
 
 void RkUILayout::removeThis() {
@@ -154,8 +170,7 @@ void RkUILayout::setListViewTouchListener(TouchCallback callback, const engine::
     button->setName("btnTouch");
     button->setPosition(0.f, 0.f);
     button->setAnchorPoint(engine::Vec2(0.f, 0.f));
-    button->setTouchEnabled(true);
-    button->addTouchEventListener(std::move(callback));
+    bindTouch(button, std::move(callback));
     addChild(button, 1000);
     _listTouchButton = button;
 }

@@ -15,8 +15,8 @@
 // setJsonName and the tutorial name with setUIName), call loadJsonWithUI()
 // and add it to its parent (either order). loadJsonWithUI() loads the file
 // (an empty json name gives an empty layout), adds the root as child and
-// calls onAfterLoadJsonWithUI(root), where subclasses find their widgets and
-// bind handlers with bindButton().
+// calls onAfterLoadJsonWithUI(root), where subclasses find their widgets
+// (findWidget) and bind handlers (bindButton, bindWidget).
 //
 // Touch lock: one process-wide signed counter, not clamped. lockTouch adds 1,
 // unlockTouch subtracts 1; the engine's input dispatcher (touches and keys)
@@ -67,6 +67,20 @@ public:
     // touches, gives it the handler and the pressed zoom; a missing button
     // is logged ("don't find ##var\r") and null is returned.
     engine::ui::Button* bindButton(const std::string& name, TouchCallback handler);
+    // The same for any touchable widget (an image, a panel, a text), without
+    // the pressed zoom. An empty handler only makes the widget take touches,
+    // so it blocks what lies under it.
+    engine::ui::Widget* bindWidget(const std::string& name, TouchCallback handler);
+    // Touches on and the handler, for a widget made in code.
+    static void bindTouch(engine::ui::Widget* widget, TouchCallback handler);
+    // The widget of that name and kind, depth-first from the root; a missing
+    // one, or one of another kind, is logged ("don't find ##var\r").
+    template <class T>
+    T* findWidget(const std::string& name) const {
+        T* widget = dynamic_cast<T*>(findInChildByName(name));
+        if (!widget) logMissingWidget();
+        return widget;
+    }
 
     void removeThis();
     // Positions the layout so its content stands in the middle of the window.
@@ -88,6 +102,7 @@ public:
     static void resetLockTouchNum();
 
 private:
+    static void logMissingWidget();
     void releasePendingAutoUnlocks();
 
     RkString _uiName;

@@ -127,6 +127,10 @@ void RkViewBase::navPage(RkViewBaseType type, bool force) {
 }
 
 void RkViewBase::onNavCloseView(RkViewBaseType type) {
+    // A page change during an opening or an earlier page-out takes over the
+    // timeline's end callback, so the lock that clip holds is released here.
+    releaseAnimationLockOf(_opening);
+    releaseAnimationLockOf(_pagingOut);
     const std::string pageOut = getActionName(3);
     viewType.set(type);
     if (_timeline && _timeline->hasClip(pageOut)) {

@@ -9,8 +9,6 @@
 #include "engine/Sprite.h"
 
 namespace {
-const int kWaitingZ = 9999999;
-
 RkViewWaiting* findWaiting(RkGameSceneBase* scene) {
     if (!scene) {
         return nullptr;
@@ -44,7 +42,7 @@ void RkViewWaiting::showWaiting() {
         return;
     }
     waiting->loadJsonWithUI();
-    scene->addChild(waiting, kWaitingZ, kTag);
+    scene->addChild(waiting, kZOrder, kTag);
 }
 
 void RkViewWaiting::closeWaiting() {

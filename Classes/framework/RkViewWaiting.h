@@ -13,6 +13,7 @@ class RadialProgress;
 class RkViewWaiting : public RkUILayout {
 public:
     static constexpr int kTag = 5001;
+    static constexpr int kZOrder = 9999999;
 
     static void showWaiting();
     static void closeWaiting();

@@ -81,9 +81,7 @@ void RkWebView::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     back->setName("btnBack");
     back->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     back->setPosition(w - 30, h - 30);
-    back->setTouchEnabled(true);
-    back->addTouchEventListener(
-        [this](engine::Ref* s, engine::ui::TouchEventType t) { onCloseClick(s, t); });
+    bindTouch(back, [this](engine::Ref* s, engine::ui::TouchEventType t) { onCloseClick(s, t); });
     root->addChild(back);
 }
 

@@ -35,8 +35,7 @@ void RkWidgetButton::setListViewTouchListener(TouchCallback callback, const engi
     _button = engine::ui::Button::create(_normal, _pressed, _disabled);
     _button->setAdaptToContent(true);
     _button->setName("btnTouch");
-    _button->setTouchEnabled(true);
-    _button->addTouchEventListener(std::move(callback));
+    bindTouch(_button, std::move(callback));
     _button->setPosition(0.f, 0.f);
     _button->setAnchorPoint(engine::Vec2(0.f, 0.f));
     _button->setPressedActionEnabled(true);

@@ -38,46 +38,6 @@ RkPasswordVault passwordVault() {
     return RkPasswordVault(engine::FileUtils::getInstance().getWritablePath());
 }
 
-int replyType(const rapidjson::Document& doc) {
-    auto type = doc.FindMember("type");
-    return type != doc.MemberEnd() && type->value.IsInt() ? type->value.GetInt() : 0;
-}
-
-int replyCode(const rapidjson::Value& value) {
-    if (!value.IsObject()) return 0;
-    auto code = value.FindMember("code");
-    return code != value.MemberEnd() && code->value.IsInt() ? code->value.GetInt() : 0;
-}
-
-std::string stringMember(const rapidjson::Value& value, const char* key) {
-    if (!value.IsObject()) return std::string();
-    auto member = value.FindMember(key);
-    return member != value.MemberEnd() && member->value.IsString()
-               ? std::string(member->value.GetString(), member->value.GetStringLength())
-               : std::string();
-}
-
-// The reply's "value" is the JSON text of an object for game messages;
-// false when it is not.
-bool parseValueText(const rapidjson::Document& reply, rapidjson::Document& out) {
-    auto value = reply.FindMember("value");
-    if (value == reply.MemberEnd() || !value->value.IsString()) return false;
-    return RkJsonData::convertJson(out, value->value.GetString()) && out.IsObject();
-}
-
-RkNetReplyEvent* asReply(engine::Ref* event) {
-    auto* reply = dynamic_cast<RkNetReplyEvent*>(event);
-    return reply && reply->getValue() ? reply : nullptr;
-}
-
-// A game message to the send address; nothing goes without a network scene.
-void sendGameMessage(const RkJsonData& json, int type) {
-    RkNetWorkScene* scene = RkNetWorkScene::getNetWorkScene();
-    if (!scene) return;
-    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
-    scene->SendMsg(http->getSendUrl(), http->getSendData(json.toString(), std::to_string(type)),
-                   "");
-}
 }  // namespace
 
 RkViewLogin* RkViewLogin::create() {
@@ -281,11 +241,11 @@ void RkViewLogin::netRegit(const std::string& userName, const std::string& passw
 }
 
 void RkViewLogin::onNetCallEvent(engine::Ref* event) {
-    RkNetReplyEvent* reply = asReply(event);
+    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
     if (!reply) return;
     RkViewWaiting::closeWaiting();
-    const rapidjson::Document& doc = *reply->getValue();
-    switch (replyType(doc)) {
+    const rapidjson::Document& doc = *reply;
+    switch (RkNetWorkScene::getReplyType(doc)) {
         case kLoginType:
             onNetCallLoginEvent(event);
             break;
@@ -304,10 +264,12 @@ void RkViewLogin::onNetCallEvent(engine::Ref* event) {
 }
 
 bool RkViewLogin::applyAccountReply(const rapidjson::Document& reply) {
-    if (replyCode(reply) == 0) return false;
+    if (RkNetWorkScene::getReplyCode(reply) == 0) return false;
     auto value = reply.FindMember("value");
-    const std::string id = value != reply.MemberEnd() ? stringMember(value->value, "id") : "";
-    const std::string sign = value != reply.MemberEnd() ? stringMember(value->value, "sign") : "";
+    const std::string id =
+        value != reply.MemberEnd() ? RkNetWorkScene::getReplyText(value->value, "id") : "";
+    const std::string sign =
+        value != reply.MemberEnd() ? RkNetWorkScene::getReplyText(value->value, "sign") : "";
     if (id.empty() || sign.empty()) {
         engine::log("login view: the account reply carries no usable record");
         showNotice(kBrokenReplyKey, true);
@@ -338,8 +300,8 @@ bool RkViewLogin::applyAccountReply(const rapidjson::Document& reply) {
 }
 
 void RkViewLogin::onNetCallLoginEvent(engine::Ref* event) {
-    RkNetReplyEvent* reply = asReply(event);
-    if (!reply || !applyAccountReply(*reply->getValue())) return;
+    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
+    if (!reply || !applyAccountReply(*reply)) return;
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
     RkJniHelper::getHelper()->loginChatServer(
         http->getUserId(), RkUserData::getRkUserData()->nickname.getString(), _passwordHash);
@@ -347,8 +309,8 @@ void RkViewLogin::onNetCallLoginEvent(engine::Ref* event) {
 }
 
 void RkViewLogin::onNetCallRegitEvent(engine::Ref* event) {
-    RkNetReplyEvent* reply = asReply(event);
-    if (!reply || !applyAccountReply(*reply->getValue())) return;
+    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
+    if (!reply || !applyAccountReply(*reply)) return;
     if (auto* name = dynamic_cast<engine::ui::TextField*>(findInChildByName("txtInputName"))) {
         name->setString(RkUserData::getRkUserData()->nickname.getString());
     }
@@ -364,14 +326,15 @@ void RkViewLogin::onClickRegetNicknameEvent(engine::Ref* /*sender*/,
 }
 
 void RkViewLogin::regetNickname() {
-    sendGameMessage(RkJsonData(), kRandomNicknameType);
+    RkNetWorkScene::sendGameMessage(RkJsonData(), kRandomNicknameType);
 }
 
 void RkViewLogin::onNetCallRegetNicknameEvent(const rapidjson::Document& reply) {
     rapidjson::Document value;
-    if (!parseValueText(reply, value) || replyCode(value) == 0) return;
+    if (!RkNetWorkScene::getReplyValue(reply, value) || RkNetWorkScene::getReplyCode(value) == 0)
+        return;
     if (auto* name = dynamic_cast<engine::ui::TextField*>(findInChildByName("txtInputName"))) {
-        name->setString(stringMember(value, "Name"));
+        name->setString(RkNetWorkScene::getReplyText(value, "Name"));
     }
 }
 
@@ -394,17 +357,17 @@ void RkViewLogin::resetNickname() {
     if (RkUserData* user = RkUserData::peekRkUserData()) {
         user->nickname.set(RkStringStruct(nickname));
     }
-    sendGameMessage(json, kSetNicknameType);
+    RkNetWorkScene::sendGameMessage(json, kSetNicknameType);
 }
 
 void RkViewLogin::onNetCallResetNicknameEvent(const rapidjson::Document& reply) {
     rapidjson::Document value;
-    if (!parseValueText(reply, value)) {
+    if (!RkNetWorkScene::getReplyValue(reply, value)) {
         showNotice(kBrokenReplyKey, true);
         return;
     }
-    if (replyCode(value) == 0) {
-        showNotice(stringMember(value, "msg"), false);
+    if (RkNetWorkScene::getReplyCode(value) == 0) {
+        showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;
     }
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();

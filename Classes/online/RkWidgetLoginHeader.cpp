@@ -3,7 +3,6 @@
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkString.h"
 #include "Classes/Utility/RkUtility.h"
-#include "engine/Log.h"
 #include "engine/ui/ImageView.h"
 
 RkWidgetLoginHeader* RkWidgetLoginHeader::create() {
@@ -23,13 +22,7 @@ void RkWidgetLoginHeader::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
 }
 
 void RkWidgetLoginHeader::bindEvent() {
-    auto* image = dynamic_cast<engine::ui::Widget*>(findInChildByName("imgHeader"));
-    if (!image) {
-        engine::log("don't find ##var\r");
-        return;
-    }
-    image->setTouchEnabled(true);
-    image->addTouchEventListener([this](engine::Ref* sender, engine::ui::TouchEventType type) {
+    bindWidget("imgHeader", [this](engine::Ref* sender, engine::ui::TouchEventType type) {
         onClickEvent(sender, type);
     });
 }

@@ -26,11 +26,23 @@ void RkInductionData::removeUI(RkUILayout* layout) {
     if (it == _mapUI.end()) {
         return;
     }
+    eraseEntry(it);
+}
+
+RkInductionData::UIMap::iterator RkInductionData::eraseEntry(UIMap::iterator entry) {
+    const std::string name = entry->first;
     engine::log("removeUI name:%s, before _mapUI size:%d", name.c_str(),
                 static_cast<int>(_mapUI.size()));
-    _mapUI.erase(it);
+    UIMap::iterator next = _mapUI.erase(entry);
     engine::log("removeUI name:%s, after  _mapUI size:%d", name.c_str(),
                 static_cast<int>(_mapUI.size()));
+    return next;
+}
+
+void RkInductionData::forgetUI(const RkUILayout* layout) {
+    for (auto it = _mapUI.begin(); it != _mapUI.end();) {
+        it = it->second == layout ? eraseEntry(it) : std::next(it);
+    }
 }
 
 bool RkInductionData::existsUI(const std::string& name) const {

@@ -67,6 +67,7 @@ const RollCase kRollCases[] = {
     {95, 95, {}},
     {1990, 2001, {1991, 2001}},
     {2001, 1990, {2000, 1990}},
+    {150, 0, {140, 130, 120, 110, 100, 0}},
 };
 
 TEST_F(RollingTest, StepsOneDigitEveryTenthOfASecond) {
@@ -75,7 +76,7 @@ TEST_F(RollingTest, StepsOneDigitEveryTenthOfASecond) {
         _changes.seen.clear();
         _money.set(c.to);
         EXPECT_EQ(attribute(), c.from);  // nothing written yet
-        EXPECT_EQ(_money.get(), c.to == 0 ? c.from : c.to);
+        EXPECT_EQ(_money.get(), c.to);
         steps(static_cast<int>(c.events.size()) + 3);
         EXPECT_EQ(_changes.seen, c.events) << c.from << " -> " << c.to;
         EXPECT_EQ(attribute(), c.to);
@@ -115,13 +116,29 @@ TEST_F(RollingTest, UtilReleaseMidRollJumpsToTheTargetOnce) {
     EXPECT_EQ(_changes.seen.size(), 4u);
 }
 
-TEST_F(RollingTest, ParkedZeroReadsTheAttributeWhileRolling) {
-    start(150);
-    _money.set(0);
-    steps(1);
-    EXPECT_EQ(_money.get(), 140);  // a target of 0 is not told apart from none
-    steps(20);
-    EXPECT_EQ(attribute(), 0);
+// Spending reads the value back before each purchase, as the player store
+// does, while the shown number is still rolling.
+TEST_F(RollingTest, SpendingDownToZeroWhileRollingReadsZero) {
+    struct Case {
+        int money;
+        std::vector<int> spends;  // negative: income
+        int expected;
+    } cases[] = {
+        {150, {150, 100}, 0},  // the second purchase finds nothing left
+        {3000, {3000, -500}, 500},
+    };
+    for (const Case& c : cases) {
+        start(c.money);
+        for (int spend : c.spends) {
+            if (_money.get() >= spend) _money.set(_money.get() - spend);
+            steps(1);  // the roll is under way before the next one
+        }
+        EXPECT_EQ(_money.get(), c.expected) << c.money;
+        steps(40);
+        EXPECT_EQ(attribute(), c.expected) << c.money;
+        EXPECT_EQ(_money.get(), c.expected) << c.money;
+        _money.utilRelease();
+    }
 }
 
 TEST_F(RollingTest, DisplayAndPropertyMayGoInEitherOrder) {

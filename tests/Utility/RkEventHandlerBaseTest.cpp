@@ -66,7 +66,7 @@ const MutationCase kMutationCases[] = {
      [](World& w) { w.source->releaseEvent(&w.b); },
      {"a", "c"},
      {"a", "c"}},
-    {"a releases everything", [](World& w) { w.source->release(); }, {"a"}, {}},
+    {"a releases everything", [](World& w) { w.source->releaseAllEvents(); }, {"a"}, {}},
     {"a destroys the source", [](World& w) { w.source.reset(); }, {"a"}, {}},
 };
 
@@ -132,6 +132,27 @@ TEST(RkEventHandlerBaseTest, RemovalRules) {
 
     source.removeEvent(bHandle);
     EXPECT_EQ(source.getEventFunctionCount(), 0);
+}
+
+// A holder through a counted pointer gives back its reference and nothing
+// else: the subscriptions stay, and the last reference frees the source.
+TEST(RkEventHandlerBaseTest, CountedHoldersReleaseTheReferenceNotTheSubscriptions) {
+    std::vector<std::string> calls;
+    Listener a("a", &calls);
+    auto* source = new RkEventHandlerBase();
+    source->addEvent(&a, &Listener::onEvent);
+    {
+        engine::RefPtr<RkEventHandlerBase> holder(source);
+        EXPECT_EQ(source->getReferenceCount(), 2u);
+    }
+    EXPECT_EQ(source->getReferenceCount(), 1u);
+    EXPECT_EQ(source->getEventFunctionCount(), 1);
+    source->raiseEvent(nullptr);
+    EXPECT_EQ(calls, std::vector<std::string>{"a"});
+    source->releaseAllEvents();
+    EXPECT_EQ(source->getEventFunctionCount(), 0);
+    EXPECT_EQ(source->getReferenceCount(), 1u);
+    source->release();  // the engine's release: the source is gone
 }
 
 TEST(RkEventHandlerBaseTest, EventWithoutTargetCallsNothingAndNameIsFreeText) {

@@ -73,7 +73,7 @@ TEST_F(RkApplicationTest, BackAndMenuKeyTable) {
     RkDialogByExit* first = exitDialog();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parent(), engine::Director::getInstance().runningScene());
-    EXPECT_EQ(first->localZ(), 350000);
+    EXPECT_GT(first->localZ(), RkViewWaiting::kZOrder);
     EXPECT_EQ(game.textOf("labTitle"), "Leave the game?");
     const engine::Size& win = engine::Director::getInstance().winSize();
     EXPECT_EQ(first->position(), engine::Vec2(win.width / 2 - first->contentSize().width / 2,
@@ -92,13 +92,16 @@ TEST_F(RkApplicationTest, BackAndMenuKeyTable) {
     EXPECT_TRUE(game.tap("btnPlay"));
     game.advanceFrames(1);
 
-    // The waiting indicator up: it swallows touches, not the key.
+    // The waiting indicator up: it swallows touches, but neither the key
+    // nor the exit dialog's buttons.
     RkViewWaiting::showWaiting();
     game.pressBack();
     EXPECT_NE(exitDialog(), nullptr);
-    RkViewWaiting::closeWaiting();
     EXPECT_TRUE(game.tap("btnPlay"));
+    EXPECT_EQ(exitDialog(), nullptr);
+    EXPECT_TRUE(RkViewWaiting::isWaiting());
     game.advanceFrames(1);
+    RkViewWaiting::closeWaiting();
 
     // A web page open: the key closes it and opens no dialog.
     RkWebView::OpenUrl(RkBattleHttpData::getHttpData()->getPandect());

@@ -9,9 +9,10 @@
 #include <unistd.h>
 
 #include <set>
-#include <thread>
 
+#include "Classes/Utility/RkJsonData.h"
 #include "Classes/Utility/RkMD5.h"
+#include "Classes/Utility/RkRandomSource.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkDialogReconnection.h"
 #include "Classes/framework/RkPendingRequestStore.h"
@@ -20,6 +21,7 @@
 #include "engine/Os.h"
 #include "server/GameServer.h"
 #include "tests/support/RkGameHarness.h"
+#include "tests/support/RkScriptedServer.h"
 
 namespace {
 
@@ -49,53 +51,6 @@ std::vector<RkDialogReconnection*> reconnectionDialogs() {
     }
     return found;
 }
-
-// A loopback server answering every POST with a scripted body, for reply
-// shapes the game server never sends.
-class ScriptedServer {
-public:
-    ScriptedServer() {
-        _http.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _received = req.body;
-            _receivedType = req.get_header_value("Content-Type");
-            res.set_content(_body, "application/json");
-        });
-        _port = _http.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _http.listen_after_bind(); });
-        httplib::Client probe("127.0.0.1", _port);
-        for (int i = 0; i < 200 && !probe.Post("/", "", "text/plain"); ++i) usleep(5000);
-    }
-    ~ScriptedServer() {
-        _http.stop();
-        _thread.join();
-    }
-    void reply(const std::string& body) {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _body = body;
-    }
-    // The bytes and content type of the last request, as they arrived.
-    std::string received() {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _received;
-    }
-    std::string receivedType() {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _receivedType;
-    }
-    std::string url() const {
-        return "http://127.0.0.1:" + std::to_string(_port) + "/simple-server_en/send.do";
-    }
-
-private:
-    httplib::Server _http;
-    std::thread _thread;
-    std::mutex _mutex;
-    std::string _body;
-    std::string _received;
-    std::string _receivedType;
-    int _port = 0;
-};
 
 class RkNetWorkSceneTest : public ::testing::Test {
 protected:
@@ -133,7 +88,7 @@ protected:
 };
 
 TEST_F(RkNetWorkSceneTest, ReplyTable) {
-    ScriptedServer server;
+    RkScriptedServer server;
     struct Row {
         const char* body;
         std::vector<std::string> notices;
@@ -144,7 +99,10 @@ TEST_F(RkNetWorkSceneTest, ReplyTable) {
         {"{\"code\":0,\"msg\":\"X\"}", {"X"}, {}},
         {"{\"code\":0}", {}, {}},
         {"{\"code\":\"1\",\"type\":1}", {"Network error"}, {}},
-        {"{\"code\":1,\"msg\":5,\"type\":1}", {"Network error"}, {}},
+        {"{\"code\":0,\"msg\":5}", {"Network error"}, {}},
+        // "msg" is read only from a refusal.
+        {"{\"code\":1,\"msg\":5,\"type\":1}", {}, {1}},
+        {"{\"code\":1,\"msg\":null,\"type\":300044}", {}, {300044}},
         {"{\"code\":1,\"type\":120002,\"value\":\"{}\"}", {}, {120002}},
     };
     for (const Row& row : rows) {
@@ -164,8 +122,33 @@ TEST_F(RkNetWorkSceneTest, ReplyTable) {
     }
 }
 
+// The same random draws for each request must not give two requests in
+// flight the same tag: the second would overwrite the first's stored entries.
+TEST_F(RkNetWorkSceneTest, TagsStayUniqueWhateverTheRandomDraws) {
+    RkScriptedServer server;
+    server.reply("{\"code\":1,\"type\":7}");
+    // Every draw gives the same number.
+    RkRandomSource::set([](long) {}, [] { return 41L; });
+    std::set<std::string> tags;
+    for (int i = 0; i < 3; ++i) {
+        const std::string tag =
+            RkNetWorkScene::getNetWorkScene()->SendMsg(server.url(), "n=" + std::to_string(i), "p");
+        ASSERT_EQ(tag.rfind("p_", 0), 0u) << tag;
+        EXPECT_GT(std::stoull(tag.substr(2)), 0u) << tag;
+        EXPECT_EQ(RkPendingRequestStore::getStore().bodyOf(tag), "n=" + std::to_string(i));
+        tags.insert(tag);
+    }
+    RkRandomSource::set({}, {});
+    EXPECT_EQ(tags.size(), 3u);
+    EXPECT_EQ(RkPendingRequestStore::getStore().pendingCount(), 3u);
+    ASSERT_TRUE(game.waitUntil([] { return RkGameHarness::networkIdle(); }));
+    game.advanceFrames(1);
+    EXPECT_EQ(counter.types, (std::vector<int>{7, 7, 7}));
+    EXPECT_EQ(RkPendingRequestStore::getStore().pendingCount(), 0u);
+}
+
 TEST_F(RkNetWorkSceneTest, SignedBodyArrivesByteExactWithAFixedClock) {
-    ScriptedServer server;
+    RkScriptedServer server;
     server.reply("{\"code\":1,\"type\":300044}");
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
     http->setUserId("10001");
@@ -184,7 +167,7 @@ TEST_F(RkNetWorkSceneTest, SignedBodyArrivesByteExactWithAFixedClock) {
 }
 
 TEST_F(RkNetWorkSceneTest, TransportFailureOpensAReconnectionDialogThatResends) {
-    ScriptedServer server;
+    RkScriptedServer server;
     const std::string dead = deadUrl();
     sendAndSettle(dead, "type=7&msg=a");
     EXPECT_EQ(game.notices(), std::vector<std::string>{"Network error"});
@@ -212,6 +195,64 @@ TEST_F(RkNetWorkSceneTest, ReconnectionPlayButtonQuitsWithoutSaving) {
     EXPECT_TRUE(game.tap("btnPlay"));
     EXPECT_TRUE(game.quitRequested());
     EXPECT_FALSE(game.writableExists("user.xml"));
+}
+
+// Every screen reads its replies through these; odd shapes read as absent.
+TEST(RkNetWorkSceneReplyReading, TypeCodeValueAndTextsOfEveryShape) {
+    struct Row {
+        const char* reply;
+        int type;
+        bool hasValue;
+        int code;  // of the value
+        const char* msg;
+    } rows[] = {
+        {"{\"type\":120002,\"value\":\"{\\\"code\\\":1,\\\"msg\\\":\\\"ok\\\"}\"}", 120002, true, 1,
+         "ok"},
+        {"{\"type\":\"300021\",\"value\":{\"code\":2}}", 300021, true, 2, ""},
+        {"{\"type\":7,\"value\":{\"code\":\"1\",\"msg\":5}}", 7, true, 0, ""},
+        {"{\"type\":true,\"value\":\"[1]\"}", 0, false, 0, ""},
+        {"{\"type\":7,\"value\":\"{\\\"code\\\":1\"}", 7, false, 0, ""},
+        {"{\"value\":3}", 0, false, 0, ""},
+        {"[120002]", 0, false, 0, ""},
+    };
+    for (const Row& row : rows) {
+        rapidjson::Document reply;
+        reply.Parse(row.reply);
+        ASSERT_FALSE(reply.HasParseError()) << row.reply;
+        EXPECT_EQ(RkNetWorkScene::getReplyType(reply), row.type) << row.reply;
+        rapidjson::Document value;
+        EXPECT_EQ(RkNetWorkScene::getReplyValue(reply, value), row.hasValue) << row.reply;
+        if (!row.hasValue) continue;
+        EXPECT_EQ(RkNetWorkScene::getReplyCode(value), row.code) << row.reply;
+        EXPECT_EQ(RkNetWorkScene::getReplyText(value, "msg"), row.msg) << row.reply;
+    }
+    rapidjson::Document doc;
+    RkNetReplyEvent replyEvent(&doc);
+    RkAutoDataEvent<int> otherEvent(1);
+    EXPECT_EQ(RkNetWorkScene::getReply(&replyEvent), &doc);
+    EXPECT_EQ(RkNetWorkScene::getReply(&otherEvent), nullptr);
+    EXPECT_EQ(RkNetWorkScene::getReply(nullptr), nullptr);
+}
+
+TEST_F(RkNetWorkSceneTest, AGameMessageIsSignedAndSentToTheSendAddress) {
+    RkScriptedServer server;
+    server.reply("{\"code\":1,\"type\":300046}");
+    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
+    http->setServerBaseUrl(server.baseUrl());
+    http->setUserId("10001");
+    http->setSignValue("abc123");
+    engine::os::setNow(1700000000);
+    RkJsonData json;
+    json.add("n", 1);
+    const std::string tag = RkNetWorkScene::sendGameMessage(json, 300046);
+    EXPECT_FALSE(tag.empty());
+    ASSERT_TRUE(game.waitUntil([] { return RkGameHarness::networkIdle(); }));
+    game.advanceFrames(1);
+    EXPECT_EQ(server.hits("/simple-server_en/send.do"), 1);
+    EXPECT_EQ(server.received(), http->getSendData("{\"n\":1}", "300046"));
+    EXPECT_EQ(counter.types, std::vector<int>{300046});
+    http->setUserId("");
+    http->setSignValue("");
 }
 
 // Registers a player on the stand-in server the way the login view does and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/framework/RkApplication.h"
+#include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkStartScene.h"
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/framework/RkViewWaiting.h"
@@ -10,6 +11,7 @@
 #include "engine/Timeline.h"
 #include "server/GameServer.h"
 #include "tests/support/RkGameHarness.h"
+#include "tests/support/RkScriptedServer.h"
 
 namespace {
 
@@ -121,6 +123,44 @@ TEST(RkStartupSyncFaults, FileReplyWithoutContentKeepsTheCopyAndGoesOn) {
         EXPECT_EQ(game.server()->requests().ofType(GameServer::kFileContentType).size(), 2u);
         EXPECT_FALSE(game.writableExists("a.xml"));
         EXPECT_TRUE(game.writableExists("b.xml"));
+    }
+}
+
+// The sync has one request out at a time; a good reply to it that names no
+// or another message type counts as an unreadable one: the local copies stay
+// and the sync goes on to the login scene.
+TEST(RkStartupSyncFaults, GoodReplyOfAnotherTypeNeverStallsTheSync) {
+    const std::string list =
+        "{\"code\":1,\"type\":200001,\"value\":[{\"xmlName\":\"a.xml\",\"md5\":\"\","
+        "\"version\":2},{\"xmlName\":\"b.xml\",\"md5\":\"\",\"version\":2}]}";
+    const struct {
+        const char* name;
+        std::string list;
+        std::string file;
+        int fetched;
+    } cases[] = {
+        {"list without a type", "{\"code\":1,\"value\":[]}", "", 0},
+        {"list answered as a file", "{\"code\":1,\"type\":200002,\"value\":\"<x/>\"}", "", 0},
+        {"file without a type", list, "{\"code\":1,\"value\":\"<data version=\\\"2\\\"/>\"}", 2},
+        {"file answered as the list", list, "{\"code\":1,\"type\":\"200001\",\"value\":[]}", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RkGameHarness game(false);
+        game.writeDefaultTextTable();
+        game.writeAsset("xml/a.xml", dataFile(1));
+        game.writeAsset("xml/b.xml", dataFile(1));
+        RkScriptedServer server;
+        server.replyAt("/simple-server_en/xmlsafedata.do", c.list);
+        server.replyAt("/simple-server_en/xmlcontent.do", c.file);
+        RkBattleHttpData::getHttpData()->setServerBaseUrl(server.baseUrl());
+        game.boot();
+        EXPECT_TRUE(game.waitUntil(onLoginScene));
+        EXPECT_EQ(server.hits("/simple-server_en/xmlcontent.do"), c.fetched);
+        EXPECT_FALSE(game.writableExists("a.xml"));
+        EXPECT_FALSE(game.writableExists("b.xml"));
+        game.advanceSeconds(1.0);
+        EXPECT_FALSE(RkViewWaiting::isWaiting());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/tutorial/RkInductionData.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -73,7 +74,7 @@ TEST_F(RkUILayoutTest, LoadTakesTheRootSizeAndFindsWidgetsByName) {
     EXPECT_EQ(layout->findChildByName("group", "nothing", nullptr), nullptr);
 }
 
-TEST_F(RkUILayoutTest, BindingLogsAMissingButtonAndBindsTheRest) {
+TEST_F(RkUILayoutTest, BindingLogsAMissingWidgetAndBindsTheRest) {
     RkUILayout* layout = loaded("LayerTestView.csb");
     int taps = 0;
     auto handler = [&](engine::Ref*, engine::ui::TouchEventType t) {
@@ -89,6 +90,23 @@ TEST_F(RkUILayoutTest, BindingLogsAMissingButtonAndBindsTheRest) {
     game.advanceFrames(1);
     EXPECT_TRUE(game.tap("btnA"));
     EXPECT_EQ(taps, 1);
+
+    // A text is not a button: bindWidget binds it, without the pressed zoom.
+    engine::LogCapture::clear();
+    EXPECT_EQ(layout->bindButton("Same", handler), nullptr);
+    EXPECT_TRUE(engine::LogCapture::contains("don't find ##var\r"));
+    engine::LogCapture::clear();
+    EXPECT_EQ(layout->bindWidget("missing", handler), nullptr);
+    EXPECT_TRUE(engine::LogCapture::contains("don't find ##var\r"));
+    engine::ui::Widget* text = layout->bindWidget("Same", handler);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(layout->findWidget<engine::ui::Text>("Same"), text);
+    EXPECT_TRUE(game.tap("Same"));
+    EXPECT_EQ(taps, 2);
+    // An empty handler only makes the widget take touches.
+    engine::ui::Widget* blocker = layout->bindWidget("TestView", nullptr);
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_TRUE(blocker->isTouchEnabled());
 }
 
 TEST_F(RkUILayoutTest, CurrButtonMovesTheHighlight) {
@@ -159,6 +177,36 @@ TEST_F(RkUILayoutTest, AutomaticReleaseFiresAndSurvivesTheLayoutGoingAway) {
     game.advanceSeconds(1.0);
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
     game.assertIdle();
+}
+
+// Removal by name takes whichever screen holds the name; a screen that dies
+// takes out only its own entries, under whatever name it registered.
+TEST_F(RkUILayoutTest, TutorialRegistryNeverKeepsADeadScreenNorDropsALiveOne) {
+    RkInductionData* registry = RkInductionData::getRkInductionData();
+    auto registered = [&](const std::string& name) {
+        RkUILayout* layout = loaded("LayerTestBare.csb");
+        layout->setUIName(name);
+        layout->addInductionUI(layout);
+        return layout;
+    };
+
+    RkUILayout* older = registered("Panel");
+    RkUILayout* newer = registered("Panel");
+    older->removeThis();
+    game.advanceFrames(1);  // the older one is destroyed
+    EXPECT_EQ(registry->getUI("Panel"), newer);
+
+    RkUILayout* renamed = registered("Before");
+    renamed->setUIName("After");
+    renamed->removeThis();
+    game.advanceFrames(1);
+    EXPECT_FALSE(registry->existsUI("Before"));
+
+    RkUILayout* stranger = loaded("LayerTestBare.csb");
+    stranger->setUIName("Panel");
+    stranger->removeInductionUI(stranger);
+    EXPECT_FALSE(registry->existsUI("Panel"));
+    EXPECT_EQ(registry->getUICount(), 0u);
 }
 
 }  // namespace

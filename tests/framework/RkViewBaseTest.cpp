@@ -103,6 +103,40 @@ TEST_F(RkViewBaseTest, NavPageTable) {
     game.assertIdle();
 }
 
+// Page changes that come while the open or a page-in clip still runs (the
+// battle choice view opens straight onto a page) must leave the lock as
+// balanced as finished animations do.
+TEST_F(RkViewBaseTest, PageChangeDuringAnOpeningKeepsTheLockBalanced) {
+    struct Step {
+        int frames;  // frames advanced before the page change
+        int page;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"during the open, with a page-out clip", {{3, 2}}},
+        {"during the page-in, without a page-out clip", {{3, 2}, {16, 1}}},
+        {"during the page-out, then again", {{30, 2}, {3, 1}}},
+        {"twice in one frame during the open", {{3, 2}, {0, 1}}},
+    };
+    for (const Case& c : cases) {
+        rktest::TestView* view = openView("LayerTestView.csb", 1);
+        for (const Step& step : c.steps) {
+            game.advanceFrames(step.frames);
+            view->navPage(static_cast<RkViewBaseType>(step.page), false);
+        }
+        game.advanceSeconds(2.0);
+        EXPECT_EQ(RkUILayout::getLockTouchNum(), 0) << c.name;
+        EXPECT_FALSE(view->isAnimating()) << c.name;
+        EXPECT_EQ(RkInductionData::getRkInductionData()->getUI("TestView"), view) << c.name;
+        view->removeThis();
+        game.advanceFrames(1);
+        EXPECT_EQ(RkUILayout::getLockTouchNum(), 0) << c.name;
+    }
+    game.assertIdle();
+}
+
 TEST_F(RkViewBaseTest, ViewWithoutAnyClipOpensAndClosesAtOnce) {
     rktest::TestView* view = openView("LayerTestBare.csb", 1);
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
