@@ -552,12 +552,14 @@ void RkMainUI::onNetCallEvent(engine::Ref* event) {
     if (replyType(doc) != kLegionStateType) return;
     auto member = doc.FindMember("value");
     rapidjson::Document value;
+    bool readable = true;
     if (member != doc.MemberEnd() && member->value.IsString()) {
-        value.Parse(member->value.GetString(), member->value.GetStringLength());
+        readable = RkJsonData::convertJson(value, member->value.GetString(),
+                                           member->value.GetStringLength());
     } else if (member != doc.MemberEnd()) {
         value.CopyFrom(member->value, value.GetAllocator());
     }
-    if (value.HasParseError() || !value.IsObject()) {
+    if (!readable || !value.IsObject()) {
         engine::log("home: the legion state reply has no readable value");
         return;
     }

@@ -1,0 +1,47 @@
+#include "tests/support/RkHostileServer.h"
+
+#include <chrono>
+
+RkHostileServer::RkHostileServer() {
+    _http.Post(".*", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        ++_requests;
+        if (!_endless) {
+            res.set_content(_body, "application/json");
+            return;
+        }
+        res.set_chunked_content_provider(
+            "application/json", [piece = _piece](size_t, httplib::DataSink& sink) {
+                return sink.write(piece.data(), piece.size());
+            });
+    });
+    _port = _http.bind_to_any_port("127.0.0.1");
+    _thread = std::thread([this] { _http.listen_after_bind(); });
+    while (!_http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+RkHostileServer::~RkHostileServer() {
+    _http.stop();
+    _thread.join();
+}
+
+void RkHostileServer::reply(const std::string& body) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _endless = false;
+    _body = body;
+}
+
+void RkHostileServer::replyEndlessly(const std::string& piece) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _endless = true;
+    _piece = piece;
+}
+
+size_t RkHostileServer::requestCount() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _requests;
+}
+
+std::string RkHostileServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
