@@ -44,7 +44,9 @@ RkPasswordVault::RkPasswordVault(std::string directory)
     : _keyPath(std::move(directory) + keyFileName()) {}
 
 bool RkPasswordVault::readKey(unsigned char* key) const {
-    int fd = ::open(_keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the key's place is refused below
+    // instead of waiting for a writer.
+    int fd = ::open(_keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
