@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <utility>
 
 #include "Classes/data/RkUserData.h"
@@ -30,6 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 const int kRoadBroken = 1;
 const int kCannotStart = 2;
+// Far beyond any script a person writes.
+const size_t kMaxScriptBytes = 1u << 20;
 
 // A fresh account for the built-in session, different on every run so that
 // it can also be played against a server that keeps its accounts.
@@ -76,14 +76,15 @@ bool RkHeadlessGame::loadScript(std::string& source, std::string& origin,
         origin = "first session";
         return true;
     }
-    std::ifstream in(_options.scriptPath, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + _options.scriptPath;
+    // Only a regular file of a sensible size: a directory, a FIFO or a
+    // device such as /dev/zero is no script.
+    std::string reason;
+    std::error_code ignored;
+    const std::string path = fs::absolute(_options.scriptPath, ignored).string();
+    if (!engine::FileUtils::getInstance().readRegularFile(path, source, &reason, kMaxScriptBytes)) {
+        error = "cannot read the script " + _options.scriptPath + ": " + reason;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    source = text.str();
     origin = _options.scriptPath;
     return true;
 }
@@ -139,7 +140,7 @@ int RkHeadlessGame::run() {
             code = kCannotStart;
         } else {
             trace.poll();
-            RkPlayDriver driver(trace, _options.waitLimitSeconds);
+            RkPlayDriver driver(trace, _options.waitLimitSeconds, _options.gameLimitSeconds);
             if (!script.run(driver, trace, error)) {
                 trace.line("road broken: %s", error.c_str());
                 std::fprintf(stderr, "rk_headless: %s\n", error.c_str());

@@ -1,6 +1,7 @@
 // The headless game: the real application on the engine layer, played from
 // a script (or the built-in first session) against a game server, with a
 // readable trace on stdout.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,7 +14,8 @@ void usage(std::FILE* out) {
     std::fprintf(
         out,
         "usage: rk_headless [--server URL | --server-state DIR] [--script FILE]\n"
-        "                   [--state DIR] [--res DIR] [--timeout SECONDS] [--quiet] [--log]\n"
+        "                   [--state DIR] [--res DIR] [--timeout SECONDS]\n"
+        "                   [--game-timeout SECONDS] [--quiet] [--log]\n"
         "  --server        the game server's base address (default: the stand-in\n"
         "                  server, started in-process on a free loopback port with\n"
         "                  the sample data)\n"
@@ -25,10 +27,20 @@ void usage(std::FILE* out) {
         "  --state         the game's writable directory (default: a fresh temporary\n"
         "                  one, removed at the end)\n"
         "  --res           the asset root (default %s)\n"
-        "  --timeout       wall-clock limit of each wait in seconds (default 20)\n"
+        "  --timeout       wall-clock limit of the waits of one script step, in\n"
+        "                  seconds (default 20)\n"
+        "  --game-timeout  game-time limit of each wait for something to happen, in\n"
+        "                  seconds (default 600)\n"
         "  --quiet         no trace\n"
         "  --log           also print the engine's log lines\n",
         RK_RES_DIR);
+}
+
+// A limit in seconds: a finite number above 0, nothing after it.
+bool readLimit(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(out) && out > 0.0;
 }
 
 }  // namespace
@@ -53,10 +65,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--res" && hasValue) {
             options.resDir = argv[++i];
         } else if (arg == "--timeout" && hasValue) {
-            char* end = nullptr;
-            options.waitLimitSeconds = std::strtod(argv[++i], &end);
-            if (*end != '\0' || options.waitLimitSeconds <= 0.0) {
+            if (!readLimit(argv[++i], options.waitLimitSeconds)) {
                 std::fprintf(stderr, "rk_headless: bad timeout %s\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--game-timeout" && hasValue) {
+            if (!readLimit(argv[++i], options.gameLimitSeconds)) {
+                std::fprintf(stderr, "rk_headless: bad game timeout %s\n", argv[i]);
                 return 2;
             }
         } else if (arg == "--quiet") {

@@ -135,6 +135,18 @@ TEST_F(RkHeadlessProgramTest, UnreachableServerBreaksTheRoadWithAClearMessage) {
     EXPECT_NE(out.find("open LayerDialogReconnection.csb"), std::string::npos) << out;
 }
 
+// A reply that nothing asked for never comes: the wait ends at the game-time
+// limit, long before the wall-clock one, and says what it waited for.
+TEST_F(RkHeadlessProgramTest, AWaitForWhatNeverComesEndsAtTheGameTimeLimit) {
+    const std::string script = writeScript(
+        "wait-for btnLogin\n"
+        "wait-reply 160001\n");
+    EXPECT_EQ(run("--timeout 120 --game-timeout 30 --script " + script), 1) << out << err;
+    EXPECT_NE(err.find(":2: wait for a reply 160001: not within 30 s of game time"),
+              std::string::npos)
+        << err;
+}
+
 TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) {
     struct Case {
         std::string args;
@@ -143,7 +155,15 @@ TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) 
     const Case cases[] = {
         {"--frobnicate", "usage: rk_headless"},
         {"--timeout zero", "bad timeout"},
+        {"--timeout nan", "bad timeout"},
+        {"--timeout inf", "bad timeout"},
+        {"--timeout -1", "bad timeout"},
+        {"--game-timeout nan", "bad game timeout"},
+        {"--game-timeout 0", "bad game timeout"},
         {"--script " + _dir.path() + "missing.txt", "cannot read the script"},
+        {"--script " + _dir.path(), "is not a regular file"},
+        {"--script /dev/zero", "/dev/zero is not a regular file"},
+        {"--script " + writeScript(std::string(2u << 20, '#'), "huge"), "is longer than"},
         {"--script " + writeScript("tap\n", "a"), "tap takes one word"},
         {"--script " + writeScript("wait soon\n", "b"), "wait needs seconds"},
         {"--script " + writeScript("jump btnLogin\n", "c"), ":1: unknown action \"jump\""},
