@@ -20,6 +20,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Os.h"
+#include "engine/ProgramPaths.h"
 #include "engine/TempDir.h"
 #include "server/GameServer.h"
 
@@ -28,8 +29,19 @@ namespace fs = std::filesystem;
 namespace {
 const int kRoadBroken = 1;
 const int kCannotStart = 2;
+// The stand-in server's starting player record, in the source tree.
+const char* const kTemplate = "server/fixtures/player_template.json";
 // Far beyond any script a person writes.
 const size_t kMaxScriptBytes = 1u << 20;
+
+// A path as the trace shows it: relative to the working directory when it
+// lies below it.
+std::string shownPath(const std::string& path) {
+    std::error_code error;
+    const fs::path relative = fs::relative(path, fs::current_path(error), error);
+    if (error || relative.empty() || *relative.begin() == "..") return path;
+    return relative.string();
+}
 
 // A fresh account for the built-in session, different on every run so that
 // it can also be played against a server that keeps its accounts.
@@ -113,6 +125,15 @@ int RkHeadlessGame::run() {
         GameServerOptions serverOptions;
         serverOptions.dataDir = _options.resDir + "/xml";
         serverOptions.stateDir = _options.serverStateDir;
+        std::string searched;
+        serverOptions.templatePath = engine::ProgramPaths::find(kTemplate, &searched);
+        if (serverOptions.templatePath.empty()) {
+            std::fprintf(stderr,
+                         "rk_headless: the stand-in server's starting player record %s was not "
+                         "found (looked at %s)\n",
+                         kTemplate, searched.c_str());
+            return kCannotStart;
+        }
         server = std::make_unique<GameServer>(serverOptions);
         if (!server->start()) {
             std::fprintf(stderr, "rk_headless: the stand-in server did not start\n");
@@ -121,8 +142,8 @@ int RkHeadlessGame::run() {
         http->setServerBaseUrl(server->baseUrl());
         http->setWebBaseUrl(server->baseUrl());
         trace.setRequestLog(&server->requests());
-        trace.line("server %s (in-process stand-in, data files %s/xml)", server->baseUrl().c_str(),
-                   _options.resDir.c_str());
+        trace.line("server %s (in-process stand-in, data files %s)", server->baseUrl().c_str(),
+                   shownPath(serverOptions.dataDir).c_str());
     } else {
         http->setServerBaseUrl(_options.serverUrl);
         http->setWebBaseUrl(_options.serverUrl);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/RkHeadlessGame.h"
+#include "engine/ProgramPaths.h"
 
 namespace {
 
@@ -26,14 +27,15 @@ void usage(std::FILE* out) {
         "                  screen, quit through the exit dialog)\n"
         "  --state         the game's writable directory (default: a fresh temporary\n"
         "                  one, removed at the end)\n"
-        "  --res           the asset root (default %s)\n"
+        "  --res           the asset root (default: the res/ directory found beside\n"
+        "                  the program or the working directory, or up to three\n"
+        "                  directories above either)\n"
         "  --timeout       wall-clock limit of the waits of one script step, in\n"
         "                  seconds (default 20)\n"
         "  --game-timeout  game-time limit of each wait for something to happen, in\n"
         "                  seconds (default 600)\n"
         "  --quiet         no trace\n"
-        "  --log           also print the engine's log lines\n",
-        RK_RES_DIR);
+        "  --log           also print the engine's log lines\n");
 }
 
 // A limit in seconds: a finite number above 0, nothing after it.
@@ -47,7 +49,6 @@ bool readLimit(const char* text, double& out) {
 
 int main(int argc, char** argv) {
     RkHeadlessOptions options;
-    options.resDir = RK_RES_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -82,6 +83,16 @@ int main(int argc, char** argv) {
             usage(stderr);
             return 2;
         }
+    }
+    if (options.resDir.empty()) {
+        std::string searched;
+        const std::string xml = engine::ProgramPaths::find("res/xml", &searched);
+        if (xml.empty()) {
+            std::fprintf(stderr, "rk_headless: no res/xml found (looked at %s); give --res DIR\n",
+                         searched.c_str());
+            return 2;
+        }
+        options.resDir = xml.substr(0, xml.size() - 4);
     }
     RkHeadlessGame game(options);
     return game.run();

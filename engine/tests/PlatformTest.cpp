@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <thread>
 
 #include "engine/FileUtils.h"
+#include "engine/ProgramPaths.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Os.h"
@@ -14,6 +16,7 @@
 #include "engine/tests/EngineTest.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -120,6 +123,24 @@ TEST_F(FileUtilsTest, AFailedWriteSaysWhichStepFailedAndWhy) {
     EXPECT_FALSE(files.isFileExist(w + "user.xml.tmp"));
     EXPECT_FALSE(files.writeStringToFile("x", w + "no/such/f", &error));
     EXPECT_EQ(error, "cannot create f.tmp: No such file or directory");
+}
+
+TEST_F(FileUtilsTest, ProgramFilesAreFoundBesideTheWorkingDirectoryOrAbove) {
+    const fs::path before = fs::current_path();
+    ASSERT_EQ(::mkdir((dir + "/a").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir + "/a/b").c_str(), 0700), 0);
+    fs::current_path(dir + "/a/b");
+    // The asset root made by the fixture lies two levels up.
+    EXPECT_EQ(ProgramPaths::find("assets/xml"), dir + "/assets/xml");
+    std::string searched;
+    EXPECT_EQ(ProgramPaths::find("no-such-dir/xml", &searched), "");
+    EXPECT_NE(searched.find(dir + "/a/b/no-such-dir/xml, " + dir + "/a/no-such-dir/xml"),
+              std::string::npos)
+        << searched;
+    EXPECT_NE(searched.find(ProgramPaths::programDirectory() + "/no-such-dir/xml"),
+              std::string::npos)
+        << searched;
+    fs::current_path(before);
 }
 
 TEST(Os, ClockIsSettableAndFollowsAdvance) {

@@ -28,8 +28,13 @@ protected:
     }
 
     // Runs the program with args; stdout and stderr are kept apart.
-    int run(const std::string& args) {
-        const std::string command = programPath() + " " + args + " >" + _dir.path() + "out.txt 2>" +
+    int run(const std::string& args) { return runAs(programPath(), args); }
+    // The same for a program at another path, from another working
+    // directory when one is given.
+    int runAs(const std::string& program, const std::string& args,
+              const std::string& workingDir = std::string()) {
+        const std::string command = (workingDir.empty() ? "" : "cd " + workingDir + " && ") +
+                                    program + " " + args + " >" + _dir.path() + "out.txt 2>" +
                                     _dir.path() + "err.txt";
         int status = std::system(command.c_str());
         out = _dir.read("out.txt");
@@ -145,6 +150,27 @@ TEST_F(RkHeadlessProgramTest, AWaitForWhatNeverComesEndsAtTheGameTimeLimit) {
     EXPECT_NE(err.find(":2: wait for a reply 160001: not within 30 s of game time"),
               std::string::npos)
         << err;
+}
+
+// Nothing is found through paths of the build machine: the sample data is
+// looked for beside the program or the working directory.
+TEST_F(RkHeadlessProgramTest, SampleDataIsFoundNearTheProgramOrSaysWhereItLooked) {
+    EXPECT_EQ(runAs(programPath(), "--state " + state(), RK_SOURCE_DIR), 0) << out << err;
+    EXPECT_NE(out.find("(in-process stand-in, data files res/xml)"), std::string::npos) << out;
+
+    // The same program elsewhere, with no res/ near it or its working
+    // directory, says where it looked.
+    const std::string alone = _dir.path() + "alone/";
+    fs::create_directories(alone + "bin");
+    std::error_code linked;
+    fs::create_hard_link(programPath(), alone + "bin/rk_headless", linked);
+    if (linked) fs::copy_file(programPath(), alone + "bin/rk_headless");
+    EXPECT_EQ(runAs(alone + "bin/rk_headless", "", alone), 2) << out << err;
+    EXPECT_NE(err.find("no res/xml found (looked at " + alone + "bin/res/xml, " + alone +
+                       "res/xml"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("give --res DIR"), std::string::npos) << err;
 }
 
 TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) {
