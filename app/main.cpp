@@ -12,30 +12,29 @@
 namespace {
 
 void usage(std::FILE* out) {
-    std::fprintf(
-        out,
-        "usage: rk_headless [--server URL | --server-state DIR] [--script FILE]\n"
-        "                   [--state DIR] [--res DIR] [--timeout SECONDS]\n"
-        "                   [--game-timeout SECONDS] [--quiet] [--log]\n"
-        "  --server        the game server's base address (default: the stand-in\n"
-        "                  server, started in-process on a free loopback port with\n"
-        "                  the sample data)\n"
-        "  --server-state  where the in-process server keeps its accounts (default:\n"
-        "                  in memory for this run)\n"
-        "  --script        actions to play (default: the built-in first session:\n"
-        "                  register, choose a nickname and a head, reach the home\n"
-        "                  screen, quit through the exit dialog)\n"
-        "  --state         the game's writable directory (default: a fresh temporary\n"
-        "                  one, removed at the end)\n"
-        "  --res           the asset root (default: the res/ directory found beside\n"
-        "                  the program or the working directory, or up to three\n"
-        "                  directories above either)\n"
-        "  --timeout       wall-clock limit of the waits of one script step, in\n"
-        "                  seconds (default 20)\n"
-        "  --game-timeout  game-time limit of each wait for something to happen, in\n"
-        "                  seconds (default 600)\n"
-        "  --quiet         no trace\n"
-        "  --log           also print the engine's log lines\n");
+    std::fprintf(out,
+                 "usage: rk_headless [--server URL | --server-state DIR] [--script FILE]\n"
+                 "                   [--state DIR] [--res DIR] [--timeout SECONDS]\n"
+                 "                   [--game-timeout SECONDS] [--quiet] [--log]\n"
+                 "  --server        the game server's base address (default: the stand-in\n"
+                 "                  server, started in-process on a free loopback port with\n"
+                 "                  the sample data)\n"
+                 "  --server-state  where the in-process server keeps its accounts (default:\n"
+                 "                  in memory for this run)\n"
+                 "  --script        actions to play (default: the built-in first session:\n"
+                 "                  register, choose a nickname and a head, reach the home\n"
+                 "                  screen, quit through the exit dialog)\n"
+                 "  --state         the game's writable directory (default: a fresh temporary\n"
+                 "                  one, removed at the end)\n"
+                 "  --res           the asset root (default: the res/ directory found beside\n"
+                 "                  the program or the working directory, or up to three\n"
+                 "                  directories above either)\n"
+                 "  --timeout       wall-clock limit of the waits of one script step, in\n"
+                 "                  seconds (default 20)\n"
+                 "  --game-timeout  game-time limit of each wait for something to happen, in\n"
+                 "                  seconds (default 600)\n"
+                 "  --quiet         no trace\n"
+                 "  --log           also print the engine's log lines\n");
 }
 
 // A limit in seconds: a finite number above 0, nothing after it.

@@ -67,14 +67,15 @@ public:
         // Thirty bytes, one every 0.1 s: each read comes well within a read
         // timeout, the whole reply does not.
         _server.Post("/trickle", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-                if (offset >= 30) {
-                    sink.done();
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                return sink.write("x", 1);
-            });
+            res.set_chunked_content_provider(
+                "text/plain", [](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= 30) {
+                        sink.done();
+                        return true;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    return sink.write("x", 1);
+                });
         });
         // Answers only once the test opens the gate, so a reply can be held
         // back past anything the test does meanwhile.

@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "engine/FileUtils.h"
-#include "engine/ProgramPaths.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Os.h"
+#include "engine/ProgramPaths.h"
 #include "engine/TempDir.h"
 #include "engine/tests/EngineTest.h"
 

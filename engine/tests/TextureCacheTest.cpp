@@ -67,7 +67,8 @@ TEST_F(TextureCacheTest, MissingOrTruncatedPictureIsLoggedAndEmpty) {
     // Opening a FIFO for reading would wait for a writer.
     ASSERT_EQ(::mkfifo((dir() + "image/pipe.png").c_str(), 0600), 0);
     auto& cache = engine::TextureCache::getInstance();
-    for (const char* path : {"image/pipe.png", "image/none.png", "image/cut.png", "image/cut.jpg"}) {
+    for (const char* path :
+         {"image/pipe.png", "image/none.png", "image/cut.png", "image/cut.jpg"}) {
         engine::LogCapture::clear();
         engine::Texture* t = cache.addImage(path);
         ASSERT_NE(t, nullptr) << path;

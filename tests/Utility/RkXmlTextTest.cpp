@@ -12,7 +12,8 @@ TEST(RkXmlTextTest, OnlyCharactersXmlAllowsAreKept) {
         std::string in;
         std::string out;
     } cases[] = {
-        {"plain markup", "<user nickname=\"Ace &amp; Co\"/>\n", "<user nickname=\"Ace &amp; Co\"/>\n"},
+        {"plain markup", "<user nickname=\"Ace &amp; Co\"/>\n",
+         "<user nickname=\"Ace &amp; Co\"/>\n"},
         {"tab, line feed, carriage return", "a\tb\nc\rd", "a\tb\nc\rd"},
         {"two, three and four bytes", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80",
          "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},

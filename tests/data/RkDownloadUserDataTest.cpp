@@ -318,7 +318,8 @@ TEST(RkDownloadUserDataTest, ADirectoryAtThePlayerFileIsReplacedWhenEmptyAndName
     std::string cause;
     EXPECT_FALSE(download.save(&cause));
     EXPECT_EQ(cause, "user.xml is a directory that is not empty");
-    EXPECT_TRUE(engine::LogCapture::contains("user file: user.xml is a directory that is not empty"));
+    EXPECT_TRUE(
+        engine::LogCapture::contains("user file: user.xml is a directory that is not empty"));
     EXPECT_EQ(env.readWritable("user.xml/keep.txt"), "not the game's");
 
     ASSERT_EQ(::unlink((env.userFile() + "/keep.txt").c_str()), 0);

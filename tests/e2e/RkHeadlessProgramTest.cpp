@@ -166,9 +166,9 @@ TEST_F(RkHeadlessProgramTest, SampleDataIsFoundNearTheProgramOrSaysWhereItLooked
     fs::create_hard_link(programPath(), alone + "bin/rk_headless", linked);
     if (linked) fs::copy_file(programPath(), alone + "bin/rk_headless");
     EXPECT_EQ(runAs(alone + "bin/rk_headless", "", alone), 2) << out << err;
-    EXPECT_NE(err.find("no res/xml found (looked at " + alone + "bin/res/xml, " + alone +
-                       "res/xml"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("no res/xml found (looked at " + alone + "bin/res/xml, " + alone + "res/xml"),
+        std::string::npos)
         << err;
     EXPECT_NE(err.find("give --res DIR"), std::string::npos) << err;
 }

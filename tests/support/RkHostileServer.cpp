@@ -10,10 +10,10 @@ RkHostileServer::RkHostileServer() {
             res.set_content(_body, "application/json");
             return;
         }
-        res.set_chunked_content_provider(
-            "application/json", [piece = _piece](size_t, httplib::DataSink& sink) {
-                return sink.write(piece.data(), piece.size());
-            });
+        res.set_chunked_content_provider("application/json",
+                                         [piece = _piece](size_t, httplib::DataSink& sink) {
+                                             return sink.write(piece.data(), piece.size());
+                                         });
     });
     _port = _http.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _http.listen_after_bind(); });
