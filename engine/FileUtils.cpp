@@ -27,16 +27,6 @@ bool failWith(std::string* error, const std::string& what) {
     return false;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -134,13 +124,26 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
     ::unlink(tmp.c_str());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return failWith(error, "cannot create " + baseName(tmp));
-    bool ok = writeAll(fd, data) || failWith(error, "cannot write " + baseName(tmp));
+    bool ok =
+        writeAll(fd, data.data(), data.size()) || failWith(error, "cannot write " + baseName(tmp));
     ok = ok && (::fsync(fd) == 0 || failWith(error, "cannot sync " + baseName(tmp)));
     ok = (::close(fd) == 0 || failWith(error, "cannot close " + baseName(tmp))) && ok;
     ok = ok && (std::rename(tmp.c_str(), full.c_str()) == 0 ||
                 failWith(error, "cannot put " + name + " in place"));
     if (!ok) std::remove(tmp.c_str());
     return ok;
+}
+
+bool FileUtils::writeAll(int fd, const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 bool FileUtils::removeFile(const std::string& path) const {

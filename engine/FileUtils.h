@@ -37,6 +37,10 @@ public:
                            std::string* error = nullptr) const;
     bool removeFile(const std::string& path) const;
 
+    // Every byte to an open descriptor, going on after short writes and
+    // interruptions; false when the descriptor takes no more.
+    static bool writeAll(int fd, const void* data, size_t size);
+
 private:
     FileUtils();
     std::string _assetRoot;
