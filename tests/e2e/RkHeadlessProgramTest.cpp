@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/TempDir.h"
+#include "tests/support/RkHostileServer.h"
 
 namespace fs = std::filesystem;
 
@@ -148,6 +149,26 @@ TEST_F(RkHeadlessProgramTest, AWaitForWhatNeverComesEndsAtTheGameTimeLimit) {
         "wait-reply 160001\n");
     EXPECT_EQ(run("--timeout 120 --game-timeout 30 --script " + script), 1) << out << err;
     EXPECT_NE(err.find(":2: wait for a reply 160001: not within 30 s of game time"),
+              std::string::npos)
+        << err;
+}
+
+// A tap that sends a request and the wait for its answer share one limit:
+// the step of the tap ends when the answer is late, and the road breaks
+// there instead of waiting a second full limit on the next line.
+TEST_F(RkHeadlessProgramTest, ATapWhoseRequestIsNotAnsweredEndsWithinTheLimit) {
+    RkHostileServer server;
+    server.reply("{\"code\":1,\"type\":200001,\"value\":[]}");
+    server.holdReplies("login.do", std::chrono::milliseconds(3000));
+    const std::string script = writeScript(
+        "wait-for btnLogin\n"
+        "type txtInputUsername pilot_0042\n"
+        "type txtInputPassword secret_42\n"
+        "tap btnLogin\n"
+        "wait-reply 160001\n");
+    EXPECT_EQ(run("--timeout 1 --server " + server.baseUrl() + " --script " + script), 1)
+        << out << err;
+    EXPECT_NE(err.find(":4: tap btnLogin: no reply came within 1 s of wall-clock time"),
               std::string::npos)
         << err;
 }

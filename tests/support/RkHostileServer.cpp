@@ -1,9 +1,14 @@
 #include "tests/support/RkHostileServer.h"
 
-#include <chrono>
-
 RkHostileServer::RkHostileServer() {
-    _http.Post(".*", [this](const httplib::Request&, httplib::Response& res) {
+    _http.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        std::chrono::milliseconds hold{0};
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (!_heldPath.empty() && req.path.find(_heldPath) != std::string::npos)
+                hold = _holdFor;
+        }
+        std::this_thread::sleep_for(hold);
         std::lock_guard<std::mutex> lock(_mutex);
         ++_requests;
         if (!_endless) {
@@ -35,6 +40,12 @@ void RkHostileServer::replyEndlessly(const std::string& piece) {
     std::lock_guard<std::mutex> lock(_mutex);
     _endless = true;
     _piece = piece;
+}
+
+void RkHostileServer::holdReplies(const std::string& pathPart, std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _heldPath = pathPart;
+    _holdFor = delay;
 }
 
 size_t RkHostileServer::requestCount() {

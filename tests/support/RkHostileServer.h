@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -22,6 +23,8 @@ public:
     // Every later request gets a 200 reply whose body streams pieces of
     // `piece` for as long as the client keeps reading.
     void replyEndlessly(const std::string& piece);
+    // Requests whose path contains pathPart are answered only after delay.
+    void holdReplies(const std::string& pathPart, std::chrono::milliseconds delay);
 
     // Requests received so far.
     size_t requestCount();
@@ -37,6 +40,8 @@ private:
     std::string _body;
     std::string _piece;
     bool _endless = false;
+    std::string _heldPath;
+    std::chrono::milliseconds _holdFor{0};
     size_t _requests = 0;
     int _port = 0;
 };
