@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <utility>
 
 #include "Classes/data/RkUserData.h"
@@ -22,6 +20,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Os.h"
+#include "engine/ProgramPaths.h"
 #include "engine/TempDir.h"
 #include "server/GameServer.h"
 
@@ -30,6 +29,19 @@ namespace fs = std::filesystem;
 namespace {
 const int kRoadBroken = 1;
 const int kCannotStart = 2;
+// The stand-in server's starting player record, in the source tree.
+const char* const kTemplate = "server/fixtures/player_template.json";
+// Far beyond any script a person writes.
+const size_t kMaxScriptBytes = 1u << 20;
+
+// A path as the trace shows it: relative to the working directory when it
+// lies below it.
+std::string shownPath(const std::string& path) {
+    std::error_code error;
+    const fs::path relative = fs::relative(path, fs::current_path(error), error);
+    if (error || relative.empty() || *relative.begin() == "..") return path;
+    return relative.string();
+}
 
 // A fresh account for the built-in session, different on every run so that
 // it can also be played against a server that keeps its accounts.
@@ -76,14 +88,15 @@ bool RkHeadlessGame::loadScript(std::string& source, std::string& origin,
         origin = "first session";
         return true;
     }
-    std::ifstream in(_options.scriptPath, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + _options.scriptPath;
+    // Only a regular file of a sensible size: a directory, a FIFO or a
+    // device such as /dev/zero is no script.
+    std::string reason;
+    std::error_code ignored;
+    const std::string path = fs::absolute(_options.scriptPath, ignored).string();
+    if (!engine::FileUtils::getInstance().readRegularFile(path, source, &reason, kMaxScriptBytes)) {
+        error = "cannot read the script " + _options.scriptPath + ": " + reason;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    source = text.str();
     origin = _options.scriptPath;
     return true;
 }
@@ -112,6 +125,15 @@ int RkHeadlessGame::run() {
         GameServerOptions serverOptions;
         serverOptions.dataDir = _options.resDir + "/xml";
         serverOptions.stateDir = _options.serverStateDir;
+        std::string searched;
+        serverOptions.templatePath = engine::ProgramPaths::find(kTemplate, &searched);
+        if (serverOptions.templatePath.empty()) {
+            std::fprintf(stderr,
+                         "rk_headless: the stand-in server's starting player record %s was not "
+                         "found (looked at %s)\n",
+                         kTemplate, searched.c_str());
+            return kCannotStart;
+        }
         server = std::make_unique<GameServer>(serverOptions);
         if (!server->start()) {
             std::fprintf(stderr, "rk_headless: the stand-in server did not start\n");
@@ -120,8 +142,8 @@ int RkHeadlessGame::run() {
         http->setServerBaseUrl(server->baseUrl());
         http->setWebBaseUrl(server->baseUrl());
         trace.setRequestLog(&server->requests());
-        trace.line("server %s (in-process stand-in, data files %s/xml)", server->baseUrl().c_str(),
-                   _options.resDir.c_str());
+        trace.line("server %s (in-process stand-in, data files %s)", server->baseUrl().c_str(),
+                   shownPath(serverOptions.dataDir).c_str());
     } else {
         http->setServerBaseUrl(_options.serverUrl);
         http->setWebBaseUrl(_options.serverUrl);
@@ -139,7 +161,7 @@ int RkHeadlessGame::run() {
             code = kCannotStart;
         } else {
             trace.poll();
-            RkPlayDriver driver(trace, _options.waitLimitSeconds);
+            RkPlayDriver driver(trace, _options.waitLimitSeconds, _options.gameLimitSeconds);
             if (!script.run(driver, trace, error)) {
                 trace.line("road broken: %s", error.c_str());
                 std::fprintf(stderr, "rk_headless: %s\n", error.c_str());

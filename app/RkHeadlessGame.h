@@ -22,8 +22,10 @@ struct RkHeadlessOptions {
     std::string stateDir;
     // The asset root (layouts, data files).
     std::string resDir;
-    // Wall-clock limit of each wait, in seconds.
+    // Wall-clock limit of the waits of one script step, in seconds.
     double waitLimitSeconds = 20.0;
+    // Game-time limit of each wait for something to happen, in seconds.
+    double gameLimitSeconds = 600.0;
     // Print the trace (stdout) and the engine's log lines (stdout).
     bool trace = true;
     bool engineLog = false;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "Classes/framework/RkDialogReconnection.h"
 #include "Classes/framework/RkViewWaiting.h"
@@ -32,6 +33,13 @@ engine::Node* findVisibleBelow(engine::Node* node, const std::string& name) {
     return nullptr;
 }
 
+// A limit as the errors show it: "20", "0.5".
+std::string seconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -45,8 +53,15 @@ std::vector<std::string> splitPath(const std::string& path) {
 }
 }  // namespace
 
-RkPlayDriver::RkPlayDriver(RkPlayTrace& trace, double wallLimitSeconds)
-    : _trace(trace), _wallLimit(wallLimitSeconds), _waitStart(wallSeconds()) {}
+RkPlayDriver::RkPlayDriver(RkPlayTrace& trace, double wallLimitSeconds, double gameLimitSeconds)
+    : _trace(trace), _wallLimit(wallLimitSeconds), _gameLimit(gameLimitSeconds) {
+    beginStep();
+}
+
+void RkPlayDriver::beginStep() {
+    _waitStart = wallSeconds();
+    _gameStart = engine::Director::getInstance().totalTime();
+}
 
 bool RkPlayDriver::ended() const {
     return engine::Director::getInstance().isQuitRequested();
@@ -54,6 +69,10 @@ bool RkPlayDriver::ended() const {
 
 bool RkPlayDriver::wallLimitPassed() const {
     return wallSeconds() - _waitStart > _wallLimit;
+}
+
+bool RkPlayDriver::gameLimitPassed() const {
+    return engine::Director::getInstance().totalTime() - _gameStart > _gameLimit;
 }
 
 bool RkPlayDriver::stepFrame() {
@@ -68,7 +87,6 @@ bool RkPlayDriver::stepFrame() {
 }
 
 bool RkPlayDriver::advance(double seconds, std::string& error) {
-    _waitStart = wallSeconds();
     const double end = engine::Director::getInstance().totalTime() + seconds - 1e-6;
     while (engine::Director::getInstance().totalTime() < end) {
         if (!stepFrame() || wallLimitPassed()) {
@@ -90,20 +108,20 @@ bool RkPlayDriver::reconnectionDialogShown() const {
 
 bool RkPlayDriver::waitUntil(const std::function<bool()>& pred, const std::string& what,
                              std::string& error) {
-    _waitStart = wallSeconds();
     for (;;) {
         if (pred()) return true;
         if (reconnectionDialogShown()) {
             error = what + ": a request got no answer from the server (reconnection dialog)";
             return false;
         }
-        if (!stepFrame() || wallLimitPassed()) {
+        if (!stepFrame() || wallLimitPassed() || gameLimitPassed()) {
             if (pred()) return true;
             if (ended()) {
                 error = what + ": the game ended first";
+            } else if (gameLimitPassed()) {
+                error = what + ": not within " + seconds(_gameLimit) + " s of game time";
             } else {
-                error = what + ": not within " + std::to_string(static_cast<int>(_wallLimit)) +
-                        " s of wall-clock time";
+                error = what + ": not within " + seconds(_wallLimit) + " s of wall-clock time";
             }
             return false;
         }
@@ -145,7 +163,13 @@ bool RkPlayDriver::tap(const std::string& path, std::string& error) {
         error = "tap " + path + ": nothing took the touch";
         return false;
     }
-    stepFrame();
+    // A request the tap started counts against the same limit as the wait
+    // for the node, so the step ends once that limit has passed.
+    if (!stepFrame() && !ended()) {
+        error = "tap " + path + ": no reply came within " + seconds(_wallLimit) +
+                " s of wall-clock time";
+        return false;
+    }
     return true;
 }
 

@@ -19,10 +19,16 @@ class TextField;
 //
 // HTTP replies come back in real time, so while a request is in flight no
 // frame is stepped: the game time then does not depend on how fast the
-// server answers. Every wait is bounded by a wall-clock limit.
+// server answers. All the waits of one step together are bounded by a
+// wall-clock limit, and each wait for something to happen also by a
+// game-time limit (so a wait for what never comes ends even while frames
+// run fast).
 class RkPlayDriver {
 public:
-    RkPlayDriver(RkPlayTrace& trace, double wallLimitSeconds);
+    RkPlayDriver(RkPlayTrace& trace, double wallLimitSeconds, double gameLimitSeconds);
+
+    // The start of a script step: both limits count from here.
+    void beginStep();
 
     // One frame, after any reply in flight has landed (or the wall limit
     // has passed); false once the game has ended or the limit passed.
@@ -55,6 +61,7 @@ public:
 
     bool ended() const;
     bool wallLimitPassed() const;
+    bool gameLimitPassed() const;
     double wallLimitSeconds() const { return _wallLimit; }
 
 private:
@@ -63,6 +70,8 @@ private:
 
     RkPlayTrace& _trace;
     double _wallLimit;
-    // Wall-clock start of the current wait, in seconds.
+    double _gameLimit;
+    // Wall-clock and game-time start of the current step, in seconds.
     double _waitStart = 0.0;
+    double _gameStart = 0.0;
 };

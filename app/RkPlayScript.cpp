@@ -158,6 +158,7 @@ std::string RkPlayScript::firstSession(const std::string& userName, const std::s
 bool RkPlayScript::run(RkPlayDriver& driver, RkPlayTrace& trace, std::string& error) const {
     Progress progress;
     for (const Step& step : _steps) {
+        driver.beginStep();
         if (!runStep(step, driver, trace, progress, error)) {
             error = _origin + ":" + std::to_string(step.line) + ": " + error;
             return false;

@@ -8,8 +8,9 @@ class RkPlayTrace;
 
 // A short script of what a player does, one action per line; blank lines
 // and lines starting with "#" are skipped. A path names a visible node,
-// names joined by "/" ("header_3/imgHeader"). Every wait ends with an error
-// when the wall-clock limit passes.
+// names joined by "/" ("header_3/imgHeader"). A step ends with an error when
+// its waits together pass the wall-clock limit, or a wait for something to
+// happen passes the game-time limit.
 //
 //   tap PATH             tap the node's centre (waits until it can be tapped)
 //   type PATH TEXT       put TEXT (the rest of the line) into a text field

@@ -1,41 +1,53 @@
 // The headless game: the real application on the engine layer, played from
 // a script (or the built-in first session) against a game server, with a
 // readable trace on stdout.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/RkHeadlessGame.h"
+#include "engine/ProgramPaths.h"
 
 namespace {
 
 void usage(std::FILE* out) {
-    std::fprintf(
-        out,
-        "usage: rk_headless [--server URL | --server-state DIR] [--script FILE]\n"
-        "                   [--state DIR] [--res DIR] [--timeout SECONDS] [--quiet] [--log]\n"
-        "  --server        the game server's base address (default: the stand-in\n"
-        "                  server, started in-process on a free loopback port with\n"
-        "                  the sample data)\n"
-        "  --server-state  where the in-process server keeps its accounts (default:\n"
-        "                  in memory for this run)\n"
-        "  --script        actions to play (default: the built-in first session:\n"
-        "                  register, choose a nickname and a head, reach the home\n"
-        "                  screen, quit through the exit dialog)\n"
-        "  --state         the game's writable directory (default: a fresh temporary\n"
-        "                  one, removed at the end)\n"
-        "  --res           the asset root (default %s)\n"
-        "  --timeout       wall-clock limit of each wait in seconds (default 20)\n"
-        "  --quiet         no trace\n"
-        "  --log           also print the engine's log lines\n",
-        RK_RES_DIR);
+    std::fprintf(out,
+                 "usage: rk_headless [--server URL | --server-state DIR] [--script FILE]\n"
+                 "                   [--state DIR] [--res DIR] [--timeout SECONDS]\n"
+                 "                   [--game-timeout SECONDS] [--quiet] [--log]\n"
+                 "  --server        the game server's base address (default: the stand-in\n"
+                 "                  server, started in-process on a free loopback port with\n"
+                 "                  the sample data)\n"
+                 "  --server-state  where the in-process server keeps its accounts (default:\n"
+                 "                  in memory for this run)\n"
+                 "  --script        actions to play (default: the built-in first session:\n"
+                 "                  register, choose a nickname and a head, reach the home\n"
+                 "                  screen, quit through the exit dialog)\n"
+                 "  --state         the game's writable directory (default: a fresh temporary\n"
+                 "                  one, removed at the end)\n"
+                 "  --res           the asset root (default: the res/ directory found beside\n"
+                 "                  the program or the working directory, or up to three\n"
+                 "                  directories above either)\n"
+                 "  --timeout       wall-clock limit of the waits of one script step, in\n"
+                 "                  seconds (default 20)\n"
+                 "  --game-timeout  game-time limit of each wait for something to happen, in\n"
+                 "                  seconds (default 600)\n"
+                 "  --quiet         no trace\n"
+                 "  --log           also print the engine's log lines\n");
+}
+
+// A limit in seconds: a finite number above 0, nothing after it.
+bool readLimit(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(out) && out > 0.0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     RkHeadlessOptions options;
-    options.resDir = RK_RES_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -53,10 +65,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--res" && hasValue) {
             options.resDir = argv[++i];
         } else if (arg == "--timeout" && hasValue) {
-            char* end = nullptr;
-            options.waitLimitSeconds = std::strtod(argv[++i], &end);
-            if (*end != '\0' || options.waitLimitSeconds <= 0.0) {
+            if (!readLimit(argv[++i], options.waitLimitSeconds)) {
                 std::fprintf(stderr, "rk_headless: bad timeout %s\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--game-timeout" && hasValue) {
+            if (!readLimit(argv[++i], options.gameLimitSeconds)) {
+                std::fprintf(stderr, "rk_headless: bad game timeout %s\n", argv[i]);
                 return 2;
             }
         } else if (arg == "--quiet") {
@@ -67,6 +82,16 @@ int main(int argc, char** argv) {
             usage(stderr);
             return 2;
         }
+    }
+    if (options.resDir.empty()) {
+        std::string searched;
+        const std::string xml = engine::ProgramPaths::find("res/xml", &searched);
+        if (xml.empty()) {
+            std::fprintf(stderr, "rk_headless: no res/xml found (looked at %s); give --res DIR\n",
+                         searched.c_str());
+            return 2;
+        }
+        options.resDir = xml.substr(0, xml.size() - 4);
     }
     RkHeadlessGame game(options);
     return game.run();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -22,10 +24,22 @@ public:
     bool isFileExist(const std::string& path) const;
     // Empty when the file cannot be read.
     std::string getStringFromFile(const std::string& path) const;
+    // The whole of a regular file. Opening never blocks: a FIFO, device or
+    // directory in a file's place is refused, like a file longer than
+    // maxBytes. False with the reason in error (when given).
+    bool readRegularFile(const std::string& path, std::string& out, std::string* error = nullptr,
+                         size_t maxBytes = SIZE_MAX) const;
     // Writes to a temporary file beside the target and renames it over the
-    // target, so a failed write never leaves a half-written file.
-    bool writeStringToFile(const std::string& data, const std::string& path) const;
+    // target, so a failed write never leaves a half-written file. On
+    // failure error (when given) says which step failed and why, naming the
+    // file without its directory.
+    bool writeStringToFile(const std::string& data, const std::string& path,
+                           std::string* error = nullptr) const;
     bool removeFile(const std::string& path) const;
+
+    // Every byte to an open descriptor, going on after short writes and
+    // interruptions; false when the descriptor takes no more.
+    static bool writeAll(int fd, const void* data, size_t size);
 
 private:
     FileUtils();

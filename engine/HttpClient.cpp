@@ -88,7 +88,9 @@ HttpClient::~HttpClient() {
         if (_active) _active->stop();
     }
     _wake.notify_all();
+    _watchWake.notify_all();
     if (_worker.joinable()) _worker.join();
+    if (_watchdog.joinable()) _watchdog.join();
     for (auto& job : _queue) job->response->getRequest()->dropCallback();
 }
 
@@ -106,7 +108,10 @@ void HttpClient::send(HttpRequest* request) {
         std::lock_guard<std::mutex> lock(_mutex);
         job->generation = _generation;
         _queue.push_back(std::move(job));
-        if (!_worker.joinable()) _worker = std::thread([this] { run(); });
+        if (!_worker.joinable()) {
+            _worker = std::thread([this] { run(); });
+            _watchdog = std::thread([this] { watch(); });
+        }
     }
     _wake.notify_one();
 }
@@ -154,6 +159,23 @@ void HttpClient::run() {
     }
 }
 
+void HttpClient::watch() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    while (!_stopping) {
+        if (!_active) {
+            _watchWake.wait(lock);
+        } else if (std::chrono::steady_clock::now() >= _activeDeadline) {
+            // Again until the transfer lets go: a stop that lands while
+            // the client is still connecting has no socket to close yet.
+            _activeTimedOut = true;
+            _active->stop();
+            _watchWake.wait_for(lock, std::chrono::milliseconds(50));
+        } else {
+            _watchWake.wait_until(lock, _activeDeadline);
+        }
+    }
+}
+
 void HttpClient::transfer(Job& job) {
     if (!job.generation->open) return;
     auto fail = [&job](const std::string& error, int status, std::string body) {
@@ -175,28 +197,61 @@ void HttpClient::transfer(Job& job) {
     client.set_read_timeout(sec, usec);
     // Small form posts would otherwise wait on delayed acknowledgements.
     client.set_tcp_nodelay(true);
+    const double limit = getTransferLimit();
+    const size_t maxBody = _maxBodySize;
+    std::string body;
+    bool tooLarge = false;
+    httplib::Request request;
+    request.method = "POST";
+    request.path = endpoint.path;
+    request.set_header("Content-Type", kContentType);
+    request.body = job.body;
+    request.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+        if (size > maxBody - body.size()) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, size);
+        return true;
+    };
     {
         std::lock_guard<std::mutex> lock(_mutex);
         if (!job.generation->open) return;
         _active = &client;
+        _activeTimedOut = false;
+        _activeDeadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(limit > 0 ? limit : 0));
     }
-    httplib::Result result = client.Post(endpoint.path.c_str(), job.body, kContentType);
+    _watchWake.notify_all();
+    httplib::Result result = client.send(request);
+    bool timedOut = false;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _active = nullptr;
+        timedOut = _activeTimedOut;
     }
     if (!result) {
-        fail(httplib::to_string(result.error()), -1, std::string());
+        if (tooLarge) {
+            error = "the reply is larger than " + std::to_string(maxBody) + " bytes";
+        } else if (timedOut) {
+            char text[64];
+            std::snprintf(text, sizeof(text), "the transfer took longer than %g s", limit);
+            error = text;
+        } else {
+            error = httplib::to_string(result.error());
+        }
+        fail(error, -1, std::string());
         return;
     }
     int status = result->status;
     if (status < 200 || status >= 300) {
         char text[48];
         std::snprintf(text, sizeof(text), "http status %d", status);
-        fail(text, status, std::move(result->body));
+        fail(text, status, std::move(body));
         return;
     }
-    job.response->setResult(true, status, std::move(result->body), std::string());
+    job.response->setResult(true, status, std::move(body), std::string());
 }
 
 }  // namespace engine

@@ -35,8 +35,12 @@ Texture* TextureCache::addImage(const std::string& path) {
         size.width = fixture->second.first;
         size.height = fixture->second.second;
     } else {
-        std::ifstream in(FileUtils::getInstance().fullPathForFilename(path), std::ios::binary);
-        if (!in) {
+        // Only a regular file is opened: a FIFO in a picture's place would
+        // block the open.
+        const bool regular = FileUtils::getInstance().isFileExist(path);
+        std::ifstream in;
+        if (regular) in.open(FileUtils::getInstance().fullPathForFilename(path), std::ios::binary);
+        if (!regular || !in) {
             if (!tableSize(path, size)) log("texture: cannot open picture \"%s\"", path.c_str());
         } else {
             PictureHeaderResult r = readPictureSize(in, size);

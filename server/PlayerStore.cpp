@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "server/JsonText.h"
 
@@ -27,17 +28,6 @@ std::string hexOf(const std::string& text) {
         out.push_back(hex[c & 0x0F]);
     }
     return out;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 rapidjson::Document defaultLegion() {
@@ -170,7 +160,7 @@ bool PlayerStore::save(const PlayerAccount& account) const {
         engine::log("server: cannot write %s: %s", temp.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = engine::FileUtils::writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         engine::log("server: cannot save account file %s: %s", path.c_str(), std::strerror(errno));

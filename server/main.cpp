@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/ProgramPaths.h"
 #include "server/GameServer.h"
 
 namespace {
@@ -18,10 +19,12 @@ void usage() {
                  "[--template FILE]\n"
                  "  --host      address to bind (default 127.0.0.1)\n"
                  "  --port      port (default 8080; 0 picks a free one)\n"
-                 "  --data      directory of the data files (default the sample set %s/xml)\n"
+                 "  --data      directory of the data files (default the sample set res/xml)\n"
                  "  --state     directory where accounts are kept (default: memory only)\n"
-                 "  --template  starting player record (default %s/player_template.json)\n",
-                 RK_RES_DIR, RK_SERVER_FIXTURES);
+                 "  --template  starting player record (default\n"
+                 "              server/fixtures/player_template.json)\n"
+                 "  Default files are looked for beside the program or the working\n"
+                 "  directory, or up to three directories above either.\n");
 }
 
 bool parsePort(const char* text, int& port) {
@@ -32,12 +35,24 @@ bool parsePort(const char* text, int& port) {
     return true;
 }
 
+// The default of a path option: found beside the program or the working
+// directory; false with where it looked when it is nowhere.
+bool findDefault(const char* option, const char* relative, std::string& out) {
+    if (!out.empty()) return true;
+    std::string searched;
+    out = engine::ProgramPaths::find(relative, &searched);
+    if (!out.empty()) return true;
+    std::fprintf(stderr, "rk_game_server: no %s found (looked at %s); give %s\n", relative,
+                 searched.c_str(), option);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     GameServerOptions options;
     options.port = 8080;
-    options.dataDir = std::string(RK_RES_DIR) + "/xml";
+    std::string templatePath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -56,12 +71,18 @@ int main(int argc, char** argv) {
         } else if (arg == "--state" && hasValue) {
             options.stateDir = argv[++i];
         } else if (arg == "--template" && hasValue) {
-            options.templatePath = argv[++i];
+            templatePath = argv[++i];
         } else {
             usage();
             return 2;
         }
     }
+
+    if (!findDefault("--data DIR", "res/xml", options.dataDir) ||
+        !findDefault("--template FILE", "server/fixtures/player_template.json", templatePath)) {
+        return 2;
+    }
+    options.templatePath = templatePath;
 
     // The server answers on its own threads; the main thread only waits
     // for the signal that ends it.

@@ -1,5 +1,7 @@
 #include "Classes/Utility/RkJsonData.h"
 
+#include "engine/Log.h"
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -9,6 +11,30 @@ rapidjson::Value textValue(const std::string& text, rapidjson::Document::Allocat
     rapidjson::Value value;
     value.SetString(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator);
     return value;
+}
+
+// The deepest nesting of arrays and objects in text, counting brackets
+// outside strings; stops counting once limit is passed.
+int nestingDepth(const char* text, size_t length, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < length && deepest <= limit; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 std::string write(const rapidjson::Value& value) {
@@ -74,6 +100,15 @@ void RkJsonData::getJsonObject(rapidjson::Value& object,
 }
 
 bool RkJsonData::convertJson(rapidjson::Document& document, const std::string& text) {
-    document.Parse(text.c_str(), text.size());
+    return convertJson(document, text.data(), text.size());
+}
+
+bool RkJsonData::convertJson(rapidjson::Document& document, const char* text, size_t length) {
+    if (nestingDepth(text, length, kMaxDepth) > kMaxDepth) {
+        engine::log("json: text nested deeper than %d levels is refused", kMaxDepth);
+        document.SetNull();
+        return false;
+    }
+    document.Parse<rapidjson::kParseIterativeFlag>(text, length);
     return !document.HasParseError();
 }

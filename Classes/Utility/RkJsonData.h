@@ -32,8 +32,15 @@ public:
     void getJsonObject(rapidjson::Value& object,
                        rapidjson::Document::AllocatorType& allocator) const;
 
-    // True when text parsed without error.
+    // True when text parsed without error. Every JSON text from outside
+    // (replies and the texts inside them) goes through here: text nested
+    // deeper than kMaxDepth arrays and objects is refused before parsing,
+    // and parsing never recurses, so no reply can exhaust the stack here or
+    // in later copies and walks of the document.
     static bool convertJson(rapidjson::Document& document, const std::string& text);
+    static bool convertJson(rapidjson::Document& document, const char* text, size_t length);
+    // Far beyond any message or record of the game.
+    static constexpr int kMaxDepth = 64;
 
     int type = Object;
     // The member name of this value's array inside its parent object.

@@ -67,12 +67,12 @@ void RkDownloadUserData::parse(rapidjson::Document& reply) {
     addConfig(root, *v);
 }
 
-bool RkDownloadUserData::save() {
-    return saveTo(engine::FileUtils::getInstance().getWritablePath() + fileName());
+bool RkDownloadUserData::save(std::string* cause) {
+    return saveTo(engine::FileUtils::getInstance().getWritablePath() + fileName(), cause);
 }
 
-bool RkDownloadUserData::saveTo(const std::string& path) {
-    return RkUserFileWriter::save(*this, path);
+bool RkDownloadUserData::saveTo(const std::string& path, std::string* cause) {
+    return RkUserFileWriter::save(*this, path, cause);
 }
 
 void RkDownloadUserData::addUser(Element* root, const Value& v) {

@@ -25,10 +25,11 @@ public:
     // document. A reply without an object "value" builds nothing.
     void parse(rapidjson::Document& reply);
     // Writes writable directory + "user.xml" atomically; false when the file
-    // could not be written (the previous file, if any, is then untouched).
-    bool save();
+    // could not be written (the previous file, if any, is then untouched),
+    // with the reason in cause when given.
+    bool save(std::string* cause = nullptr);
     // The same to an explicit path.
-    bool saveTo(const std::string& path);
+    bool saveTo(const std::string& path, std::string* cause = nullptr);
 
     static const char* fileName() { return "user.xml"; }
 

@@ -1,5 +1,6 @@
 #include "Classes/framework/RkNetWorkScene.h"
 
+#include "Classes/Utility/RkJsonData.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkDialogReconnection.h"
@@ -78,8 +79,7 @@ void RkNetWorkScene::onHttpRequestCompleted(engine::HttpClient* /*client*/,
     }
     const std::string url = store.urlOf(tag);
     rapidjson::Document doc;
-    doc.Parse(response->getBody().c_str(), response->getBody().size());
-    if (doc.HasParseError() || !isReadableReply(doc)) {
+    if (!RkJsonData::convertJson(doc, response->getBody()) || !isReadableReply(doc)) {
         store.forget(tag);
         treatAsUnreadable(url);
         return;

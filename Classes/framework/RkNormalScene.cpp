@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "Classes/Utility/RkXmlText.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkStartScene.h"
 #include "Classes/framework/RkUILayout.h"
@@ -153,7 +154,8 @@ void RkNormalScene::onFileContent(const rapidjson::Document& reply) {
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    if (!engine::FileUtils::getInstance().writeStringToFile(printer.CStr(), _savePath)) {
+    if (!engine::FileUtils::getInstance().writeStringToFile(RkXmlText::wellFormed(printer.CStr()),
+                                                            _savePath)) {
         engine::log("file save error! %d ",
                     static_cast<int>(tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED));
     }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace {
@@ -28,23 +29,15 @@ struct KeyBuffer {
     ~KeyBuffer() { sodium_memzero(bytes, sizeof bytes); }
 };
 
-bool writeAll(int fd, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 RkPasswordVault::RkPasswordVault(std::string directory)
     : _keyPath(std::move(directory) + keyFileName()) {}
 
 bool RkPasswordVault::readKey(unsigned char* key) const {
-    int fd = ::open(_keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the key's place is refused below
+    // instead of waiting for a writer.
+    int fd = ::open(_keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
@@ -77,8 +70,8 @@ bool RkPasswordVault::makeKey(unsigned char* key) const {
         engine::log("login key %s cannot be written", _keyPath.c_str());
         return false;
     }
-    bool ok =
-        ::fchmod(fd, 0600) == 0 && writeAll(fd, key, crypto_secretbox_KEYBYTES) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0 &&
+              engine::FileUtils::writeAll(fd, key, crypto_secretbox_KEYBYTES) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temp.c_str(), _keyPath.c_str()) == 0;
     if (!ok) {

@@ -7,6 +7,7 @@
 #include "Classes/Utility/RkString.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/base/RkHomeScene.h"
+#include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
@@ -30,6 +31,7 @@ const char* const kUserNameKey = "userName";
 const char* const kPasswordKey = "password";
 const char* const kFormatFailureKey = "MSG_USERNAME_FORMAT_FAILURE";
 const char* const kBrokenReplyKey = "MSG_NET_ERROR";
+const char* const kUserFileFailureKey = "MSG_USER_FILE_FAILURE";
 const int kHeadCount = 5;
 const int kParticleCapacity = 500;
 const float kOpenDelay = 0.8f;
@@ -281,8 +283,12 @@ bool RkViewLogin::applyAccountReply(const rapidjson::Document& reply) {
     copy.CopyFrom(reply, copy.GetAllocator());
     RkDownloadUserData file;
     file.parse(copy);
-    if (!file.save()) {
-        showNotice(kBrokenReplyKey, true);
+    std::string cause;
+    if (!file.save(&cause)) {
+        // Not the network's fault: the player is told what keeps the file
+        // from being written.
+        const std::string text = RkConfigData::getRkConfigData()->getString(kUserFileFailureKey);
+        showNotice(text.empty() ? cause : text + " (" + cause + ")", false);
         return false;
     }
     RkUserData* user = RkUserData::loadAfterLogin();

@@ -54,6 +54,29 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
             res.set_content("late", "text/plain");
         });
+        _server.Post("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(4u << 20, 'x'), "text/plain");
+        });
+        // Streams for as long as the client keeps reading.
+        _server.Post("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                const std::string block(64 << 10, '[');
+                return sink.write(block.data(), block.size());
+            });
+        });
+        // Thirty bytes, one every 0.1 s: each read comes well within a read
+        // timeout, the whole reply does not.
+        _server.Post("/trickle", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "text/plain", [](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= 30) {
+                        sink.done();
+                        return true;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    return sink.write("x", 1);
+                });
+        });
         // Answers only once the test opens the gate, so a reply can be held
         // back past anything the test does meanwhile.
         _server.Post("/held", [this, record](const httplib::Request& req, httplib::Response& res) {
@@ -239,6 +262,47 @@ TEST_F(HttpClientTest, ReadTimeoutIsASettingAndFailsTheRequest) {
     EXPECT_EQ(out.code, -1);
     EXPECT_FALSE(out.error.empty());
     EXPECT_TRUE(engine::LogCapture::contains("http request _1 failed: "));
+}
+
+TEST_F(HttpClientTest, ReplyLargerThanTheBodyLimitFailsTheRequest) {
+    EXPECT_EQ(_client.getMaxBodySize(), HttpClient::kDefaultMaxBodySize);
+    _client.setMaxBodySize(1u << 20);
+    for (const char* path : {"/big", "/endless"}) {
+        Outcome out;
+        post(_server.url(path), "", &out);
+        finish();
+        ASSERT_TRUE(out.called) << path;
+        EXPECT_FALSE(out.succeeded) << path;
+        EXPECT_EQ(out.code, -1) << path;
+        EXPECT_TRUE(out.body.empty()) << path;
+        EXPECT_EQ(out.error, "the reply is larger than 1048576 bytes") << path;
+    }
+    // A reply within the limit still arrives whole.
+    _client.setMaxBodySize(4u << 20);
+    Outcome out;
+    post(_server.url("/big"), "", &out);
+    finish();
+    EXPECT_TRUE(out.succeeded) << out.error;
+    EXPECT_EQ(out.body.size(), 4u << 20);
+}
+
+TEST_F(HttpClientTest, TheWholeTransferEndsAtTheConnectPlusReadTimeout) {
+    _client.setConnectTimeout(0.2);
+    _client.setReadTimeout(0.5);
+    EXPECT_DOUBLE_EQ(_client.getTransferLimit(), 0.7);
+    Outcome out;
+    post(_server.url("/trickle"), "", &out);
+    finish();
+    ASSERT_TRUE(out.called);
+    EXPECT_FALSE(out.succeeded);
+    EXPECT_EQ(out.code, -1);
+    EXPECT_EQ(out.error, "the transfer took longer than 0.7 s");
+    // The next request is not touched by the limit of the one before.
+    Outcome next;
+    post(_server.url("/ok"), "a=1", &next);
+    finish();
+    EXPECT_TRUE(next.succeeded) << next.error;
+    EXPECT_EQ(next.body, "a=1");
 }
 
 TEST_F(HttpClientTest, CompletionRunsOnlyWhenTheMainThreadDrainsTheQueue) {

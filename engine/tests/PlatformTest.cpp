@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -10,10 +11,12 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Os.h"
+#include "engine/ProgramPaths.h"
 #include "engine/TempDir.h"
 #include "engine/tests/EngineTest.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -68,6 +71,76 @@ TEST_F(FileUtilsTest, WritableDirectoryEndsInASeparatorAndWritesReplaceWhole) {
     EXPECT_TRUE(files.removeFile(path));
     EXPECT_FALSE(files.isFileExist(path));
     EXPECT_FALSE(files.removeFile(path));
+}
+
+// A FIFO, a device or a directory where a file belongs is refused at once:
+// opening a FIFO for reading would otherwise wait for a writer forever.
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndOpeningNeverBlocks) {
+    const std::string w = files.getWritablePath();
+    ASSERT_EQ(::mkfifo((w + "login.key").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((w + "folder").c_str(), 0700), 0);
+    ASSERT_TRUE(files.writeStringToFile("0123456789", w + "ten.txt"));
+    struct Case {
+        std::string path;
+        size_t maxBytes;
+        std::string reason;
+    } cases[] = {
+        {w + "login.key", SIZE_MAX, w + "login.key is not a regular file"},
+        {w + "folder", SIZE_MAX, w + "folder is not a regular file"},
+        {"/dev/zero", SIZE_MAX, "/dev/zero is not a regular file"},
+        {w + "ten.txt", 9, w + "ten.txt is longer than 9 bytes"},
+        {w + "absent", SIZE_MAX, "cannot open " + w + "absent: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        std::string text = "stale";
+        std::string error;
+        EXPECT_FALSE(files.readRegularFile(c.path, text, &error, c.maxBytes)) << c.path;
+        EXPECT_EQ(error, c.reason);
+        EXPECT_EQ(text, "");
+        if (c.maxBytes == SIZE_MAX) {
+            EXPECT_EQ(files.getStringFromFile(c.path), "") << c.path;
+        }
+    }
+    std::string text;
+    EXPECT_TRUE(files.readRegularFile(w + "ten.txt", text, nullptr, 10));
+    EXPECT_EQ(text, "0123456789");
+}
+
+TEST_F(FileUtilsTest, AWriteNeverGoesThroughWhatStandsAtItsTemporaryName) {
+    const std::string w = files.getWritablePath();
+    ASSERT_EQ(::mkfifo((w + "user.xml.tmp").c_str(), 0600), 0);
+    ASSERT_TRUE(files.writeStringToFile("<config/>", w + "user.xml"));
+    EXPECT_EQ(files.getStringFromFile(w + "user.xml"), "<config/>");
+    EXPECT_FALSE(files.isFileExist(w + "user.xml.tmp"));
+}
+
+TEST_F(FileUtilsTest, AFailedWriteSaysWhichStepFailedAndWhy) {
+    const std::string w = files.getWritablePath();
+    ASSERT_EQ(::mkdir((w + "user.xml").c_str(), 0700), 0);
+    std::string error;
+    EXPECT_FALSE(files.writeStringToFile("<config/>", w + "user.xml", &error));
+    EXPECT_EQ(error, "cannot put user.xml in place: Is a directory");
+    EXPECT_FALSE(files.isFileExist(w + "user.xml.tmp"));
+    EXPECT_FALSE(files.writeStringToFile("x", w + "no/such/f", &error));
+    EXPECT_EQ(error, "cannot create f.tmp: No such file or directory");
+}
+
+TEST_F(FileUtilsTest, ProgramFilesAreFoundBesideTheWorkingDirectoryOrAbove) {
+    const fs::path before = fs::current_path();
+    ASSERT_EQ(::mkdir((dir + "/a").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir + "/a/b").c_str(), 0700), 0);
+    fs::current_path(dir + "/a/b");
+    // The asset root made by the fixture lies two levels up.
+    EXPECT_EQ(ProgramPaths::find("assets/xml"), dir + "/assets/xml");
+    std::string searched;
+    EXPECT_EQ(ProgramPaths::find("no-such-dir/xml", &searched), "");
+    EXPECT_NE(searched.find(dir + "/a/b/no-such-dir/xml, " + dir + "/a/no-such-dir/xml"),
+              std::string::npos)
+        << searched;
+    EXPECT_NE(searched.find(ProgramPaths::programDirectory() + "/no-such-dir/xml"),
+              std::string::npos)
+        << searched;
+    fs::current_path(before);
 }
 
 TEST(Os, ClockIsSettableAndFollowsAdvance) {

@@ -2,6 +2,8 @@
 #include "engine/TextureHeader.h"
 #include "engine/tests/UiFixtureDir.h"
 
+#include <sys/stat.h>
+
 #include <sstream>
 
 namespace {
@@ -62,8 +64,11 @@ TEST_F(TextureCacheTest, RealPixelSizeFromFileAndOneTexturePerPath) {
 TEST_F(TextureCacheTest, MissingOrTruncatedPictureIsLoggedAndEmpty) {
     write("image/cut.png", pngHeader(64, 32).substr(0, 17));
     write("image/cut.jpg", jpegHeader(64, 32).substr(0, 25));
+    // Opening a FIFO for reading would wait for a writer.
+    ASSERT_EQ(::mkfifo((dir() + "image/pipe.png").c_str(), 0600), 0);
     auto& cache = engine::TextureCache::getInstance();
-    for (const char* path : {"image/none.png", "image/cut.png", "image/cut.jpg"}) {
+    for (const char* path :
+         {"image/pipe.png", "image/none.png", "image/cut.png", "image/cut.jpg"}) {
         engine::LogCapture::clear();
         engine::Texture* t = cache.addImage(path);
         ASSERT_NE(t, nullptr) << path;

@@ -130,4 +130,34 @@ TEST(RkJsonDataTest, ConvertJsonReportsParseErrors) {
     EXPECT_FALSE(RkJsonData::convertJson(document, ""));
 }
 
+TEST(RkJsonDataTest, ConvertJsonRefusesTextNestedBeyondTheLimit) {
+    auto nested = [](int depth, const char* open, const char* close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += "0";
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    const int limit = RkJsonData::kMaxDepth;
+    struct Case {
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {nested(limit, "[", "]"), true},
+        {nested(limit, "{\"a\":", "}"), true},
+        {nested(limit + 1, "[", "]"), false},
+        {nested(limit / 2, "{\"a\":[", "]}"), true},
+        {nested(limit / 2 + 1, "{\"a\":[", "]}"), false},
+        // Unclosed, as a hostile reply sends it: far too deep for a
+        // recursive parse on the main thread's stack.
+        {std::string(300000, '['), false},
+        {"{\"value\":\"" + std::string(300000, '[') + "\"}", true},
+        {"[\"\\\"[[[[\"]", true},
+    };
+    for (const Case& c : cases) {
+        rapidjson::Document document;
+        EXPECT_EQ(RkJsonData::convertJson(document, c.text), c.parses) << c.text.substr(0, 80);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Classes/framework/RkDialogBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkViewWaiting.h"
+#include "engine/Log.h"
 #include "server/GameServer.h"
 #include "tests/base/RkHomeTest.h"
 
@@ -94,6 +95,19 @@ TEST_F(RkHomeLegionStateTest, EachStateHasItsAnswer) {
         game->advanceSeconds(5.0);
         game->assertIdle();
     }
+}
+
+// The value text is parsed like the reply itself: nesting far too deep for
+// the stack is an unreadable value, nothing more.
+TEST_F(RkHomeLegionStateTest, ADeeplyNestedValueTextIsUnreadable) {
+    registerTestOpeners();
+    reachHome();
+    answerWith(std::string(300000, '['));
+    askByTap("btnFactory");
+    EXPECT_TRUE(game->notices().empty());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(engine::LogCapture::contains("home: the legion state reply has no readable value"));
+    game->assertIdle();
 }
 
 TEST_F(RkHomeLegionStateTest, TheLegionEntrySendsAnEmptyRequest) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -73,6 +74,25 @@ TEST(DataFileFailureTest, AMissingFileGivesAnEmptyTableAndALogLine) {
         EXPECT_EQ(t.rows(), 0u) << t.file;
         EXPECT_TRUE(engine::LogCapture::contains(std::string("file load error! ") + t.file))
             << t.file;
+    }
+}
+
+// A FIFO or a directory in a data file's place, under "xml/" or as the
+// synced copy in the writable directory, reads as a missing file at once.
+TEST(DataFileFailureTest, AFifoOrDirectoryInAFilesPlaceGivesAnEmptyTable) {
+    for (const TableCase& t : kTables) {
+        for (bool synced : {false, true}) {
+            RkDataTestEnv env;
+            const std::string name = std::string(t.file).substr(4);
+            const std::string path = synced ? env.writable() + name : env.root() + t.file;
+            if (synced) {
+                ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+            } else {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+            }
+            EXPECT_EQ(t.rows(), 0u) << path;
+            EXPECT_TRUE(engine::LogCapture::contains("file load error! ")) << path;
+        }
     }
 }
 

@@ -293,3 +293,36 @@ TEST(RkDownloadUserDataTest, FailedSaveKeepsTheOldFileAndReportsFailure) {
     EXPECT_TRUE(download.save());
     EXPECT_NE(env.readWritable("user.xml").find("diamond=\"9\""), std::string::npos);
 }
+
+// Whatever bytes the server sends as a nickname, the file written from them
+// is one that an XML reader accepts.
+TEST(RkDownloadUserDataTest, TextThatXmlDoesNotAllowIsWrittenAsReplacementCharacters) {
+    RkUserTestEnv env;
+    Converted c;
+    convert(env, "{\"value\": {\"name\": \"Ace\\u0001\xFF\xC3\xA9\", \"id\": \"\xC0\xAF\"}}", c);
+    const std::string bad = "\xEF\xBF\xBD";
+    const std::string file = env.readWritable("user.xml");
+    EXPECT_NE(file.find("nickname=\"Ace" + bad + bad + "\xC3\xA9\""), std::string::npos) << file;
+    EXPECT_NE(file.find("id=\"" + bad + bad + "\""), std::string::npos) << file;
+    EXPECT_EQ(att(c.user, "nickname"), "Ace" + bad + bad + "\xC3\xA9");
+}
+
+TEST(RkDownloadUserDataTest, ADirectoryAtThePlayerFileIsReplacedWhenEmptyAndNamedWhenNot) {
+    RkUserTestEnv env;
+    rapidjson::Document d = RkUserTestEnv::json(R"({"value": {"diamond": 9}})");
+    RkDownloadUserData download;
+    download.parse(d);
+
+    ASSERT_EQ(::mkdir(env.userFile().c_str(), 0700), 0);
+    env.writeWritable("user.xml/keep.txt", "not the game's");
+    std::string cause;
+    EXPECT_FALSE(download.save(&cause));
+    EXPECT_EQ(cause, "user.xml is a directory that is not empty");
+    EXPECT_TRUE(
+        engine::LogCapture::contains("user file: user.xml is a directory that is not empty"));
+    EXPECT_EQ(env.readWritable("user.xml/keep.txt"), "not the game's");
+
+    ASSERT_EQ(::unlink((env.userFile() + "/keep.txt").c_str()), 0);
+    EXPECT_TRUE(download.save(&cause));
+    EXPECT_NE(env.readWritable("user.xml").find("diamond=\"9\""), std::string::npos);
+}

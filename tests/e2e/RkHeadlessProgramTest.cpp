@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/TempDir.h"
+#include "tests/support/RkHostileServer.h"
 
 namespace fs = std::filesystem;
 
@@ -28,8 +29,13 @@ protected:
     }
 
     // Runs the program with args; stdout and stderr are kept apart.
-    int run(const std::string& args) {
-        const std::string command = programPath() + " " + args + " >" + _dir.path() + "out.txt 2>" +
+    int run(const std::string& args) { return runAs(programPath(), args); }
+    // The same for a program at another path, from another working
+    // directory when one is given.
+    int runAs(const std::string& program, const std::string& args,
+              const std::string& workingDir = std::string()) {
+        const std::string command = (workingDir.empty() ? "" : "cd " + workingDir + " && ") +
+                                    program + " " + args + " >" + _dir.path() + "out.txt 2>" +
                                     _dir.path() + "err.txt";
         int status = std::system(command.c_str());
         out = _dir.read("out.txt");
@@ -135,6 +141,59 @@ TEST_F(RkHeadlessProgramTest, UnreachableServerBreaksTheRoadWithAClearMessage) {
     EXPECT_NE(out.find("open LayerDialogReconnection.csb"), std::string::npos) << out;
 }
 
+// A reply that nothing asked for never comes: the wait ends at the game-time
+// limit, long before the wall-clock one, and says what it waited for.
+TEST_F(RkHeadlessProgramTest, AWaitForWhatNeverComesEndsAtTheGameTimeLimit) {
+    const std::string script = writeScript(
+        "wait-for btnLogin\n"
+        "wait-reply 160001\n");
+    EXPECT_EQ(run("--timeout 120 --game-timeout 30 --script " + script), 1) << out << err;
+    EXPECT_NE(err.find(":2: wait for a reply 160001: not within 30 s of game time"),
+              std::string::npos)
+        << err;
+}
+
+// A tap that sends a request and the wait for its answer share one limit:
+// the step of the tap ends when the answer is late, and the road breaks
+// there instead of waiting a second full limit on the next line.
+TEST_F(RkHeadlessProgramTest, ATapWhoseRequestIsNotAnsweredEndsWithinTheLimit) {
+    RkHostileServer server;
+    server.reply("{\"code\":1,\"type\":200001,\"value\":[]}");
+    server.holdReplies("login.do", std::chrono::milliseconds(3000));
+    const std::string script = writeScript(
+        "wait-for btnLogin\n"
+        "type txtInputUsername pilot_0042\n"
+        "type txtInputPassword secret_42\n"
+        "tap btnLogin\n"
+        "wait-reply 160001\n");
+    EXPECT_EQ(run("--timeout 1 --server " + server.baseUrl() + " --script " + script), 1)
+        << out << err;
+    EXPECT_NE(err.find(":4: tap btnLogin: no reply came within 1 s of wall-clock time"),
+              std::string::npos)
+        << err;
+}
+
+// Nothing is found through paths of the build machine: the sample data is
+// looked for beside the program or the working directory.
+TEST_F(RkHeadlessProgramTest, SampleDataIsFoundNearTheProgramOrSaysWhereItLooked) {
+    EXPECT_EQ(runAs(programPath(), "--state " + state(), RK_SOURCE_DIR), 0) << out << err;
+    EXPECT_NE(out.find("(in-process stand-in, data files res/xml)"), std::string::npos) << out;
+
+    // The same program elsewhere, with no res/ near it or its working
+    // directory, says where it looked.
+    const std::string alone = _dir.path() + "alone/";
+    fs::create_directories(alone + "bin");
+    std::error_code linked;
+    fs::create_hard_link(programPath(), alone + "bin/rk_headless", linked);
+    if (linked) fs::copy_file(programPath(), alone + "bin/rk_headless");
+    EXPECT_EQ(runAs(alone + "bin/rk_headless", "", alone), 2) << out << err;
+    EXPECT_NE(
+        err.find("no res/xml found (looked at " + alone + "bin/res/xml, " + alone + "res/xml"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("give --res DIR"), std::string::npos) << err;
+}
+
 TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) {
     struct Case {
         std::string args;
@@ -143,7 +202,15 @@ TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) 
     const Case cases[] = {
         {"--frobnicate", "usage: rk_headless"},
         {"--timeout zero", "bad timeout"},
+        {"--timeout nan", "bad timeout"},
+        {"--timeout inf", "bad timeout"},
+        {"--timeout -1", "bad timeout"},
+        {"--game-timeout nan", "bad game timeout"},
+        {"--game-timeout 0", "bad game timeout"},
         {"--script " + _dir.path() + "missing.txt", "cannot read the script"},
+        {"--script " + _dir.path(), "is not a regular file"},
+        {"--script /dev/zero", "/dev/zero is not a regular file"},
+        {"--script " + writeScript(std::string(2u << 20, '#'), "huge"), "is longer than"},
         {"--script " + writeScript("tap\n", "a"), "tap takes one word"},
         {"--script " + writeScript("wait soon\n", "b"), "wait needs seconds"},
         {"--script " + writeScript("jump btnLogin\n", "c"), ":1: unknown action \"jump\""},

@@ -18,9 +18,11 @@
 #include "Classes/framework/RkPendingRequestStore.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
 #include "engine/Os.h"
 #include "server/GameServer.h"
 #include "tests/support/RkGameHarness.h"
+#include "tests/support/RkHostileServer.h"
 #include "tests/support/RkScriptedServer.h"
 
 namespace {
@@ -371,6 +373,42 @@ TEST_F(RkSignedMessageTest, ARequestSentDuringTheFadeIsAnsweredOnTheIncomingScen
     EXPECT_EQ(nextCounter.types, std::vector<int>{300046});
     EXPECT_TRUE(counter.types.empty());
     game.advanceSeconds(1.0);
+}
+
+// Replies built to break the game end as ordinary failures the player is
+// told about, never as a crash or a reply raised to the screens.
+TEST_F(RkNetWorkSceneTest, DeeplyNestedRepliesAreUnreadable) {
+    RkHostileServer server;
+    auto deepArray = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::vector<std::string> bodies = {
+        std::string(300000, '['),
+        "{\"code\":1,\"type\":300021,\"value\":" + deepArray(100000) + "}",
+        "{\"code\":0,\"msg\":\"refused\",\"extra\":" + deepArray(1000) + "}",
+    };
+    for (const std::string& body : bodies) {
+        server.reply(body);
+        sendAndSettle(server.url(), "type=300021");
+        EXPECT_EQ(game.notices(), std::vector<std::string>{"Network error"}) << body.substr(0, 60);
+        EXPECT_TRUE(counter.types.empty()) << body.substr(0, 60);
+        EXPECT_FALSE(RkViewWaiting::isWaiting());
+        EXPECT_EQ(RkPendingRequestStore::getStore().pendingCount(), 0u);
+        EXPECT_TRUE(reconnectionDialogs().empty());
+        game.advanceSeconds(4.5);  // the notice fades away
+    }
+}
+
+TEST_F(RkNetWorkSceneTest, EndlessReplyFailsAsANetworkFailure) {
+    engine::HttpClient& client = engine::HttpClient::getInstance();
+    client.setMaxBodySize(1u << 20);
+    RkHostileServer server;
+    server.replyEndlessly(std::string(4096, ' '));
+    sendAndSettle(server.url(), "type=300021");
+    client.setMaxBodySize(engine::HttpClient::kDefaultMaxBodySize);
+    EXPECT_EQ(game.notices(), std::vector<std::string>{"Network error"});
+    EXPECT_TRUE(counter.types.empty());
+    EXPECT_FALSE(RkViewWaiting::isWaiting());
+    // Nothing came back, so the player may send the request again.
+    EXPECT_EQ(reconnectionDialogs().size(), 1u);
 }
 
 }  // namespace

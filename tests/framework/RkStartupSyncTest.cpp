@@ -89,6 +89,17 @@ TEST_F(RkStartupSyncTest, BadDownloadKeepsTheGoodCopy) {
     EXPECT_NE(game.readWritable("battle.xml").find("<good/>"), std::string::npos);
 }
 
+// The synced copy is a file of the game's own: bytes that XML does not allow
+// never reach it.
+TEST_F(RkStartupSyncTest, ADownloadIsSavedAsWellFormedXml) {
+    game.writeAsset("xml/b.xml", dataFile(1));
+    game.writeServerData("b.xml", dataFile(2, "<row name=\"Jos\xE9\x01\"/>"));
+    bootAndFinish();
+    EXPECT_NE(game.readWritable("b.xml").find("<row name=\"Jos\xEF\xBF\xBD\xEF\xBF\xBD\"/>"),
+              std::string::npos)
+        << game.readWritable("b.xml");
+}
+
 TEST_F(RkStartupSyncTest, RefusedListGoesOnWithTheLocalFiles) {
     game.writeServerData("b.xml", dataFile(2));
     game.writeAsset("xml/b.xml", dataFile(1));

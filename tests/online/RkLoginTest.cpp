@@ -18,7 +18,8 @@ void RkLoginTest::SetUp() {
     RkBootedGameTest::SetUp();
     writeTextTable({{"MSG_NET_ERROR", kNetError},
                     {"MSG_EXIT", "Leave the game?"},
-                    {"MSG_USERNAME_FORMAT_FAILURE", kFormatFailure}});
+                    {"MSG_USERNAME_FORMAT_FAILURE", kFormatFailure},
+                    {"MSG_USER_FILE_FAILURE", "The player file cannot be saved"}});
 }
 
 bool RkLoginTest::waitForInput() {

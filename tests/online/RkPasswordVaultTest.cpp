@@ -92,6 +92,13 @@ TEST_F(RkPasswordVaultTest, BrokenKeyOrEntryMeansNothingIsRemembered) {
          [](RkPasswordVaultTest& t, std::string&) {
              ::chmod((t._dir + RkPasswordVault::keyFileName()).c_str(), 0644);
          }},
+        // Opening a FIFO for reading would wait for a writer for good.
+        {"key file replaced by a FIFO",
+         [](RkPasswordVaultTest& t, std::string&) {
+             const std::string path = t._dir + RkPasswordVault::keyFileName();
+             std::filesystem::remove(path);
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         }},
         {"entry without the scheme mark",
          [](RkPasswordVaultTest&, std::string& s) { s = s.substr(3); }},
         {"entry is the typed password",

@@ -243,7 +243,11 @@ TEST_F(RkLoginTest, PlayerFileThatCannotBeWrittenStaysOnLoginWithANotice) {
     const std::string blocker = game->writableDir() + "user.xml.tmp";
     ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
     submit("btnLogin", "veteran_06", "longpass_6", RkViewLogin::kLoginType);
-    EXPECT_TRUE(hasNotice(*game, kNetError));
+    // The player is told what keeps the file from being written, not that
+    // the network failed.
+    EXPECT_TRUE(hasNotice(
+        *game, "The player file cannot be saved (cannot create user.xml.tmp: File exists)"));
+    EXPECT_FALSE(hasNotice(*game, kNetError));
     game->advanceSeconds(1.0);
     EXPECT_TRUE(runningSceneIs<RkStartScene>());
     EXPECT_FALSE(RkGameSceneBase::getCanLoadXML());
@@ -255,6 +259,28 @@ TEST_F(RkLoginTest, PlayerFileThatCannotBeWrittenStaysOnLoginWithANotice) {
     ASSERT_EQ(::rmdir(blocker.c_str()), 0);
     submit("btnLogin", "veteran_06", "longpass_6", RkViewLogin::kLoginType);
     EXPECT_TRUE(waitForScene<RkHomeScene>());
+}
+
+// A directory named like the player file: one with contents is named in the
+// notice and left alone, an empty one is replaced by the file.
+TEST_F(RkLoginTest, DirectoryInThePlayerFilesPlaceIsNamedOrReplaced) {
+    createAccount("veteran_07", "longpass_7");
+    bootToLogin();
+    const std::string blocker = game->writableDir() + "user.xml";
+    ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
+    game->writeWritable("user.xml/notes.txt", "someone's notes");
+    submit("btnLogin", "veteran_07", "longpass_7", RkViewLogin::kLoginType);
+    EXPECT_TRUE(hasNotice(
+        *game, "The player file cannot be saved (user.xml is a directory that is not empty)"));
+    game->advanceSeconds(1.0);
+    EXPECT_TRUE(runningSceneIs<RkStartScene>());
+    EXPECT_EQ(game->readWritable("user.xml/notes.txt"), "someone's notes");
+    game->assertIdle();
+
+    ASSERT_EQ(::unlink((blocker + "/notes.txt").c_str()), 0);
+    submit("btnLogin", "veteran_07", "longpass_7", RkViewLogin::kLoginType);
+    EXPECT_TRUE(waitForScene<RkHomeScene>());
+    EXPECT_NE(game->readWritable("user.xml").find("veteran_07"), std::string::npos);
 }
 
 TEST_F(RkLoginTest, RefusedNicknameShowsTheServerMessageAndStays) {
