@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/FrameCache.h"
+#include "engine/LayoutCache.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/ui/BitmapText.h"
@@ -324,10 +325,10 @@ ui::Layout* Builder::loadFile(const std::string& name) {
             return ui::Layout::create();
         }
     }
-    LayoutDesc desc;
-    if (!LayoutLoader::readDescription(name, desc) || !desc.hasRoot) return ui::Layout::create();
+    std::shared_ptr<const LayoutDesc> desc = LayoutCache::getInstance().description(name);
+    if (!desc || !desc->hasRoot) return ui::Layout::create();
     _loading.push_back(name);
-    Node* root = build(desc.root, name);
+    Node* root = build(desc->root, name);
     _loading.pop_back();
     if (auto* layout = dynamic_cast<ui::Layout*>(root)) return layout;
     // The game takes a layout as the root; another kind sits in one of its size.

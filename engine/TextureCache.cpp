@@ -64,4 +64,14 @@ void TextureCache::removeAllTextures() {
     _textures.clear();
 }
 
+void TextureCache::removeAllFixtureSizes() {
+    for (const auto& kv : _fixtureSizes) {
+        auto it = _textures.find(kv.first);
+        if (it == _textures.end()) continue;
+        it->second->release();
+        _textures.erase(it);
+    }
+    _fixtureSizes.clear();
+}
+
 }  // namespace engine

@@ -24,6 +24,8 @@ public:
     void setFixtureSize(const std::string& path, int pixelsWide, int pixelsHigh);
 
     void removeAllTextures();
+    // Forgets every size given by setFixtureSize (tests start without any).
+    void removeAllFixtureSizes();
     size_t size() const { return _textures.size(); }
 
 private:

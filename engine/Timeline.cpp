@@ -1,5 +1,6 @@
 #include "engine/Timeline.h"
 
+#include "engine/LayoutCache.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -78,9 +79,8 @@ Timeline::Timeline(TimelineData data) : _data(std::move(data)) {
 }
 
 Timeline* Timeline::create(const std::string& file) {
-    LayoutDesc desc;
-    LayoutLoader::readDescription(file, desc);
-    return createWithData(desc.timeline);
+    std::shared_ptr<const LayoutDesc> desc = LayoutCache::getInstance().description(file);
+    return createWithData(desc ? desc->timeline : TimelineData{});
 }
 
 Timeline* Timeline::createWithData(const TimelineData& data) {

@@ -24,6 +24,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/KeyValueStore.h"
+#include "engine/LayoutCache.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Testing.h"
@@ -142,6 +143,8 @@ void RkGameHarness::writeUnderRoot(const std::string& relative, const std::strin
 
 void RkGameHarness::writeAsset(const std::string& relativePath, const std::string& text) {
     writeUnderRoot(kAssetsDir + relativePath, text);
+    // A layout the test rewrites is read again at its next load.
+    engine::LayoutCache::getInstance().removePath(_root.path() + kAssetsDir + relativePath);
 }
 
 void RkGameHarness::writeWritable(const std::string& name, const std::string& text) {
