@@ -23,12 +23,19 @@ public:
     std::shared_ptr<const LayoutDesc> description(const std::string& name);
     // Forgets the file at `path` (relative to the asset root or absolute).
     void removePath(const std::string& path);
-    void clear() { _descriptions.clear(); }
+    void clear();
     size_t size() const { return _descriptions.size(); }
 
 private:
+    // A layout name resolved to its path under one asset root, so that a
+    // repeated request builds no path.
+    struct Resolved {
+        std::string assetRoot;
+        std::string path;
+    };
     LayoutCache() = default;
     std::map<std::string, std::shared_ptr<const LayoutDesc>> _descriptions;
+    std::map<std::string, Resolved> _paths;
 };
 
 }  // namespace engine
