@@ -74,7 +74,7 @@ const char* kBullet = R"(<layout fps="60">
 // Making the bullet: its node tree and its timeline, started on it. With
 // `cached` false the file is dropped from the cache first, so each one is
 // read and parsed again.
-void createBullets(benchmark::State& state, bool cached) {
+void BM_CreateBullet(benchmark::State& state, bool cached) {
     engine::testkit::resetEngine();
     engine::TempDir dir("rk-engcost-bench-");
     if (!dir.write("layouts/LayerBullet.xml", kBullet)) {
@@ -107,15 +107,8 @@ void createBullets(benchmark::State& state, bool cached) {
     engine::testkit::resetEngine();
 }
 
-void BM_CreateBulletCached(benchmark::State& state) {
-    createBullets(state, true);
-}
-BENCHMARK(BM_CreateBulletCached)->Unit(benchmark::kMicrosecond);
-
-void BM_CreateBulletParsedEachTime(benchmark::State& state) {
-    createBullets(state, false);
-}
-BENCHMARK(BM_CreateBulletParsedEachTime)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CreateBullet, cached, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CreateBullet, parsedEachTime, false)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -32,6 +32,7 @@
 #include "engine/WebView.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "server/GameServer.h"
@@ -189,6 +190,10 @@ void RkGameHarness::advanceSeconds(double seconds) {
     engine::testkit::advanceSeconds(seconds);
 }
 
+void RkGameHarness::stepFrames(int n) {
+    engine::testkit::stepFixedFrames(n);
+}
+
 bool RkGameHarness::waitUntil(const std::function<bool()>& pred, double maxSeconds) {
     engine::Director& director = engine::Director::getInstance();
     const auto realDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -233,13 +238,38 @@ engine::Node* RkGameHarness::findNode(const std::string& name) const {
     return findVisible(director.runningScene(), name);
 }
 
-bool RkGameHarness::tap(const std::string& name) {
+engine::Node* RkGameHarness::requireNode(const std::string& name) const {
     engine::Node* node = findNode(name);
-    if (!node) {
-        ADD_FAILURE() << "no visible node named " << name;
+    if (!node) ADD_FAILURE() << "no visible node named " << name;
+    return node;
+}
+
+bool RkGameHarness::tap(const std::string& name) {
+    engine::Node* node = requireNode(name);
+    return node && engine::testkit::tap(node);
+}
+
+bool RkGameHarness::longPress(const std::string& name, double seconds) {
+    engine::Node* node = requireNode(name);
+    return node && engine::testkit::longPress(node, seconds);
+}
+
+bool RkGameHarness::drag(const std::string& name, const engine::Vec2& by, int frames) {
+    engine::Node* node = requireNode(name);
+    if (!node) return false;
+    const engine::Vec2 from = node->worldBoundingBox().center();
+    return engine::testkit::drag(from, from + by, frames);
+}
+
+bool RkGameHarness::tapAtMapPoint(const std::string& viewName, const std::string& mapName,
+                                  const engine::Vec2& mapPoint) {
+    auto* view = dynamic_cast<engine::ui::ScrollView*>(requireNode(viewName));
+    engine::Node* map = requireNode(mapName);
+    if (!view || !map) {
+        ADD_FAILURE() << viewName << " is no scroll view holding " << mapName;
         return false;
     }
-    return engine::testkit::tap(node);
+    return engine::testkit::tapAtMapPoint(view, map, mapPoint);
 }
 
 bool RkGameHarness::typeText(const std::string& name, const std::string& text) {
