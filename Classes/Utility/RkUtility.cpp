@@ -111,6 +111,11 @@ void RkUtility::resetRandom() {
     state().counter = 0;
 }
 
+void RkUtility::seedRandom(long seed) {
+    resetRandom();
+    RkRandomSource::seed(seed);
+}
+
 std::string RkUtility::getIconByType(int type, const std::string& name) {
     switch (type) {
         case 1:

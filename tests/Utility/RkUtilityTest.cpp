@@ -104,6 +104,22 @@ TEST_F(SeededRandomTest, SameSeedGivesTheSameDrawsAtAnyTime) {
     EXPECT_NE(drawsAfterSeed(4712, kNow, kDraws), first);
 }
 
+TEST_F(SeededRandomTest, SeedingRepeatsGetRandomAfterEarlierDraws) {
+    RkTimeSource::set([] { return kNow; });
+    auto run = [](long seed) {
+        RkUtility::seedRandom(seed);
+        std::vector<long> out;
+        for (int i = 0; i < 1000; ++i) {
+            out.push_back(RkUtility::getRandom());
+            out.push_back(RkUtility::random(0, 100));
+        }
+        return out;
+    };
+    const std::vector<long> first = run(99);
+    // The second battle of a session starts after the first one's draws.
+    EXPECT_EQ(run(99), first);
+}
+
 // A cycle of period p that starts at s repeats the window of draws at s
 // at s + p. Windows of 24 draws of 101 values do not repeat by chance, so
 // a repeated window among 1,100,000 draws shows a cycle shorter than
