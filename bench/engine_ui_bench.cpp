@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/LayoutCache.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -71,7 +72,11 @@ void BM_LoadLayout300(benchmark::State& state) {
     std::string oldRoot = files.getAssetRoot();
     files.setAssetRoot(dir.path());
     engine::TextureCache::getInstance().setFixtureSize("image/head.png", 64, 64);
+    // Argument 0: the file is read and parsed every time; 1: built from
+    // the parsed file the cache keeps.
+    const bool cached = state.range(0) != 0;
     for (auto _ : state) {
+        if (!cached) engine::LayoutCache::getInstance().removePath("layouts/LayerBench.xml");
         engine::ui::Layout* root = engine::LayoutLoader::load("LayerBench.csb");
         benchmark::DoNotOptimize(root);
         engine::AutoreleasePool::getInstance().drain();
@@ -80,7 +85,7 @@ void BM_LoadLayout300(benchmark::State& state) {
     files.setAssetRoot(oldRoot);
     engine::TextureCache::getInstance().removeAllTextures();
 }
-BENCHMARK(BM_LoadLayout300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadLayout300)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 engine::ui::Button* imagelessButton(float x, float y, float side) {
     engine::ui::Button* b = engine::ui::Button::create();

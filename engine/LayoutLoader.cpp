@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/FrameCache.h"
+#include "engine/LayoutCache.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/ui/BitmapText.h"
@@ -66,6 +67,67 @@ bool readInt(const tinyxml2::XMLElement* el, const char* name, int& out) {
     return el->QueryIntAttribute(name, &out) == tinyxml2::XML_SUCCESS;
 }
 
+bool readVec2(const LayoutNodeDesc& d, const char* key, Vec2& out) {
+    std::vector<float> v = LayoutLoader::parseNumbers(d.attr(key));
+    if (v.size() != 2) return false;
+    out = Vec2(v[0], v[1]);
+    return true;
+}
+
+bool readFloat(const LayoutNodeDesc& d, const char* key, float& out) {
+    std::vector<float> v = LayoutLoader::parseNumbers(d.attr(key));
+    if (v.size() != 1) return false;
+    out = v[0];
+    return true;
+}
+
+bool readBool(const LayoutNodeDesc& d, const char* key, bool fallback) {
+    if (!d.has(key)) return fallback;
+    std::string v = d.attr(key);
+    return v == "1" || v == "true" || v == "yes";
+}
+
+std::optional<Vec2> vec2Of(const LayoutNodeDesc& d, const char* key) {
+    Vec2 v;
+    if (readVec2(d, key, v)) return v;
+    return std::nullopt;
+}
+
+std::optional<float> floatOf(const LayoutNodeDesc& d, const char* key) {
+    float f = 0.f;
+    if (readFloat(d, key, f)) return f;
+    return std::nullopt;
+}
+
+std::optional<bool> boolOf(const LayoutNodeDesc& d, const char* key) {
+    if (!d.has(key)) return std::nullopt;
+    return readBool(d, key, false);
+}
+
+// Read once here, so that building a node from a cached file reads no text.
+LayoutNodeValues valuesOf(const LayoutNodeDesc& d) {
+    LayoutNodeValues v;
+    v.name = d.attr("name");
+    v.size = vec2Of(d, "size");
+    v.anchor = vec2Of(d, "anchor");
+    v.pos = vec2Of(d, "pos");
+    v.percentSize = vec2Of(d, "percentSize");
+    v.inner = vec2Of(d, "inner");
+    v.scale = LayoutLoader::parseNumbers(d.attr("scale"));
+    v.rot = floatOf(d, "rot");
+    v.opacity = floatOf(d, "opacity");
+    v.tag = floatOf(d, "tag");
+    v.z = floatOf(d, "z");
+    v.ignoreAnchor = boolOf(d, "ignoreAnchor");
+    v.visible = boolOf(d, "visible");
+    v.cascade = boolOf(d, "cascade");
+    v.touch = boolOf(d, "touch");
+    v.swallow = boolOf(d, "swallow");
+    v.propagate = boolOf(d, "propagate");
+    v.enabled = boolOf(d, "enabled");
+    return v;
+}
+
 void parseNode(const tinyxml2::XMLElement* el, const std::string& what, LayoutNodeDesc& out,
                std::vector<std::string>& problems, int depth) {
     out.line = el->GetLineNum();
@@ -86,6 +148,7 @@ void parseNode(const tinyxml2::XMLElement* el, const std::string& what, LayoutNo
         }
         out.attrs[key] = a->Value();
     }
+    out.values = valuesOf(out);
     for (const auto* c = el->FirstChildElement(); c; c = c->NextSiblingElement()) {
         if (std::strcmp(c->Name(), "node") != 0) {
             problems.push_back(where(what, c) + ": unknown element <" + c->Name() + "> in a node");
@@ -148,6 +211,7 @@ void parseTimeline(const tinyxml2::XMLElement* el, const std::string& what, Time
                     continue;
                 }
                 key.value = v;
+                key.numbers = LayoutLoader::parseNumbers(key.value);
                 track.keys.push_back(key);
             }
             std::stable_sort(
@@ -270,26 +334,6 @@ int toInt(float f) {
     return static_cast<int>(f);
 }
 
-bool readVec2(const LayoutNodeDesc& d, const char* key, Vec2& out) {
-    std::vector<float> v = LayoutLoader::parseNumbers(d.attr(key));
-    if (v.size() != 2) return false;
-    out = Vec2(v[0], v[1]);
-    return true;
-}
-
-bool readFloat(const LayoutNodeDesc& d, const char* key, float& out) {
-    std::vector<float> v = LayoutLoader::parseNumbers(d.attr(key));
-    if (v.size() != 1) return false;
-    out = v[0];
-    return true;
-}
-
-bool readBool(const LayoutNodeDesc& d, const char* key, bool fallback) {
-    if (!d.has(key)) return fallback;
-    std::string v = d.attr(key);
-    return v == "1" || v == "true" || v == "yes";
-}
-
 bool readColor(const LayoutNodeDesc& d, const char* key, Color3B& out) {
     std::vector<float> v = LayoutLoader::parseNumbers(d.attr(key));
     if (v.size() != 3) return false;
@@ -324,10 +368,10 @@ ui::Layout* Builder::loadFile(const std::string& name) {
             return ui::Layout::create();
         }
     }
-    LayoutDesc desc;
-    if (!LayoutLoader::readDescription(name, desc) || !desc.hasRoot) return ui::Layout::create();
+    std::shared_ptr<const LayoutDesc> desc = LayoutCache::getInstance().description(name);
+    if (!desc || !desc->hasRoot) return ui::Layout::create();
     _loading.push_back(name);
-    Node* root = build(desc.root, name);
+    Node* root = build(desc->root, name);
     _loading.pop_back();
     if (auto* layout = dynamic_cast<ui::Layout*>(root)) return layout;
     // The game takes a layout as the root; another kind sits in one of its size.
@@ -440,46 +484,44 @@ void Builder::applyShared(Node* node, const LayoutNodeDesc& d) {
     // A sub-layout keeps what its own file says unless the including node
     // says otherwise; other nodes start from the format's defaults.
     const bool nested = d.kind == "file";
+    const LayoutNodeValues& v = d.values;
     auto* widget = dynamic_cast<ui::Widget*>(node);
-    Vec2 v;
-    float f = 0.f;
-    node->setName(d.attr("name"));
-    if (readVec2(d, "size", v)) node->setContentSize(Size(v.x, v.y));
-    if (readVec2(d, "anchor", v)) node->setAnchorPoint(v);
+    node->setName(v.name);
+    if (v.size) node->setContentSize(Size(v.size->x, v.size->y));
+    if (v.anchor) node->setAnchorPoint(*v.anchor);
     node->setIgnoreAnchorPointForPosition(
-        readBool(d, "ignoreAnchor", nested && node->isIgnoreAnchorPointForPosition()));
-    if (readVec2(d, "pos", v)) node->setPosition(v);
-    std::vector<float> scale = LayoutLoader::parseNumbers(d.attr("scale"));
-    if (scale.size() == 1) node->setScale(scale[0]);
-    if (scale.size() == 2) node->setScale(scale[0], scale[1]);
-    if (readFloat(d, "rot", f)) node->setRotation(f);
-    node->setVisible(readBool(d, "visible", !nested || node->isVisible()));
-    if (readFloat(d, "opacity", f)) node->setOpacity(toByte(f));
+        v.ignoreAnchor.value_or(nested && node->isIgnoreAnchorPointForPosition()));
+    if (v.pos) node->setPosition(*v.pos);
+    if (v.scale.size() == 1) node->setScale(v.scale[0]);
+    if (v.scale.size() == 2) node->setScale(v.scale[0], v.scale[1]);
+    if (v.rot) node->setRotation(*v.rot);
+    node->setVisible(v.visible.value_or(!nested || node->isVisible()));
+    if (v.opacity) node->setOpacity(toByte(*v.opacity));
     // Loaded nodes cascade their opacity unless the file says otherwise.
-    node->setCascadeOpacityEnabled(
-        readBool(d, "cascade", !nested || node->isCascadeOpacityEnabled()));
-    if (readFloat(d, "tag", f)) node->setTag(toInt(f));
+    node->setCascadeOpacityEnabled(v.cascade.value_or(!nested || node->isCascadeOpacityEnabled()));
+    if (v.tag) node->setTag(toInt(*v.tag));
     if (!widget) return;
-    widget->setTouchEnabled(readBool(d, "touch", widget->isTouchEnabled()));
-    widget->setSwallowTouches(readBool(d, "swallow", !nested || widget->isSwallowTouches()));
+    widget->setTouchEnabled(v.touch.value_or(widget->isTouchEnabled()));
+    widget->setSwallowTouches(v.swallow.value_or(!nested || widget->isSwallowTouches()));
     widget->setPropagateTouchEvents(
-        readBool(d, "propagate", !nested || widget->isPropagateTouchEvents()));
-    widget->setEnabled(readBool(d, "enabled", !nested || widget->isEnabled()));
-    if (readVec2(d, "percentSize", v)) widget->setSizePercent(v);
-    if (auto* scroll = dynamic_cast<ui::ScrollView*>(node)) {
-        if (d.kind == "scroll" && readVec2(d, "inner", v))
-            scroll->setInnerContainerSize(Size(v.x, v.y));
+        v.propagate.value_or(!nested || widget->isPropagateTouchEvents()));
+    widget->setEnabled(v.enabled.value_or(!nested || widget->isEnabled()));
+    if (v.percentSize) widget->setSizePercent(*v.percentSize);
+    if (d.kind == "scroll" && v.inner) {
+        if (auto* scroll = dynamic_cast<ui::ScrollView*>(node)) {
+            scroll->setInnerContainerSize(Size(v.inner->x, v.inner->y));
+        }
     }
 }
 
 void Builder::addChildren(Node* node, const LayoutNodeDesc& d, const std::string& file) {
-    auto* list = dynamic_cast<ui::ListView*>(node);
+    if (d.children.empty()) return;
+    auto* list = d.kind == "list" ? dynamic_cast<ui::ListView*>(node) : nullptr;
     for (const auto& c : d.children) {
         Node* child = build(c, file);
-        float z = 0.f;
-        int localZ = readFloat(c, "z", z) ? toInt(z) : 0;
-        auto* item = dynamic_cast<ui::Widget*>(child);
-        if (list && item) {
+        int localZ = c.values.z ? toInt(*c.values.z) : 0;
+        auto* item = list ? dynamic_cast<ui::Widget*>(child) : nullptr;
+        if (item) {
             child->setLocalZ(localZ);
             list->pushBackCustomItem(item);
         } else {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/Geometry.h"
 
 namespace engine {
 
@@ -10,11 +13,22 @@ namespace ui {
 class Layout;
 }
 
+// The attributes every node kind shares, read as values once when the file
+// is parsed; one the file does not give, or gives malformed, is absent.
+struct LayoutNodeValues {
+    std::string name;
+    std::optional<Vec2> size, anchor, pos, percentSize, inner;
+    std::vector<float> scale;
+    std::optional<float> rot, opacity, tag, z;
+    std::optional<bool> ignoreAnchor, visible, cascade, touch, swallow, propagate, enabled;
+};
+
 // What a layout file says, before any node exists: node kinds with their
 // attributes as text, and the timeline's clips and tracks.
 struct LayoutNodeDesc {
     std::string kind;
     std::map<std::string, std::string> attrs;
+    LayoutNodeValues values;
     std::vector<LayoutNodeDesc> children;
     int line = 0;
 
@@ -31,6 +45,7 @@ struct TimelineClip {
 struct TimelineKey {
     int frame = 0;
     std::string value;
+    std::vector<float> numbers;  // the value read as numbers
 };
 
 // A property of one named node keyed over frames ("opacity", "visible",

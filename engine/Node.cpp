@@ -37,6 +37,7 @@ Node::~Node() {
     if (_userObject) _userObject->release();
     // Children go after the derived destructor bodies have run, in child
     // order, so a fault in that order stays visible to the address checker.
+    sortChildren();
     std::vector<Node*> children;
     children.swap(_children);
     for (Node* child : children) {
@@ -91,6 +92,7 @@ void Node::addChildInternal(Node* child, int localZ) {
 }
 
 void Node::insertChild(Node* child, int localZ) {
+    sortChildren();
     child->_localZ = localZ;
     child->_arrival = ++g_arrival;
     // Arrival grows, so the new child goes after every sibling of equal z.
@@ -104,11 +106,16 @@ void Node::setLocalZ(int z) {
         return;
     }
     if (z == _localZ) return;
-    auto& siblings = _parent->_children;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     _localZ = z;
-    auto at = std::upper_bound(siblings.begin(), siblings.end(), this, childBefore);
-    siblings.insert(at, this);
+    _parent->_childrenUnsorted = true;
+}
+
+void Node::sortChildren() const {
+    if (!_childrenUnsorted) return;
+    _childrenUnsorted = false;
+    // Arrivals are unique, so (z, arrival) is a total order: the result is
+    // the one that re-inserting each changed child would give.
+    std::stable_sort(_children.begin(), _children.end(), childBefore);
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
@@ -147,7 +154,7 @@ void Node::removeAllChildren(bool cleanup) {
 }
 
 void Node::removeAllChildrenInternal(bool cleanup) {
-    for (Node* child : snapshot(_children)) {
+    for (Node* child : snapshot(children())) {
         if (child->_parent == this) detachChild(child, cleanup);
     }
 }
@@ -157,14 +164,14 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 Node* Node::childByTag(int tag) const {
-    for (Node* child : _children) {
+    for (Node* child : children()) {
         if (child->_tag == tag) return child;
     }
     return nullptr;
 }
 
 Node* Node::childByName(const std::string& name) const {
-    for (Node* child : _children) {
+    for (Node* child : children()) {
         if (child->_name == name) return child;
     }
     return nullptr;
@@ -253,13 +260,13 @@ void Node::setUserObject(Ref* object) {
 void Node::onEnter() {
     _running = true;
     resumeOwnWork();
-    for (Node* child : snapshot(_children)) {
+    for (Node* child : snapshot(children())) {
         if (child->_parent == this && !child->_running) child->onEnter();
     }
 }
 
 void Node::onExit() {
-    for (Node* child : snapshot(_children)) {
+    for (Node* child : snapshot(children())) {
         if (child->_parent == this && child->_running) child->onExit();
     }
     pauseOwnWork();
@@ -270,7 +277,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     EventDispatcher::getInstance().removeListenersForNode(this);
-    for (Node* child : snapshot(_children)) {
+    for (Node* child : snapshot(children())) {
         if (child->_parent == this) child->cleanup();
     }
 }

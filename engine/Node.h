@@ -17,6 +17,9 @@ class TouchTarget;
 
 // A node of the scene graph. A parent owns its children (one reference
 // each); children are kept sorted by local z, then by order of arrival.
+// A z change only marks the parent; its children are sorted once, stably,
+// when they are next read (a walk, a hit test, a lookup, an insertion), so a
+// frame in which many siblings change z sorts them once.
 // Only a running node (one inside the running scene tree) ticks its timers
 // and actions; a node that is not running holds them until it enters.
 class Node : public Ref {
@@ -46,12 +49,16 @@ public:
     void removeFromParent(bool cleanup = true);
     Node* parent() const { return _parent; }
     // The children as stored (for a scroll view: its inner container).
-    const std::vector<Node*>& children() const { return _children; }
+    const std::vector<Node*>& children() const {
+        sortChildren();
+        return _children;
+    }
     size_t childCount() const { return _children.size(); }
     // Direct children only; the first match in child order.
     virtual Node* childByTag(int tag) const;
     virtual Node* childByName(const std::string& name) const;
-    // Re-sorts among the siblings; the order of arrival is kept.
+    // Moves among the siblings (at their next read); the order of arrival
+    // is kept.
     void setLocalZ(int z);
     int localZ() const { return _localZ; }
     // Draw order and touch priority ahead of tree order (higher is on top).
@@ -225,12 +232,16 @@ private:
     // Logs and refuses null, a node with a parent and an ancestor.
     bool acceptsChild(const Node* child) const;
     void insertChild(Node* child, int localZ);
+    // Brings the children into (z, arrival) order after z changes.
+    void sortChildren() const;
     void detachChild(Node* child, bool cleanup);
     void pauseOwnWork();
     void resumeOwnWork();
 
     Node* _parent = nullptr;
-    std::vector<Node*> _children;
+    // Sorted lazily: mutable so that reading the children can sort them.
+    mutable std::vector<Node*> _children;
+    mutable bool _childrenUnsorted = false;
     int _localZ = 0;
     float _globalZ = 0.f;
     unsigned long long _arrival = 0;

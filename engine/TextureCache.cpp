@@ -106,4 +106,14 @@ bool TextureCache::tableSize(const std::string& path, PictureSize& size) {
     return true;
 }
 
+void TextureCache::removeAllFixtureSizes() {
+    for (const auto& kv : _fixtureSizes) {
+        auto it = _textures.find(kv.first);
+        if (it == _textures.end()) continue;
+        it->second->release();
+        _textures.erase(it);
+    }
+    _fixtureSizes.clear();
+}
+
 }  // namespace engine

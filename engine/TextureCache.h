@@ -34,6 +34,8 @@ public:
     // Also forgets the size table, which is read again when next needed
     // (the asset root may have changed meanwhile).
     void removeAllTextures();
+    // Forgets every size given by setFixtureSize (tests start without any).
+    void removeAllFixtureSizes();
     size_t size() const { return _textures.size(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/Timeline.h"
 
+#include "engine/LayoutCache.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -22,9 +23,9 @@ Node* findByName(Node* node, const std::string& name) {
 // The value of a track at `frame`: linear between keys, held before the
 // first and after the last key. "visible" is a step: the key at or before
 // the frame holds.
-std::vector<float> valueAt(const Timeline::Track& track, int frame) {
-    const Timeline::Key* before = &track.keys.front();
-    const Timeline::Key* after = nullptr;
+std::vector<float> valueAt(const TimelineTrack& track, int frame) {
+    const TimelineKey* before = &track.keys.front();
+    const TimelineKey* after = nullptr;
     for (const auto& k : track.keys) {
         if (k.frame <= frame) {
             before = &k;
@@ -33,18 +34,18 @@ std::vector<float> valueAt(const Timeline::Track& track, int frame) {
             break;
         }
     }
-    std::vector<float> a = before->value;
+    std::vector<float> a = before->numbers;
     if (track.prop == "visible" || !after || after->frame == before->frame ||
         frame <= before->frame)
         return a;
-    const std::vector<float>& b = after->value;
+    const std::vector<float>& b = after->numbers;
     if (b.size() != a.size()) return a;
     float t = float(frame - before->frame) / float(after->frame - before->frame);
     for (size_t i = 0; i < a.size(); ++i) a[i] += (b[i] - a[i]) * t;
     return a;
 }
 
-void applyTrack(Node* node, const Timeline::Track& track, int frame) {
+void applyTrack(Node* node, const TimelineTrack& track, int frame) {
     if (track.keys.empty()) return;
     std::vector<float> v = valueAt(track, frame);
     if (v.empty()) return;
@@ -64,38 +65,32 @@ void applyTrack(Node* node, const Timeline::Track& track, int frame) {
 
 }  // namespace
 
-Timeline::Timeline(TimelineData data) : _data(std::move(data)) {
-    // Key values are read once here, not on every frame the clip plays.
-    _tracks.reserve(_data.tracks.size());
-    for (const auto& t : _data.tracks) {
-        Track track{t.node, t.prop, {}};
-        track.keys.reserve(t.keys.size());
-        for (const auto& k : t.keys)
-            track.keys.push_back({k.frame, LayoutLoader::parseNumbers(k.value)});
-        _tracks.push_back(std::move(track));
-    }
-    _data.tracks.clear();
-}
-
 Timeline* Timeline::create(const std::string& file) {
-    LayoutDesc desc;
-    LayoutLoader::readDescription(file, desc);
-    return createWithData(desc.timeline);
+    std::shared_ptr<const LayoutDesc> desc = LayoutCache::getInstance().description(file);
+    auto* t = desc ? new Timeline(std::shared_ptr<const TimelineData>(desc, &desc->timeline))
+                   : new Timeline(std::make_shared<const TimelineData>());
+    t->autorelease();
+    return t;
 }
 
 Timeline* Timeline::createWithData(const TimelineData& data) {
-    auto* t = new Timeline(data);
+    auto copy = std::make_shared<TimelineData>(data);
+    // Data made in code may come without the numbers a parsed file carries.
+    for (auto& track : copy->tracks) {
+        for (auto& key : track.keys) key.numbers = LayoutLoader::parseNumbers(key.value);
+    }
+    auto* t = new Timeline(std::move(copy));
     t->autorelease();
     return t;
 }
 
 float Timeline::clipDuration(const std::string& name) const {
-    const TimelineClip* clip = _data.findClip(name);
-    return clip ? float(clip->end - clip->start) / _data.fps : 0.f;
+    const TimelineClip* clip = _data->findClip(name);
+    return clip ? float(clip->end - clip->start) / _data->fps : 0.f;
 }
 
 void Timeline::play(const std::string& clip, bool loop) {
-    const TimelineClip* c = _data.findClip(clip);
+    const TimelineClip* c = _data->findClip(clip);
     if (!c) {
         log("timeline: no clip \"%s\"", clip.c_str());
         return;
@@ -145,7 +140,7 @@ void Timeline::step(float dt) {
     if (!_playing || isStopped()) return;
     _elapsed += dt;
     // The tolerance keeps 1/60 s steps on whole frames at 60 fps.
-    int frames = static_cast<int>(std::floor(_elapsed * _data.fps + 1e-6));
+    int frames = static_cast<int>(std::floor(_elapsed * _data->fps + 1e-6));
     int length = _end - _start;
     if (frames < length) {
         _frame = _start + frames;
@@ -154,8 +149,8 @@ void Timeline::step(float dt) {
     }
     if (_loop) {
         // At most one loop ends per frame, so an empty range cannot spin.
-        _elapsed = length > 0 ? std::fmax(0.0, _elapsed - length / double(_data.fps)) : 0.0;
-        int into = static_cast<int>(std::floor(_elapsed * _data.fps + 1e-6));
+        _elapsed = length > 0 ? std::fmax(0.0, _elapsed - length / double(_data->fps)) : 0.0;
+        int into = static_cast<int>(std::floor(_elapsed * _data->fps + 1e-6));
         _frame = length > 0 ? _start + (into < length ? into : 0) : _start;
         if (length > 0 && into >= length) _elapsed = 0.0;
     } else {
@@ -179,7 +174,7 @@ void Timeline::step(float dt) {
 void Timeline::apply() {
     Node* root = target();
     if (!root) return;
-    for (const auto& track : _tracks) {
+    for (const auto& track : _data->tracks) {
         if (Node* node = findByName(root, track.node)) applyTrack(node, track, _frame);
     }
 }

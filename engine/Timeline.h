@@ -4,6 +4,7 @@
 #include "engine/LayoutLoader.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,21 +22,10 @@ public:
     static Timeline* create(const std::string& file);
     static Timeline* createWithData(const TimelineData& data);
 
-    // A track with its key values already read as numbers.
-    struct Key {
-        int frame;
-        std::vector<float> value;
-    };
-    struct Track {
-        std::string node;
-        std::string prop;
-        std::vector<Key> keys;  // sorted by frame
-    };
-
-    bool hasClip(const std::string& name) const { return _data.findClip(name) != nullptr; }
+    bool hasClip(const std::string& name) const { return _data->findClip(name) != nullptr; }
     // Seconds from the clip's first to its last frame; 0 for a missing clip.
     float clipDuration(const std::string& name) const;
-    float fps() const { return _data.fps; }
+    float fps() const { return _data->fps; }
 
     // A missing clip is logged and plays nothing (no callback either).
     void play(const std::string& clip, bool loop);
@@ -70,12 +60,12 @@ public:
     bool isDone() const override { return false; }
 
 private:
-    explicit Timeline(TimelineData data);
+    explicit Timeline(std::shared_ptr<const TimelineData> data) : _data(std::move(data)) {}
     void begin(int start, int end, bool loop);
     void apply();
 
-    TimelineData _data;  // clips and frame rate; the tracks live in _tracks
-    std::vector<Track> _tracks;
+    // Shared with the parsed file, so that making a timeline copies nothing.
+    std::shared_ptr<const TimelineData> _data;
     std::function<void()> _lastFrame;
     int _start = 0;
     int _end = 0;

@@ -1,5 +1,6 @@
 #include "Classes/Utility/RkRandomSource.h"
 
+#include "Classes/Utility/RkTimeSource.h"
 #include "engine/Os.h"
 
 namespace {
@@ -19,6 +20,10 @@ void RkRandomSource::seed(long value) {
     } else {
         engine::os::srand48(value);
     }
+}
+
+void RkRandomSource::seedFromClock() {
+    seed(static_cast<long>(RkTimeSource::now()));
 }
 
 long RkRandomSource::next() {

@@ -25,7 +25,6 @@ struct UtilityState {
     std::function<RkSoundSwitches()> switches;
     std::string musicName;
     long long counter = 0;
-    long long mix = 0;
 };
 
 UtilityState& state() {
@@ -90,10 +89,10 @@ void RkUtility::reloadEffect(const std::string& name) {
 
 int RkUtility::random(int a, int b) {
     if (b < a) std::swap(a, b);
-    RkRandomSource::seed(static_cast<long>(RkTimeSource::now() + state().mix));
-    long long c = getRandom();
+    // Straight from the generator: a modulus taken from the clock would make
+    // the same seed give other draws at another time.
+    long long c = RkRandomSource::next();
     if (c < 0) c = -c;
-    state().mix = c % 10000;
     long long span = static_cast<long long>(b) - a + 1;
     return static_cast<int>(a + c % span);
 }
@@ -110,7 +109,11 @@ long RkUtility::getRandom() {
 
 void RkUtility::resetRandom() {
     state().counter = 0;
-    state().mix = 0;
+}
+
+void RkUtility::seedRandom(long seed) {
+    resetRandom();
+    RkRandomSource::seed(seed);
 }
 
 std::string RkUtility::getIconByType(int type, const std::string& name) {

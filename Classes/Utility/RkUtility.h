@@ -46,6 +46,10 @@ public:
     static long getRandom();
     // Back to the state of a fresh start (tests).
     static void resetRandom();
+    // Seeds the generator and restarts getRandom's count, so that what is
+    // drawn after it (a battle seeded with its own seed) repeats with the
+    // same seed: random(a, b) at any clock value, getRandom at the same one.
+    static void seedRandom(long seed);
 
     // The icon of a resource or reward type (8 and 9: the gun or tank row
     // named name); "" for other types and unknown rows.

@@ -1,6 +1,7 @@
 #include "Classes/framework/RkApplication.h"
 
 #include "Classes/Utility/RkJniHelper.h"
+#include "Classes/Utility/RkRandomSource.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/framework/RkDialogByExit.h"
@@ -69,6 +70,9 @@ bool RkApplication::onLaunch() {
     }
     director.setDesignResolutionSize(engine::Size(1139.f, 640.f),
                                      engine::ResolutionPolicy::NoBorder);
+    // The one seeding of a session; draws never reseed, so they do not fall
+    // into short cycles within one second of the clock.
+    RkRandomSource::seedFromClock();
     RkUserHooks::install(&s_hooks);
     RkJniHelper::installNotificationHandler();
     RkViewLogo::registerWithFirstScene();

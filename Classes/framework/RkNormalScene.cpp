@@ -11,6 +11,7 @@
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "engine/FileUtils.h"
+#include "engine/LayoutCache.h"
 #include "engine/Log.h"
 
 namespace {
@@ -159,6 +160,8 @@ void RkNormalScene::onFileContent(const rapidjson::Document& reply) {
         engine::log("file save error! %d ",
                     static_cast<int>(tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED));
     }
+    // A layout parsed before this save must be read again at its next load.
+    engine::LayoutCache::getInstance().removePath(_savePath);
     _ready = true;
 }
 

@@ -1,6 +1,11 @@
+#include "engine/AudioEngine.h"
+#include "engine/LayoutCache.h"
 #include "engine/LayoutLoader.h"
 #include "engine/NodeDump.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/TextureCache.h"
+#include "engine/Timeline.h"
 #include "engine/tests/UiSceneTest.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
@@ -13,6 +18,8 @@
 #include "engine/ui/TextField.h"
 
 #include <dirent.h>
+
+#include <fstream>
 
 #include <string>
 
@@ -244,6 +251,100 @@ TEST(LayoutSchema, EveryShippedLayoutUsesKnownKindsAndAttributes) {
     closedir(d);
     EXPECT_GT(files, 0) << "no layout files in " << dir;
     RecordProperty("layouts", files);
+}
+
+}  // namespace
+
+namespace {
+
+// A parsed file stays cached until its path is dropped, and every load
+// builds a tree of its own from it.
+class LayoutCacheTest : public LayoutLoaderTest {
+protected:
+    // Rewrites the file on disk the way an outside writer does, without
+    // telling the cache.
+    void rewriteBehindTheCache(const std::string& rel, const std::string& xml) {
+        std::ofstream(dir() + rel, std::ios::binary | std::ios::trunc) << xml;
+    }
+};
+
+const char* kBullet = R"(<layout fps="60">
+ <node kind="panel" name="root" size="20,20">
+  <node kind="sprite" name="spBullet" pos="10,10" src="image/head.png"/>
+  <node kind="text" name="txtHit" text="12"/>
+ </node>
+ <timeline duration="10"><clip name="play" start="0" end="10"/>
+  <track node="spBullet" prop="pos"><key f="0" v="10,10"/><key f="10" v="110,10"/></track>
+ </timeline>
+</layout>)";
+
+TEST_F(LayoutCacheTest, InstancesOfOneCachedFileAreIndependent) {
+    write("layouts/LayerBullet.xml", kBullet);
+    engine::ui::Layout* first = engine::LayoutLoader::load("LayerBullet.csb");
+    engine::ui::Layout* second = engine::LayoutLoader::load("LayerBullet.csb");
+    EXPECT_EQ(engine::LayoutCache::getInstance().size(), 1u);
+    ASSERT_NE(first, second);
+    scene->addChild(first);
+    scene->addChild(second);
+    auto* firstText = find<engine::ui::Text>(first, "txtHit");
+    auto* secondText = find<engine::ui::Text>(second, "txtHit");
+    ASSERT_TRUE(firstText && secondText);
+    EXPECT_NE(firstText, secondText);
+    firstText->setString("99");
+    first->setPosition(300, 300);
+    EXPECT_EQ(secondText->getString(), "12");
+    EXPECT_EQ(second->position(), Vec2(0, 0));
+
+    // A timeline from the cached file moves only the tree it runs on.
+    engine::Timeline* timeline = engine::Timeline::create("LayerBullet.csb");
+    first->runAction(timeline);
+    timeline->play("play", false);
+    engine::testkit::advanceFrames(10);
+    EXPECT_EQ(first->childByName("spBullet")->position(), Vec2(110, 10));
+    EXPECT_EQ(second->childByName("spBullet")->position(), Vec2(10, 10));
+}
+
+TEST_F(LayoutCacheTest, ADroppedPathIsReadAgain) {
+    write("layouts/LayerBullet.xml", kBullet);
+    engine::LayoutLoader::load("LayerBullet.csb");
+    std::string changed = kBullet;
+    changed.replace(changed.find("text=\"12\""), 9, "text=\"34\"");
+    changed.replace(changed.find("end=\"10\""), 8, "end=\"20\"");
+    rewriteBehindTheCache("layouts/LayerBullet.xml", changed);
+    // Still the parsed text of the first read.
+    EXPECT_EQ(find<engine::ui::Text>(engine::LayoutLoader::load("LayerBullet.csb"), "txtHit")
+                  ->getString(),
+              "12");
+    EXPECT_FLOAT_EQ(engine::Timeline::create("LayerBullet.csb")->clipDuration("play"), 10.f / 60);
+
+    // Dropped by its full path, as a writer of the file gives it.
+    engine::LayoutCache::getInstance().removePath(dir() + "layouts/LayerBullet.xml");
+    EXPECT_EQ(find<engine::ui::Text>(engine::LayoutLoader::load("LayerBullet.csb"), "txtHit")
+                  ->getString(),
+              "34");
+    EXPECT_FLOAT_EQ(engine::Timeline::create("LayerBullet.csb")->clipDuration("play"), 20.f / 60);
+
+    // A file that cannot be read is not kept: once it is whole again it loads.
+    rewriteBehindTheCache("layouts/LayerBullet.xml", "<layout><node");
+    engine::LayoutCache::getInstance().removePath("layouts/LayerBullet.xml");
+    EXPECT_EQ(engine::LayoutLoader::load("LayerBullet.csb")->childCount(), 0u);
+    rewriteBehindTheCache("layouts/LayerBullet.xml", kBullet);
+    EXPECT_EQ(engine::LayoutLoader::load("LayerBullet.csb")->childCount(), 2u);
+}
+
+TEST_F(LayoutCacheTest, TheEngineResetEmptiesTheCaches) {
+    write("layouts/LayerBullet.xml", kBullet);
+    engine::LayoutLoader::load("LayerBullet.csb");
+    engine::TextureCache::getInstance().setFixtureSize("image/fixture.png", 8, 9);
+    engine::AudioEngine::getInstance().playEffect("music/hit.ogg", false, 1.f, 0.f, 1.f);
+    engine::FrameCache::getInstance().addSpriteFrame(
+        engine::SpriteFrame::create(nullptr, engine::Rect(0, 0, 4, 4)), "frame_1.png");
+    engine::testkit::resetEngine();
+    EXPECT_EQ(engine::LayoutCache::getInstance().size(), 0u);
+    EXPECT_EQ(engine::FrameCache::getInstance().size(), 0u);
+    EXPECT_TRUE(engine::AudioEngine::getInstance().getCalls().empty());
+    engine::Texture* fixture = engine::TextureCache::getInstance().addImage("image/fixture.png");
+    EXPECT_EQ(fixture->getPixelsWide(), 0);
 }
 
 }  // namespace

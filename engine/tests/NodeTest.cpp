@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,6 +57,59 @@ TEST_F(NodeTest, SetLocalZResortsAndKeepsArrival) {
     // Equal z keeps the order of arrival, so a (first) goes before b.
     EXPECT_EQ(names(parent), "c a b ");
     EXPECT_EQ(a->localZ(), 2);
+}
+
+// Many z changes, adds and removals between two reads of the children give
+// the order that moving each child at its change would have given: z, then
+// arrival (a z change keeps the arrival).
+TEST_F(NodeTest, ManyZChangesInOneFrameKeepZThenArrivalOrder) {
+    struct Model {
+        std::string name;
+        int z;
+        int arrival;
+    };
+    Node* parent = Node::create();
+    std::vector<Model> model;
+    std::vector<Node*> nodes;
+    int arrivals = 0;
+    auto add = [&](int z) {
+        const std::string name = "n" + std::to_string(arrivals);
+        Node* n = make(name);
+        parent->addChild(n, z);
+        model.push_back({name, z, arrivals++});
+        nodes.push_back(n);
+    };
+    auto expected = [&] {
+        std::vector<Model> sorted = model;
+        std::sort(sorted.begin(), sorted.end(), [](const Model& a, const Model& b) {
+            return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+        });
+        std::string out;
+        for (const Model& m : sorted) out += m.name + " ";
+        return out;
+    };
+    for (int i = 0; i < 40; ++i) add(i % 5);
+    unsigned pick = 12345;
+    for (int round = 0; round < 20; ++round) {
+        for (int k = 0; k < 30; ++k) {
+            pick = pick * 1103515245u + 12345u;
+            const size_t i = (pick >> 8) % nodes.size();
+            const int z = static_cast<int>((pick >> 20) % 7) - 3;
+            nodes[i]->setLocalZ(z);
+            model[i].z = z;
+        }
+        // Joins and departures between the changes and the next read.
+        add(round % 3);
+        parent->removeChild(nodes[round]);
+        model.erase(model.begin() + round);
+        nodes.erase(nodes.begin() + round);
+        ASSERT_EQ(names(parent), expected()) << "round " << round;
+    }
+    // Lookups see the new order too: the first of equal names in child order.
+    nodes.front()->setName("twin");
+    nodes.back()->setName("twin");
+    nodes.back()->setLocalZ(-100);
+    EXPECT_EQ(parent->childByName("twin"), nodes.back());
 }
 
 TEST_F(NodeTest, LookupByTagAndNameStaysOnDirectChildren) {

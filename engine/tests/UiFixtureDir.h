@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FileUtils.h"
+#include "engine/LayoutCache.h"
 #include "engine/Log.h"
 #include "engine/TempDir.h"
 
@@ -26,6 +27,8 @@ protected:
     // Writes `bytes` at `rel` under the fixture root, creating folders.
     void write(const std::string& rel, const std::string& bytes) {
         ASSERT_TRUE(_dir.write(rel, bytes)) << rel;
+        // A layout the test rewrites is read again at its next load.
+        engine::LayoutCache::getInstance().removePath(rel);
     }
     const std::string& dir() const { return _dir.path(); }
 

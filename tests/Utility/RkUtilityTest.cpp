@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <string>
@@ -50,8 +52,8 @@ TEST_F(RandomTest, DrawsStayWithinBothBounds) {
     EXPECT_EQ(RkUtility::random(1, 10000000), 10000000);
     EXPECT_EQ(RkUtility::random(5, 5), 5);
     EXPECT_EQ(RkUtility::random(1, 0), 1);  // bounds swapped: 7 mod 2
-    // Reseeded with now plus the mix of the draw before.
-    EXPECT_EQ(seeds, (std::vector<long>{kNow, kNow + 0, kNow + 9999, kNow + 6789}));
+    // Drawing never reseeds: only a seed decides what follows it.
+    EXPECT_TRUE(seeds.empty());
 }
 
 TEST_F(RandomTest, GetRandomCountsUpFromNow) {
@@ -74,6 +76,87 @@ TEST_F(RandomTest, RealGeneratorCoversTheRange) {
     EXPECT_TRUE(low && high);
     RkTimeSource::set([] { return time_t(0); });  // no modulus: still a draw
     EXPECT_GE(RkUtility::getRandom(), 0);
+}
+
+// The engine's generator behind the game's draws, seeded as the
+// application and a battle seed it.
+class SeededRandomTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        RkTimeSource::set(nullptr);
+        RkUtility::resetRandom();
+    }
+    static std::vector<int> drawsAfterSeed(long seed, time_t clock, int count) {
+        RkTimeSource::set([clock] { return clock; });
+        RkRandomSource::seed(seed);
+        std::vector<int> out(static_cast<size_t>(count));
+        for (int& v : out) v = RkUtility::random(0, 100);
+        return out;
+    }
+};
+
+TEST_F(SeededRandomTest, SameSeedGivesTheSameDrawsAtAnyTime) {
+    constexpr int kDraws = 100000;
+    const std::vector<int> first = drawsAfterSeed(4711, kNow, kDraws);
+    EXPECT_EQ(drawsAfterSeed(4711, kNow, kDraws), first);
+    // A battle replayed later in the day draws the same.
+    EXPECT_EQ(drawsAfterSeed(4711, kNow + 3601, kDraws), first);
+    EXPECT_NE(drawsAfterSeed(4712, kNow, kDraws), first);
+}
+
+TEST_F(SeededRandomTest, SeedingRepeatsGetRandomAfterEarlierDraws) {
+    RkTimeSource::set([] { return kNow; });
+    auto run = [](long seed) {
+        RkUtility::seedRandom(seed);
+        std::vector<long> out;
+        for (int i = 0; i < 1000; ++i) {
+            out.push_back(RkUtility::getRandom());
+            out.push_back(RkUtility::random(0, 100));
+        }
+        return out;
+    };
+    const std::vector<long> first = run(99);
+    // The second battle of a session starts after the first one's draws.
+    EXPECT_EQ(run(99), first);
+}
+
+// A cycle of period p that starts at s repeats the window of draws at s
+// at s + p. Windows of 24 draws of 101 values do not repeat by chance, so
+// a repeated window among 1,100,000 draws shows a cycle shorter than
+// 10^6 that starts in the first 100,000 draws.
+TEST_F(SeededRandomTest, NoShortCycleAtAnyClockValue) {
+    constexpr int kDraws = 1100000;
+    constexpr int kWindow = 24;
+    std::vector<time_t> clocks = {0, 1, 7, 1000, kNow, kNow + 1, 2147483647};
+    uint64_t pick = 88172645463325252ULL;
+    while (clocks.size() < 16) {
+        pick ^= pick << 13;
+        pick ^= pick >> 7;
+        pick ^= pick << 17;
+        clocks.push_back(static_cast<time_t>(pick % 2000000000ULL));
+    }
+    for (time_t clock : clocks) {
+        RkTimeSource::set([clock] { return clock; });
+        RkUtility::resetRandom();
+        RkRandomSource::seedFromClock();
+        std::vector<int> draws(kDraws);
+        for (int& v : draws) v = RkUtility::random(0, 100);
+        // A rolling polynomial hash of each window (mod 2^64).
+        constexpr uint64_t kBase = 1000003ULL;
+        uint64_t top = 1;
+        for (int k = 1; k < kWindow; ++k) top *= kBase;
+        std::vector<uint64_t> windows;
+        windows.reserve(kDraws - kWindow + 1);
+        uint64_t h = 0;
+        for (size_t i = 0; i < draws.size(); ++i) {
+            if (i >= kWindow) h -= static_cast<uint64_t>(draws[i - kWindow] + 1) * top;
+            h = h * kBase + static_cast<uint64_t>(draws[i] + 1);
+            if (i + 1 >= kWindow) windows.push_back(h);
+        }
+        std::sort(windows.begin(), windows.end());
+        EXPECT_EQ(std::adjacent_find(windows.begin(), windows.end()), windows.end())
+            << "a window of draws repeats at clock " << clock;
+    }
 }
 
 struct GridCase {

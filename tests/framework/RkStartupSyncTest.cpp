@@ -8,6 +8,8 @@
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/LayoutLoader.h"
 #include "engine/Timeline.h"
 #include "server/GameServer.h"
 #include "tests/support/RkGameHarness.h"
@@ -249,6 +251,27 @@ TEST_F(RkStartupSyncTest, TheSyncStartsWhenTheLogoEnds) {
     ASSERT_TRUE(game.waitUntil(onLoginScene));
     EXPECT_EQ(game.server()->requests().ofType(GameServer::kFileListType).size(), 1u);
     RkNormalScene::setLogoCreator(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A saved file replaces what the layout cache parsed before: here the
+// writable directory is the layout folder, so the sync's download is a
+// layout the game has already built once.
+TEST_F(RkStartupSyncTest, ASavedFileIsReadAgainByTheNextLayoutLoad) {
+    const auto layout = [](const char* node) {
+        return std::string("<layout version=\"1\"><node kind=\"panel\" name=\"") + node +
+               "\"/></layout>\n";
+    };
+    game.writeAsset("layouts/LayerSync.xml", layout("before"));
+    game.writeServerData("LayerSync.xml", layout("after"));
+    engine::FileUtils::getInstance().setWritablePath(game.assetRoot() + "/layouts/");
+    EXPECT_EQ(engine::LayoutLoader::load("LayerSync.xml")->name(), "before");
+    bootAndFinish();
+    ASSERT_EQ(downloads(), 1u);
+    EXPECT_EQ(engine::LayoutLoader::load("LayerSync.xml")->name(), "after");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/KeyValueStore.h"
+#include "engine/LayoutCache.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Testing.h"
@@ -31,6 +32,7 @@
 #include "engine/WebView.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "server/GameServer.h"
@@ -142,6 +144,8 @@ void RkGameHarness::writeUnderRoot(const std::string& relative, const std::strin
 
 void RkGameHarness::writeAsset(const std::string& relativePath, const std::string& text) {
     writeUnderRoot(kAssetsDir + relativePath, text);
+    // A layout the test rewrites is read again at its next load.
+    engine::LayoutCache::getInstance().removePath(_root.path() + kAssetsDir + relativePath);
 }
 
 void RkGameHarness::writeWritable(const std::string& name, const std::string& text) {
@@ -184,6 +188,10 @@ void RkGameHarness::advanceFrames(int n) {
 
 void RkGameHarness::advanceSeconds(double seconds) {
     engine::testkit::advanceSeconds(seconds);
+}
+
+void RkGameHarness::stepFrames(int n) {
+    engine::testkit::stepFixedFrames(n);
 }
 
 bool RkGameHarness::waitUntil(const std::function<bool()>& pred, double maxSeconds) {
@@ -230,13 +238,38 @@ engine::Node* RkGameHarness::findNode(const std::string& name) const {
     return findVisible(director.runningScene(), name);
 }
 
-bool RkGameHarness::tap(const std::string& name) {
+engine::Node* RkGameHarness::requireNode(const std::string& name) const {
     engine::Node* node = findNode(name);
-    if (!node) {
-        ADD_FAILURE() << "no visible node named " << name;
+    if (!node) ADD_FAILURE() << "no visible node named " << name;
+    return node;
+}
+
+bool RkGameHarness::tap(const std::string& name) {
+    engine::Node* node = requireNode(name);
+    return node && engine::testkit::tap(node);
+}
+
+bool RkGameHarness::longPress(const std::string& name, double seconds) {
+    engine::Node* node = requireNode(name);
+    return node && engine::testkit::longPress(node, seconds);
+}
+
+bool RkGameHarness::drag(const std::string& name, const engine::Vec2& by, int frames) {
+    engine::Node* node = requireNode(name);
+    if (!node) return false;
+    const engine::Vec2 from = node->worldBoundingBox().center();
+    return engine::testkit::drag(from, from + by, frames);
+}
+
+bool RkGameHarness::tapAtMapPoint(const std::string& viewName, const std::string& mapName,
+                                  const engine::Vec2& mapPoint) {
+    auto* view = dynamic_cast<engine::ui::ScrollView*>(requireNode(viewName));
+    engine::Node* map = requireNode(mapName);
+    if (!view || !map) {
+        ADD_FAILURE() << viewName << " is no scroll view holding " << mapName;
         return false;
     }
-    return engine::testkit::tap(node);
+    return engine::testkit::tapAtMapPoint(view, map, mapPoint);
 }
 
 bool RkGameHarness::typeText(const std::string& name, const std::string& text) {

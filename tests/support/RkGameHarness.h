@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/AudioEngine.h"
+#include "engine/Geometry.h"
 #include "engine/JavaBridge.h"
 #include "engine/TempDir.h"
 
@@ -57,6 +58,9 @@ public:
 
     void advanceFrames(int n);
     void advanceSeconds(double seconds);
+    // Exactly n frames of 1/60 s, as a battle steps; never waits for a
+    // settled scene, which sprite loops never give.
+    void stepFrames(int n);
     // Steps frames until pred holds or maxSeconds pass; returns pred().
     bool waitUntil(const std::function<bool()>& pred, double maxSeconds = 10.0);
     // Steps until the server has received count requests of the message
@@ -72,6 +76,15 @@ public:
     // false when it is missing or the touch was not claimed.
     bool tap(const std::string& name);
     bool typeText(const std::string& name, const std::string& text);
+    // Holds a touch on the named node's centre for `seconds` of frames.
+    bool longPress(const std::string& name, double seconds);
+    // Drags from the named node's centre by `by` (world units) over
+    // `frames` frames and lifts the finger there.
+    bool drag(const std::string& name, const engine::Vec2& by, int frames);
+    // Taps the point `mapPoint` of the node `mapName` inside the scroll view
+    // `viewName`, scrolling the view to it first.
+    bool tapAtMapPoint(const std::string& viewName, const std::string& mapName,
+                       const engine::Vec2& mapPoint);
     void pressBack();
     void pressMenu();
 
@@ -90,6 +103,8 @@ public:
 
 private:
     static void resetGameState();
+    // The visible node of that name; a test failure when there is none.
+    engine::Node* requireNode(const std::string& name) const;
     void writeUnderRoot(const std::string& relative, const std::string& text);
 
     // Removed last, after the server and the game have let go of it.
