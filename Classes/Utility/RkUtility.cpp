@@ -244,6 +244,19 @@ bool RkUtility::isUserNameValid(const std::string& name) {
     return regexec(&pattern, name.c_str(), 0, nullptr, 0) == 0;
 }
 
+bool RkUtility::isPasswordValid(const std::string& password) {
+    // Only the password's hash leaves the device, so no character can
+    // reach a form; the rule is about the password's strength alone.
+    size_t run = 0;
+    for (char c : password) {
+        bool allowed =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        run = allowed ? run + 1 : 0;
+        if (run >= 6) return true;
+    }
+    return false;
+}
+
 std::string RkUtility::getRandomName() {
     RkConfigData* config = RkConfigData::getRkConfigData();
     std::string name = randomCharacter(config->getString("ONE_NAMES"));

@@ -92,6 +92,9 @@ public:
                                const std::string& to);
     // The whole name is 6 to 15 letters, digits or underscores.
     static bool isUserNameValid(const std::string& name);
+    // The password holds a run of at least 6 letters, digits or
+    // underscores; any other characters may stand around it.
+    static bool isPasswordValid(const std::string& password);
     // One character of "ONE_NAMES" and one or two of "TWO_NAMES" (three
     // bytes each).
     static std::string getRandomName();

@@ -109,6 +109,26 @@ TEST(RkUtilityTest, UserNameMustMatchWhole) {
     for (const auto& c : cases) EXPECT_EQ(RkUtility::isUserNameValid(c.name), c.valid) << c.name;
 }
 
+// A password needs a run of six allowed characters somewhere; length and
+// other characters do not matter, since only its hash is sent.
+TEST(RkUtilityTest, PasswordNeedsARunOfSixAllowedCharacters) {
+    const NameCase cases[] = {
+        {"Kestrel-42!", true},
+        {"abc-def", false},
+        {"pass word1", false},
+        {"my secret_1 phrase", true},
+        {std::string(40, 'a'), true},
+        {"#abcdef", true},
+        {"abcde", false},
+        {"", false},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9"
+         "abc",
+         false},
+        {std::string("abc\0defghi", 10), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RkUtility::isPasswordValid(c.name), c.valid) << c.name;
+}
+
 TEST(RkUtilityTest, SmallTextHelpers) {
     EXPECT_FLOAT_EQ(RkUtility::getPos("12.5,-3", ",").x, 12.5f);
     EXPECT_FLOAT_EQ(RkUtility::getPos("12.5,-3", ",").y, -3.f);
