@@ -7,6 +7,7 @@
 #include "Classes/data/RkBuildingData.h"
 #include "Classes/data/RkConsumeItem.h"
 #include "Classes/data/RkShopData.h"
+#include "engine/Log.h"
 #include "tests/data/RkDataFakes.h"
 #include "tests/data/RkDataTestEnv.h"
 
@@ -235,6 +236,32 @@ TEST_F(EconomyTest, WeaponTankAndUnlockRewards) {
     hooks.notices.clear();
     awards.at(7)->award(true);  // weapon debris grants nothing
     EXPECT_TRUE(hooks.notices.empty());
+}
+
+// The notice texts are data: a stray conversion is shown as written and
+// logged, and never read as a format.
+TEST_F(EconomyTest, NoticeTextsAreFilledByPlainSubstitution) {
+    env.writeAsset("xml/config.xml", RkDataTestEnv::file(R"(<strings>
+  <s name="GAME_OIL" value="Oil"/><s name="WEAPON_M1_NAME" value="M1 %n rifle"/>
+  <s name="MSG_GET_AWARD_FORMAT" value="%n%s%s%s got %d%%"/>
+  <s name="MSG_GET_AWARD_SUPER_FORMAT" value="%d joined %s"/>
+  <s name="MSG_GET_AWARD_WEAPON_FORMAT" value="Got %s x%d %p"/>
+  <s name="MSG_GET_AWARD_UNLOCK_FORMAT" value="Unlocked %s %08x"/>
+</strings>)"));
+    engine::LogCapture::clear();
+    Awards awards(R"(<item type="1" min_num="5" max_num="5"/>
+      <item type="5" value="SUPER_li" min_num="1" max_num="1" name="A" head="h1"/>
+      <item type="7" value="WEAPON_M1" min_num="2" max_num="2"/>
+      <item type="15" value="42"/>)");
+    for (size_t i = 0; i < 4; ++i) awards.at(i)->award(true);
+    std::vector<std::string> texts;
+    for (const Notice& n : hooks.notices) texts.push_back(n.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"%nOil5%s got %d%", "A joined %s", "Got M1 %n rifle x2 %p",
+                                        "Unlocked The factory %08x"}));
+    EXPECT_EQ(player.resources[1], 5);
+    EXPECT_TRUE(engine::LogCapture::contains(
+        "award notice MSG_GET_AWARD_FORMAT: a placeholder is left as written"));
 }
 
 TEST_F(EconomyTest, CreatedAwardRowsLiveInTheParentsDocument) {
