@@ -2,6 +2,7 @@
 
 #include <regex.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -233,6 +234,21 @@ std::string RkUtility::replace(const std::string& text, const std::string& from,
     std::string out = text;
     out.replace(at, from.size(), to);
     return out;
+}
+
+int RkUtility::addClamped(int a, int b) {
+    return clampToInt(static_cast<double>(a) + static_cast<double>(b));
+}
+
+int RkUtility::subClamped(int a, int b) {
+    return clampToInt(static_cast<double>(a) - static_cast<double>(b));
+}
+
+int RkUtility::clampToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
 }
 
 bool RkUtility::isUserNameValid(const std::string& name) {

@@ -81,6 +81,11 @@ public:
             return static_cast<T>(std::strtod(text.c_str(), nullptr));
         }
     }
+    // Amounts from data and the server are held within int's range: a sum
+    // or a scaled figure past either end stays at that end, and NaN is 0.
+    static int addClamped(int a, int b);
+    static int subClamped(int a, int b);
+    static int clampToInt(double value);
     static bool stringEqual(const std::string& a, const std::string& b) { return a == b; }
     static bool stringStartWith(const std::string& text, const std::string& prefix) {
         return text.compare(0, prefix.size(), prefix) == 0;

@@ -363,18 +363,13 @@ int RkUserData::getConfigData(const std::string& key) const {
 int RkUserData::addCurrPeoples(int n, bool ignoreCap) {
     const int old = curr_peoples.get();
     engine::log("addCurrPeoples before:%d", old);
-    int added = n;
-    if (!ignoreCap && old + n > peoples_max.get()) {
-        // A count already above the cap (after a reward that ignored it)
-        // is kept rather than lowered.
-        const int capped = std::max(old, peoples_max.get());
-        curr_peoples.set(capped);
-        added = capped - old;
-    } else {
-        curr_peoples.set(old + n);
-    }
+    int now = RkUtility::addClamped(old, n);
+    // A count already above the cap (after a reward that ignored it) is
+    // kept rather than lowered.
+    if (!ignoreCap && now > peoples_max.get()) now = std::max(old, peoples_max.get());
+    curr_peoples.set(now);
     engine::log("addCurrPeoples after :%d", curr_peoples.get());
-    return added;
+    return RkUtility::subClamped(now, old);
 }
 
 const char* RkUserData::getIconByMedal() const {

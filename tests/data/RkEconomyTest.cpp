@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -9,26 +10,13 @@
 #include "Classes/data/RkShopData.h"
 #include "engine/Log.h"
 #include "tests/data/RkDataFakes.h"
+#include "tests/data/RkDataRows.h"
 #include "tests/data/RkDataTestEnv.h"
 
 namespace {
 
-// Rows of a list element written by the test.
-template <class Row>
-class Rows {
-public:
-    explicit Rows(const std::string& itemsXml) {
-        document.Parse(("<list>" + itemsXml + "</list>").c_str());
-        list.loadChilds(document.FirstChildElement());
-    }
-    Row* at(size_t i) { return list.at(i); }
-
-    tinyxml2::XMLDocument document;
-    RkVectorDataTemplate<Row> list;
-};
-
-using Costs = Rows<RkConsumeItem>;
-using Awards = Rows<RkAwardItem>;
+using Costs = RkDataRows<RkConsumeItem>;
+using Awards = RkDataRows<RkAwardItem>;
 
 class EconomyTest : public ::testing::Test {
 protected:
@@ -58,13 +46,21 @@ protected:
 };
 
 TEST_F(EconomyTest, ScaledAmountsAreFloored) {
-    Costs costs(R"(<item type="1" num="7"/><item type="1" num="-3"/>)");
+    Costs costs(
+        R"(<item type="1" num="7"/><item type="1" num="-3"/><item type="1" num="2000000000"/>)");
     struct Case {
         size_t row;
         float multiplier;
         int amount;
     };
-    const Case cases[] = {{0, 0.5f, 3}, {0, 1.0f, 7}, {0, 0.0f, 0}, {0, 1.5f, 10}, {1, 0.5f, -2}};
+    const Case cases[] = {{0, 0.5f, 3},
+                          {0, 1.0f, 7},
+                          {0, 0.0f, 0},
+                          {0, 1.5f, 10},
+                          // never negative, and held at INT_MAX
+                          {1, 0.5f, 0},
+                          {2, 2.0f, INT_MAX},
+                          {2, -2.0f, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(costs.at(c.row)->getNum(c.multiplier), c.amount) << c.multiplier;
     EXPECT_TRUE(costs.at(0)->canConsume(0.0f));  // a cost scaled by 0 is always met
