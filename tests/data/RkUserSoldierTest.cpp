@@ -227,3 +227,19 @@ TEST_F(RkUserSoldierTest, SquadFiltersAndCreation) {
     EXPECT_EQ(user->curr_peoples.get(), 92);
     EXPECT_TRUE(engine::LogCapture::contains("RkUserSuper skill count:1"));
 }
+
+// Binding a unit rewrites its type from its weapon (rifles make 11); a new
+// hero is of type 1 whichever weapon its template gives it.
+TEST_F(RkUserSoldierTest, ANewHeroIsOfTypeOneWhateverItsWeapon) {
+    RkSuperTemplate* superTemplate = RkSuperData::getRkSuperData()->getSuper("SUPER_HERO_1004");
+    ASSERT_NE(superTemplate, nullptr);
+    for (const char* weapon : {"WEAPON_M1", "WEAPON_M10", "WEAPON_MG", ""}) {
+        SCOPED_TRACE(weapon);
+        superTemplate->weapon_name.set(RkStringStruct(weapon));
+        RkUserSuper* hero = RkUserSuper::createRkUserSuper(superTemplate, "Dee", "h3");
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->type.get(), 1);
+        EXPECT_EQ(hero->weapon_name.getString(), weapon);
+        EXPECT_EQ(hero->title.getString(), "SUPER_HERO_1004");
+    }
+}
