@@ -105,14 +105,17 @@ void RkAwardItem::awardSupers(int amount, bool notice) {
 
 void RkAwardItem::awardTanks(int amount, bool notice) {
     RkTankTemplate* tank = RkArmamentData::getRkArmamentData()->getTank(value.getString());
-    int count = std::min(amount, kMaxTanksPerAward);
+    int count = std::max(0, std::min(amount, kMaxTanksPerAward));
+    if (count < amount)
+        engine::log("tank reward of %d %s cut to %d", amount, value.getCString(), count);
     if (tank) {
         for (int i = 0; i < count; ++i) RkPlayerAccess::get()->createTank(tank);
     }
     if (notice) {
         std::string what =
             tank ? RkConfigData::getRkConfigData()->getStringForName(tank->name.getString()) : "";
-        notify("MSG_GET_AWARD_TANK_FORMAT", {what, std::to_string(amount)});
+        // The notice tells what the reward grants, not what it asked for.
+        notify("MSG_GET_AWARD_TANK_FORMAT", {what, std::to_string(count)});
     }
 }
 

@@ -227,8 +227,13 @@ TEST_F(EconomyTest, WeaponTankAndUnlockRewards) {
     for (const Notice& n : hooks.notices) texts.push_back(n.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Got M1 rifle x5", "Got Sherman x2", "Got  x2",
                                                "Unlocked The factory", "Unlocked "}));
-    awards.at(6)->award(false);
+    hooks.notices.clear();
+    engine::LogCapture::clear();
+    awards.at(6)->award(true);
     EXPECT_EQ(player.tanks, 2 + RkAwardItem::kMaxTanksPerAward);
+    ASSERT_EQ(hooks.notices.size(), 1u);
+    EXPECT_EQ(hooks.notices[0].text, "Got Sherman x100") << "what was granted";
+    EXPECT_TRUE(engine::LogCapture::contains("tank reward of 5000000 TANK_sherman cut to 100"));
     hooks.notices.clear();
     awards.at(7)->award(true);  // weapon debris grants nothing
     EXPECT_TRUE(hooks.notices.empty());
