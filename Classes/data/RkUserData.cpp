@@ -90,6 +90,9 @@ RkUserData* RkUserData::loadAfterLogin() {
     if (!g_store) return getRkUserData();
     g_store->reloadFile();
     g_store->init();
+    // Every row is bound to the new file now; the old one would otherwise
+    // stay for the whole run, one per login.
+    g_store->releaseReplacedDocuments();
     return g_store;
 }
 
