@@ -1,7 +1,10 @@
 #include "Classes/Utility/RkJniHelper.h"
+#include "Classes/data/RkUserData.h"
+#include "engine/FileUtils.h"
 #include "engine/JavaBridge.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,46 @@ TEST_F(RkJniHelperTest, OutgoingCallsReachTheirJavaMethods) {
         EXPECT_EQ(calls[i].args, expected[i].args);
         // Nothing is registered on a headless machine: every call is a no-op.
         EXPECT_FALSE(calls[i].found);
+    }
+}
+
+// The calls nothing in the game makes yet are recorded like the others.
+TEST_F(RkJniHelperTest, ChatScreenAndPaymentCallsReachTheirJavaMethods) {
+    RkJniHelper* h = RkJniHelper::getHelper();
+    h->openMainActivity();
+    h->buy("gold_pack", 4.99);
+    h->buy("", -0.5);
+    h->pay(7, -2, "order 12");
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string writable = files.getWritablePath();
+    engine::TempDir dir("rk-jni-");
+    ASSERT_TRUE(dir.write("user.xml", R"(<config><user nickname="Kestrel 9"/></config>)"));
+    files.setWritablePath(dir.path());
+    RkUserData::destroyRkUserData();
+    RkUserData::getRkUserData();
+    h->openMainActivity();
+    RkUserData::destroyRkUserData();
+    files.setWritablePath(writable);
+
+    struct Expect {
+        const char* method;
+        const char* signature;
+        engine::JavaBridge::Args args;
+    } expected[] = {
+        {"openMainActivity", "(Ljava/lang/String;)V", {""}},
+        {"buy", "(Ljava/lang/String;D)V", {"gold_pack", "4.99"}},
+        {"buy", "(Ljava/lang/String;D)V", {"", "-0.5"}},
+        {"pay", "(IILjava/lang/String;)V", {"7", "-2", "order 12"}},
+        {"openMainActivity", "(Ljava/lang/String;)V", {"Kestrel 9"}},
+    };
+    const auto& calls = engine::JavaBridge::getInstance().getCalls();
+    ASSERT_EQ(calls.size(), std::size(expected));
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].className, cls());
+        EXPECT_EQ(calls[i].method, expected[i].method);
+        EXPECT_EQ(calls[i].signature, expected[i].signature);
+        EXPECT_EQ(calls[i].args, expected[i].args);
     }
 }
 
