@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,25 @@ protected:
         engine::JavaBridge::getInstance().reset();
     }
     const std::string& cls() { return RkJniHelper::getBridgeClassName(); }
+
+    struct Expect {
+        const char* method;
+        const char* signature;
+        engine::JavaBridge::Args args;
+    };
+    // The recorded calls are these, in order, on the bridge class; nothing
+    // is registered on a headless machine, so each was a no-op.
+    void expectCalls(const std::vector<Expect>& expected) {
+        const auto& calls = engine::JavaBridge::getInstance().getCalls();
+        ASSERT_EQ(calls.size(), expected.size());
+        for (size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].className, cls());
+            EXPECT_EQ(calls[i].method, expected[i].method);
+            EXPECT_EQ(calls[i].signature, expected[i].signature);
+            EXPECT_EQ(calls[i].args, expected[i].args);
+            EXPECT_FALSE(calls[i].found);
+        }
+    }
 };
 
 TEST_F(RkJniHelperTest, OutgoingCallsReachTheirJavaMethods) {
@@ -43,11 +63,7 @@ TEST_F(RkJniHelperTest, OutgoingCallsReachTheirJavaMethods) {
     h->createChatAccountOnServer("u", "n", "p");
     h->loginChatServer("u", "n", "p");
 
-    struct Expect {
-        const char* method;
-        const char* signature;
-        engine::JavaBridge::Args args;
-    } expected[] = {
+    expectCalls({
         {"GameEvent", "(Ljava/lang/String;Ljava/lang/String;)V", {"button_100001", "click:1"}},
         {"startLevel", "(Ljava/lang/String;)V", {"b1"}},
         {"endLevel", "(Ljava/lang/String;)V", {"b2"}},
@@ -61,17 +77,7 @@ TEST_F(RkJniHelperTest, OutgoingCallsReachTheirJavaMethods) {
         {"loginChatServer",
          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
          {"u", "n", "p"}},
-    };
-    const auto& calls = engine::JavaBridge::getInstance().getCalls();
-    ASSERT_EQ(calls.size(), std::size(expected));
-    for (size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i].className, cls());
-        EXPECT_EQ(calls[i].method, expected[i].method);
-        EXPECT_EQ(calls[i].signature, expected[i].signature);
-        EXPECT_EQ(calls[i].args, expected[i].args);
-        // Nothing is registered on a headless machine: every call is a no-op.
-        EXPECT_FALSE(calls[i].found);
-    }
+    });
 }
 
 // The calls nothing in the game makes yet are recorded like the others.
@@ -93,25 +99,13 @@ TEST_F(RkJniHelperTest, ChatScreenAndPaymentCallsReachTheirJavaMethods) {
     RkUserData::destroyRkUserData();
     files.setWritablePath(writable);
 
-    struct Expect {
-        const char* method;
-        const char* signature;
-        engine::JavaBridge::Args args;
-    } expected[] = {
+    expectCalls({
         {"openMainActivity", "(Ljava/lang/String;)V", {""}},
         {"buy", "(Ljava/lang/String;D)V", {"gold_pack", "4.99"}},
         {"buy", "(Ljava/lang/String;D)V", {"", "-0.5"}},
         {"pay", "(IILjava/lang/String;)V", {"7", "-2", "order 12"}},
         {"openMainActivity", "(Ljava/lang/String;)V", {"Kestrel 9"}},
-    };
-    const auto& calls = engine::JavaBridge::getInstance().getCalls();
-    ASSERT_EQ(calls.size(), std::size(expected));
-    for (size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i].className, cls());
-        EXPECT_EQ(calls[i].method, expected[i].method);
-        EXPECT_EQ(calls[i].signature, expected[i].signature);
-        EXPECT_EQ(calls[i].args, expected[i].args);
-    }
+    });
 }
 
 TEST_F(RkJniHelperTest, MatchesStringAnswersFalseUnlessJavaSaysTrue) {
