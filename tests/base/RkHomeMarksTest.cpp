@@ -67,17 +67,29 @@ TEST_F(RkHomeMarksTest, MarksFollowWhatCanBeClaimed) {
     EXPECT_TRUE(shown("imgSignNewInfoMark"));
     EXPECT_TRUE(shown("imgActivityNewInfoMark"));
 
-    user->vip_gift.at(0)->state.set(1);
-    EXPECT_FALSE(shown("imgGiftNewInfoMark"));
-    EXPECT_TRUE(shown("imgActivityNewInfoMark"));
-    user->everyday_gift.at(0)->state.set(1);
-    EXPECT_FALSE(shown("imgActivityNewInfoMark"));
-    EXPECT_TRUE(shown("imgSignNewInfoMark"));
-    user->sign_in.at(1)->state.set(1);
-    EXPECT_FALSE(shown("imgSignNewInfoMark"));
-    // A claim taken back (the server refused it) shows the mark again.
-    user->vip_gift.at(0)->state.set(0);
-    EXPECT_TRUE(shown("imgGiftNewInfoMark"));
+    // Each claim hides its own mark only, and a claim taken back (the
+    // server refused it) shows its own mark only.
+    struct Step {
+        RkDataPropertyTemplate<int>* state;
+        int value;
+        bool gift, sign, activity;
+    };
+    const Step steps[] = {
+        {&user->sign_in.at(1)->state, 1, true, false, true},
+        {&user->everyday_gift.at(0)->state, 1, true, false, false},
+        {&user->vip_gift.at(0)->state, 1, false, false, false},
+        {&user->vip_gift.at(0)->state, 0, true, false, false},
+        {&user->everyday_gift.at(0)->state, 0, true, false, true},
+        {&user->sign_in.at(1)->state, 0, true, true, true},
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("step " + std::to_string(++n));
+        step.state->set(step.value);
+        EXPECT_EQ(shown("imgGiftNewInfoMark"), step.gift);
+        EXPECT_EQ(shown("imgSignNewInfoMark"), step.sign);
+        EXPECT_EQ(shown("imgActivityNewInfoMark"), step.activity);
+    }
 }
 
 }  // namespace
