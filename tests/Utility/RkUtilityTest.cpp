@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <string>
@@ -127,6 +129,20 @@ TEST(RkUtilityTest, PasswordNeedsARunOfSixAllowedCharacters) {
         {std::string("abc\0defghi", 10), true},
     };
     for (const auto& c : cases) EXPECT_EQ(RkUtility::isPasswordValid(c.name), c.valid) << c.name;
+}
+
+TEST(RkUtilityTest, AmountsStayWithinTheIntRange) {
+    EXPECT_EQ(RkUtility::addClamped(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(RkUtility::addClamped(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(RkUtility::addClamped(INT_MAX, INT_MIN), -1);
+    EXPECT_EQ(RkUtility::addClamped(2, 3), 5);
+    EXPECT_EQ(RkUtility::subClamped(0, INT_MIN), INT_MAX);
+    EXPECT_EQ(RkUtility::subClamped(INT_MIN, 1), INT_MIN);
+    EXPECT_EQ(RkUtility::subClamped(7, 9), -2);
+    EXPECT_EQ(RkUtility::clampToInt(4e9), INT_MAX);
+    EXPECT_EQ(RkUtility::clampToInt(-4e9), INT_MIN);
+    EXPECT_EQ(RkUtility::clampToInt(std::nan("")), 0);
+    EXPECT_EQ(RkUtility::clampToInt(-2.7), -2);
 }
 
 TEST(RkUtilityTest, SmallTextHelpers) {
