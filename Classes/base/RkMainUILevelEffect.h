@@ -37,6 +37,7 @@ public:
     void upgrade();
     // Springs one more icon from the origin into the next slot.
     void play();
+    // The end of a rise; nothing follows it.
     void playEnd();
 
     // The icons on display, in slot order (the springing one last).

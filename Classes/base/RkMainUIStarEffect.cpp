@@ -15,9 +15,7 @@ RkMainUIStarEffect* RkMainUIStarEffect::create() {
     return engine::createWithInit<RkMainUIStarEffect>();
 }
 
-RkMainUIStarEffect::RkMainUIStarEffect() {
-    setUIName("MainUIStarEffect");
-}
+RkMainUIStarEffect::RkMainUIStarEffect() = default;
 
 RkMainUIStarEffect::~RkMainUIStarEffect() {
     if (s_currStarEffect == this) s_currStarEffect = nullptr;

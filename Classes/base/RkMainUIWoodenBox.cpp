@@ -10,7 +10,6 @@ RkMainUIWoodenBox* RkMainUIWoodenBox::create() {
 
 RkMainUIWoodenBox::RkMainUIWoodenBox() {
     setJsonName(layoutName());
-    setUIName("MainUIWoodenBox");
 }
 
 void RkMainUIWoodenBox::play() {
