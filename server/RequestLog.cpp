@@ -7,10 +7,25 @@ const std::string* LoggedRequest::field(const std::string& name) const {
     return nullptr;
 }
 
+size_t LoggedRequest::byteSize() const {
+    size_t bytes = path.size();
+    for (const auto& entry : fields) bytes += entry.first.size() + entry.second.size();
+    return bytes;
+}
+
 void RequestLog::add(LoggedRequest request) {
+    if (_byteLimit == 0) return;
+    if (request.byteSize() > _byteLimit) {
+        request.fields.clear();
+        request.path = request.path.substr(0, _byteLimit);
+    }
     std::lock_guard<std::mutex> lock(_mutex);
+    _bytes += request.byteSize();
     _requests.push_back(std::move(request));
-    while (_requests.size() > _capacity) _requests.pop_front();
+    while (_bytes > _byteLimit) {
+        _bytes -= _requests.front().byteSize();
+        _requests.pop_front();
+    }
 }
 
 std::vector<LoggedRequest> RequestLog::snapshot() const {
@@ -30,4 +45,10 @@ std::vector<LoggedRequest> RequestLog::ofType(int type) const {
 void RequestLog::clear() {
     std::lock_guard<std::mutex> lock(_mutex);
     _requests.clear();
+    _bytes = 0;
+}
+
+size_t RequestLog::byteSize() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _bytes;
 }

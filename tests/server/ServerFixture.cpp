@@ -25,12 +25,14 @@ void ServerFixture::TearDown() {
     stopServer();
 }
 
-void ServerFixture::startServer() {
+void ServerFixture::startServer(const std::function<void(GameServerOptions&)>& adjust) {
     GameServerOptions options;
     options.dataDir = _dataDir;
     options.stateDir = _stateDir;
     options.pwhashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
     options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+    options.clock = [this] { return _now.load(); };
+    if (adjust) adjust(options);
     _server = std::make_unique<GameServer>(options);
     ASSERT_TRUE(_server->start());
     ASSERT_GT(_server->port(), 0);

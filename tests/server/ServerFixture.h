@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,8 +21,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts (again) a server over the fixture's directories.
-    void startServer();
+    // Starts (again) a server over the fixture's directories; adjust may
+    // change its options first.
+    void startServer(const std::function<void(GameServerOptions&)>& adjust = nullptr);
     void stopServer();
 
     httplib::Result post(const std::string& endpoint, const std::string& body);
@@ -42,6 +46,8 @@ protected:
 
     void writeDataFile(const std::string& name, const std::string& text);
 
+    // The server's clock; the fixture's signed times lie just before it.
+    std::atomic<std::time_t> _now{1700000100};
     engine::TempDir _root{"rk_server_test_"};
     std::string _dataDir;
     std::string _stateDir;
