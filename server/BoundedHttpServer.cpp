@@ -17,14 +17,24 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSpareThreads = 4;
 constexpr std::chrono::milliseconds kWriteTime{5000};
 
-bool waitFor(socket_t sock, short events, std::chrono::milliseconds limit) {
-    pollfd entry{sock, events, 0};
-    int waited = static_cast<int>(std::max<long long>(0, limit.count()));
-    int ready;
-    do {
-        ready = ::poll(&entry, 1, waited);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
+// Waits in short slices, so that a stopping server is not held up by a
+// connection that still has time left.
+constexpr std::chrono::milliseconds kWaitSlice{100};
+
+bool waitFor(socket_t sock, short events, std::chrono::milliseconds limit,
+             const std::atomic<socket_t>& listener) {
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd entry{sock, events, 0};
+        const int slice =
+            static_cast<int>(std::max<long long>(0, std::min(left, kWaitSlice).count()));
+        const int ready = ::poll(&entry, 1, slice);
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+        if (left <= kWaitSlice || listener == INVALID_SOCKET) return false;
+    }
 }
 
 void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
@@ -45,12 +55,13 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 // begins.
 class DeadlineStream : public httplib::Stream {
 public:
-    explicit DeadlineStream(socket_t sock) : _sock(sock) {}
+    DeadlineStream(socket_t sock, const std::atomic<socket_t>& listener)
+        : _sock(sock), _listener(listener) {}
 
     void startRequest(std::chrono::milliseconds allowed) { _deadline = Clock::now() + allowed; }
 
-    bool is_readable() const override { return waitFor(_sock, POLLIN, remaining()); }
-    bool is_writable() const override { return waitFor(_sock, POLLOUT, kWriteTime); }
+    bool is_readable() const override { return waitFor(_sock, POLLIN, remaining(), _listener); }
+    bool is_writable() const override { return waitFor(_sock, POLLOUT, kWriteTime, _listener); }
 
     ssize_t read(char* ptr, size_t size) override {
         if (!is_readable()) return -1;
@@ -94,6 +105,7 @@ private:
     }
 
     socket_t _sock;
+    const std::atomic<socket_t>& _listener;
     Clock::time_point _deadline = Clock::now();
 };
 
@@ -110,12 +122,12 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
     if (_active.fetch_add(1) >= _bounds.maxConnections) {
         refuse(sock);
     } else {
-        DeadlineStream stream(sock);
+        DeadlineStream stream(sock, svr_sock_);
         size_t left = keep_alive_max_count_;
         // The listening socket is closed when the server stops; the loop
         // then ends after the request in progress.
         while (svr_sock_ != INVALID_SOCKET && left > 0 &&
-               waitFor(sock, POLLIN, _bounds.keepAliveIdle)) {
+               waitFor(sock, POLLIN, _bounds.keepAliveIdle, svr_sock_)) {
             stream.startRequest(_bounds.requestTime);
             bool closed = false;
             if (!process_request(stream, left == 1, closed, nullptr) || closed) break;
@@ -135,5 +147,6 @@ void BoundedHttpServer::refuse(socket_t sock) const {
         "Connection: close\r\n"
         "Content-Length: " +
         std::to_string(_refusal.size()) + "\r\n\r\n" + _refusal;
-    if (waitFor(sock, POLLOUT, kWriteTime)) ::send(sock, reply.data(), reply.size(), MSG_NOSIGNAL);
+    if (waitFor(sock, POLLOUT, kWriteTime, svr_sock_))
+        ::send(sock, reply.data(), reply.size(), MSG_NOSIGNAL);
 }

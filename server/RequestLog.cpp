@@ -1,5 +1,8 @@
 #include "server/RequestLog.h"
 
+#include <algorithm>
+#include <cstddef>
+
 const std::string* LoggedRequest::field(const std::string& name) const {
     for (const auto& entry : fields) {
         if (entry.first == name) return &entry.second;
@@ -21,6 +24,7 @@ void RequestLog::add(LoggedRequest request) {
     }
     std::lock_guard<std::mutex> lock(_mutex);
     _bytes += request.byteSize();
+    ++_added;
     _requests.push_back(std::move(request));
     while (_bytes > _byteLimit) {
         _bytes -= _requests.front().byteSize();
@@ -31,6 +35,14 @@ void RequestLog::add(LoggedRequest request) {
 std::vector<LoggedRequest> RequestLog::snapshot() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return std::vector<LoggedRequest>(_requests.begin(), _requests.end());
+}
+
+std::vector<LoggedRequest> RequestLog::since(size_t& seen) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    const size_t fresh = std::min(_added - seen, _requests.size());
+    seen = _added;
+    return std::vector<LoggedRequest>(_requests.end() - static_cast<std::ptrdiff_t>(fresh),
+                                      _requests.end());
 }
 
 std::vector<LoggedRequest> RequestLog::ofType(int type) const {

@@ -31,6 +31,9 @@ public:
     // A request larger than the whole bound is kept without its fields.
     void add(LoggedRequest request);
     std::vector<LoggedRequest> snapshot() const;
+    // The requests added since the given count of all ever added (those
+    // still kept), oldest first; seen becomes the count now.
+    std::vector<LoggedRequest> since(size_t& seen) const;
     // Requests of one type, oldest first.
     std::vector<LoggedRequest> ofType(int type) const;
     void clear();
@@ -41,4 +44,5 @@ private:
     mutable std::mutex _mutex;
     std::deque<LoggedRequest> _requests;
     size_t _bytes = 0;
+    size_t _added = 0;
 };

@@ -117,6 +117,23 @@ TEST_F(ServerBoundsTest, ARequestThatArrivesTooSlowlyIsCutOff) {
     EXPECT_TRUE(closed);
 }
 
+// A sender still inside its time per request does not hold up a stop.
+TEST_F(ServerBoundsTest, StopDoesNotWaitForASlowSender) {
+    stopServer();
+    startServer([](GameServerOptions& options) {
+        options.http.requestTime = std::chrono::seconds(60);
+        options.http.keepAliveIdle = std::chrono::seconds(60);
+    });
+    RawConnection slow(_server->port());
+    RawConnection idle(_server->port());
+    ASSERT_TRUE(slow.connected() && idle.connected());
+    slow.sendText(kSlowStart);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = Clock::now();
+    stopServer();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+}
+
 TEST_F(ServerBoundsTest, IdleKeptAliveConnectionIsLetGo) {
     stopServer();
     startServer([](GameServerOptions& options) {
