@@ -140,8 +140,7 @@ TEST_F(HostileRequestTest, RepeatedFailedLoginsHoldTheAccountBack) {
 }
 
 TEST_F(HostileRequestTest, RequestLogIsBoundedInBytesAndKeepsTheNewest) {
-    stopServer();
-    startServer([](GameServerOptions& options) { options.requestLogBytes = 8 * 1024; });
+    restartServer([](GameServerOptions& options) { options.requestLogBytes = 8 * 1024; });
     const std::string sign = signIn("logged01", "password1");
     for (int i = 0; i < 40; ++i) {
         send("logged01", sign, 300046,
@@ -163,8 +162,7 @@ TEST_F(HostileRequestTest, RequestLogIsBoundedInBytesAndKeepsTheNewest) {
 }
 
 TEST_F(HostileRequestTest, NoRequestsAreKeptWhenTheLogIsOff) {
-    stopServer();
-    startServer([](GameServerOptions& options) { options.requestLogBytes = 0; });
+    restartServer([](GameServerOptions& options) { options.requestLogBytes = 0; });
     signIn("unlogged1", "password1");
     EXPECT_TRUE(_server->requests().snapshot().empty());
     EXPECT_EQ(_server->requests().byteSize(), 0u);

@@ -65,6 +65,28 @@ private:
     bool _connected = false;
 };
 
+// Sends one more byte to each connection at every interval until it ends.
+class Trickle {
+public:
+    Trickle(std::vector<RawConnection*> connections, std::chrono::milliseconds interval)
+        : _thread([this, connections, interval] {
+              while (_running) {
+                  for (RawConnection* connection : connections) connection->sendText("X");
+                  std::this_thread::sleep_for(interval);
+              }
+          }) {}
+    ~Trickle() {
+        _running = false;
+        _thread.join();
+    }
+    Trickle(const Trickle&) = delete;
+    Trickle& operator=(const Trickle&) = delete;
+
+private:
+    std::atomic<bool> _running{true};
+    std::thread _thread;
+};
+
 const char kSlowStart[] = "POST /simple-server_en/send.do HTTP/1.1\r\nHost: x\r\n";
 
 // Senders that trickle a header a byte at a time take connections but
@@ -72,55 +94,42 @@ const char kSlowStart[] = "POST /simple-server_en/send.do HTTP/1.1\r\nHost: x\r\
 TEST_F(ServerBoundsTest, SlowSendersLeaveRoomForNormalRequests) {
     const int slowSenders = 40;
     std::vector<std::unique_ptr<RawConnection>> slow;
+    std::vector<RawConnection*> trickled;
     for (int i = 0; i < slowSenders; ++i) {
         slow.push_back(std::make_unique<RawConnection>(_server->port()));
         ASSERT_TRUE(slow.back()->connected());
         slow.back()->sendText(kSlowStart);
+        trickled.push_back(slow.back().get());
     }
-    std::atomic<bool> trickling{true};
-    std::thread trickle([&] {
-        while (trickling) {
-            for (auto& connection : slow) connection->sendText("X");
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    httplib::Client client("127.0.0.1", _server->port());
-    client.set_read_timeout(5, 0);
-    client.set_connection_timeout(5, 0);
-    httplib::Result result =
-        client.Post("/simple-server_en/xmlsafedata.do", "", "application/x-www-form-urlencoded");
-    trickling = false;
-    trickle.join();
+    httplib::Result result = [&] {
+        Trickle trickle(trickled, std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        httplib::Client client("127.0.0.1", _server->port());
+        client.set_read_timeout(5, 0);
+        client.set_connection_timeout(5, 0);
+        return client.Post("/simple-server_en/xmlsafedata.do", "",
+                           "application/x-www-form-urlencoded");
+    }();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
     EXPECT_NE(result->body.find("\"code\":1"), std::string::npos) << result->body;
 }
 
 TEST_F(ServerBoundsTest, ARequestThatArrivesTooSlowlyIsCutOff) {
-    stopServer();
-    startServer([](GameServerOptions& options) {
+    restartServer([](GameServerOptions& options) {
         options.http.requestTime = std::chrono::milliseconds(500);
     });
     RawConnection slow(_server->port());
     ASSERT_TRUE(slow.connected());
     slow.sendText(kSlowStart);
-    std::atomic<bool> trickling{true};
-    std::thread trickle([&] {
-        // Each byte comes well inside any per-read limit.
-        while (trickling && slow.sendText("X"))
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    });
-    const bool closed = slow.closedWithin(std::chrono::seconds(20));
-    trickling = false;
-    trickle.join();
-    EXPECT_TRUE(closed);
+    // Each byte comes well inside any per-read limit.
+    Trickle trickle({&slow}, std::chrono::milliseconds(100));
+    EXPECT_TRUE(slow.closedWithin(std::chrono::seconds(20)));
 }
 
 // A sender still inside its time per request does not hold up a stop.
 TEST_F(ServerBoundsTest, StopDoesNotWaitForASlowSender) {
-    stopServer();
-    startServer([](GameServerOptions& options) {
+    restartServer([](GameServerOptions& options) {
         options.http.requestTime = std::chrono::seconds(60);
         options.http.keepAliveIdle = std::chrono::seconds(60);
     });
@@ -135,8 +144,7 @@ TEST_F(ServerBoundsTest, StopDoesNotWaitForASlowSender) {
 }
 
 TEST_F(ServerBoundsTest, IdleKeptAliveConnectionIsLetGo) {
-    stopServer();
-    startServer([](GameServerOptions& options) {
+    restartServer([](GameServerOptions& options) {
         options.http.keepAliveIdle = std::chrono::milliseconds(300);
     });
     RawConnection idle(_server->port());
@@ -150,8 +158,7 @@ TEST_F(ServerBoundsTest, IdleKeptAliveConnectionIsLetGo) {
 }
 
 TEST_F(ServerBoundsTest, ConnectionsOverTheCapAreRefusedAtOnce) {
-    stopServer();
-    startServer([](GameServerOptions& options) { options.http.maxConnections = 2; });
+    restartServer([](GameServerOptions& options) { options.http.maxConnections = 2; });
     RawConnection first(_server->port());
     RawConnection second(_server->port());
     first.sendText(kSlowStart);
@@ -171,8 +178,7 @@ TEST_F(ServerBoundsTest, ConnectionsOverTheCapAreRefusedAtOnce) {
 // for the state lock, so no hash may hold it. Seen from inside the lock, a
 // hash is still under way; and never more at once than the bound.
 TEST_F(ServerBoundsTest, PasswordHashingRunsOutsideTheLockAndIsBounded) {
-    stopServer();
-    startServer([](GameServerOptions& options) {
+    restartServer([](GameServerOptions& options) {
         options.pwhashOpsLimit = 3;
         options.pwhashMemLimit = 16 * 1024 * 1024;
         options.maxConcurrentHashes = 2;

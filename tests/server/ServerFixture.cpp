@@ -43,6 +43,11 @@ void ServerFixture::stopServer() {
     _server.reset();
 }
 
+void ServerFixture::restartServer(const std::function<void(GameServerOptions&)>& adjust) {
+    stopServer();
+    startServer(adjust);
+}
+
 httplib::Result ServerFixture::post(const std::string& endpoint, const std::string& body) {
     httplib::Client client("127.0.0.1", _server->port());
     client.set_read_timeout(5, 0);

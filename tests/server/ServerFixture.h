@@ -25,6 +25,8 @@ protected:
     // change its options first.
     void startServer(const std::function<void(GameServerOptions&)>& adjust = nullptr);
     void stopServer();
+    // Stops the server and starts it again with changed options.
+    void restartServer(const std::function<void(GameServerOptions&)>& adjust);
 
     httplib::Result post(const std::string& endpoint, const std::string& body);
     // The reply envelope parsed; fails the test when it is not a JSON object.
