@@ -16,6 +16,7 @@ using Clock = std::chrono::steady_clock;
 // cap is always answered at once.
 constexpr int kSpareThreads = 4;
 constexpr std::chrono::milliseconds kWriteTime{5000};
+constexpr std::chrono::milliseconds kRefusalDrain{200};
 
 // Waits in short slices, so that a stopping server is not held up by a
 // connection that still has time left.
@@ -147,6 +148,20 @@ void BoundedHttpServer::refuse(socket_t sock) const {
         "Connection: close\r\n"
         "Content-Length: " +
         std::to_string(_refusal.size()) + "\r\n\r\n" + _refusal;
-    if (waitFor(sock, POLLOUT, kWriteTime, svr_sock_))
-        ::send(sock, reply.data(), reply.size(), MSG_NOSIGNAL);
+    if (!waitFor(sock, POLLOUT, kWriteTime, svr_sock_) ||
+        ::send(sock, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) {
+        return;
+    }
+    // Closing with the request unread would reset the connection and could
+    // lose the refusal; what has come of the request is read briefly first.
+    ::shutdown(sock, SHUT_WR);
+    char discard[4096];
+    const auto until = Clock::now() + kRefusalDrain;
+    for (auto now = Clock::now(); now < until; now = Clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+        if (!waitFor(sock, POLLIN, left, svr_sock_) ||
+            ::recv(sock, discard, sizeof(discard), 0) <= 0) {
+            break;
+        }
+    }
 }

@@ -345,13 +345,13 @@ ServerReply GameServer::answerAccount(int type, const FormFields& form) {
     if (!timeInWindow(*time)) return ServerReply::refused("signed time is out of range");
     MessageContext context{type, form, nullptr, nullptr, _store, _template};
     context.now = _options.clock();
-    if (std::optional<ServerReply> held = checkPassword(type, form, context)) return *held;
+    if (std::optional<ServerReply> held = preparePassword(type, form, context)) return *held;
     std::lock_guard<std::mutex> lock(_stateMutex);
     return dispatchLocked(context);
 }
 
-std::optional<ServerReply> GameServer::checkPassword(int type, const FormFields& form,
-                                                     MessageContext& context) {
+std::optional<ServerReply> GameServer::preparePassword(int type, const FormFields& form,
+                                                       MessageContext& context) {
     const std::string& id = form.text("id");
     const std::string& pwd = form.text("pwd");
     if (type == kRegisterType) {

@@ -133,8 +133,8 @@ private:
     ServerReply answerAccount(int type, const FormFields& form);
     // The password work of an account form, done outside the state lock.
     // A refusal when the account is held back after failed logins.
-    std::optional<ServerReply> checkPassword(int type, const FormFields& form,
-                                             MessageContext& context);
+    std::optional<ServerReply> preparePassword(int type, const FormFields& form,
+                                               MessageContext& context);
     bool timeInWindow(const std::string& time) const;
     ServerReply answerGameMessage(int type, const FormFields& form);
     ServerReply answerFileContent(const FormFields& form);

@@ -168,10 +168,9 @@ TEST_F(ServerBoundsTest, ConnectionsOverTheCapAreRefusedAtOnce) {
     client.set_read_timeout(5, 0);
     httplib::Result result =
         client.Post("/simple-server_en/xmlsafedata.do", "", "application/x-www-form-urlencoded");
-    if (result) {
-        EXPECT_EQ(result->status, 503);
-        EXPECT_NE(result->body.find("\"code\":0"), std::string::npos) << result->body;
-    }
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 503);
+    EXPECT_NE(result->body.find("\"code\":0"), std::string::npos) << result->body;
 }
 
 // A login hashes for a long while; game messages of other players wait
