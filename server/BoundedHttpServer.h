@@ -1,19 +1,11 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
+#include <string>
 
 #include <httplib.h>
 
-struct HttpBounds {
-    // From the first byte of a request to the last byte of its body.
-    std::chrono::milliseconds requestTime{10000};
-    // How long a kept-alive connection may wait for its next request.
-    std::chrono::milliseconds keepAliveIdle{2000};
-    // Connections served at once; one more is answered at once with a
-    // refusal and closed.
-    int maxConnections = 64;
-};
+#include "server/HttpBounds.h"
 
 // The HTTP library's server with its connection loop replaced: the time a
 // request may take to arrive is bounded as a whole rather than per read,
@@ -24,8 +16,6 @@ class BoundedHttpServer : public httplib::Server {
 public:
     // refusal is the body sent to a connection over the cap.
     BoundedHttpServer(HttpBounds bounds, std::string refusal);
-
-    int activeConnections() const { return _active.load(); }
 
 private:
     bool process_and_close_socket(socket_t sock) override;

@@ -13,6 +13,7 @@
 
 #include "engine/Log.h"
 #include "server/AccountHandlers.h"
+#include "server/BoundedHttpServer.h"
 #include "server/HelpPage.h"
 #include "server/JsonText.h"
 #include "server/LegionHandlers.h"
@@ -378,9 +379,8 @@ std::optional<ServerReply> GameServer::preparePassword(int type, const FormField
 
 bool GameServer::timeInWindow(const std::string& time) const {
     if (time.empty() || time.size() > 18) return false;
-    for (size_t i = 0; i < time.size(); ++i) {
-        if ((time[i] < '0' || time[i] > '9') && !(i == 0 && time[i] == '-' && time.size() > 1))
-            return false;
+    for (char c : time) {
+        if (c < '0' || c > '9') return false;
     }
     const long long signedAt = std::strtoll(time.c_str(), nullptr, 10);
     const long long now = static_cast<long long>(_options.clock());

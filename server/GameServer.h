@@ -14,14 +14,20 @@
 #include <rapidjson/document.h>
 #include <sodium.h>
 
-#include "server/BoundedHttpServer.h"
 #include "server/DataFiles.h"
 #include "server/FaultPlan.h"
 #include "server/FormFields.h"
+#include "server/HttpBounds.h"
 #include "server/PasswordGate.h"
 #include "server/PlayerStore.h"
 #include "server/RequestLog.h"
 #include "server/ServerReply.h"
+
+class BoundedHttpServer;
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
 
 struct GameServerOptions {
     std::string host = "127.0.0.1";
