@@ -35,6 +35,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "server/GameClockMirror.h"
 #include "server/GameServer.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +90,8 @@ RkGameHarness::RkGameHarness(bool withServer) {
         options.dataDir = _serverDataDir;
         options.pwhashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
         options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+        _serverClock = std::make_unique<GameClockMirror>();
+        options.clock = _serverClock->reader();
         _server = std::make_unique<GameServer>(options);
         if (!_server->start()) {
             ADD_FAILURE() << "the stand-in server did not start";
