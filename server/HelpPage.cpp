@@ -52,7 +52,7 @@ const char* titleOf(int pageType) {
 
 }  // namespace
 
-HelpPage HelpPage::build(int pageType, const PlayerAccount* account) {
+HelpPage HelpPage::build(int pageType, const PlayerAccount* account, const Outcome* outcome) {
     const char* title = titleOf(pageType);
     if (title == nullptr)
         return {404, page("Page not found", "<p>No help page of this type.</p>\n")};
@@ -61,5 +61,7 @@ HelpPage HelpPage::build(int pageType, const PlayerAccount* account) {
                        escapeHtml(json_text::getString(account->record, "name")) +
                        "</p>\n<p class=\"level\">Level " +
                        std::to_string(json_text::getInt(account->record, "level")) + "</p>\n";
-    return {200, page(title, body)};
+    if (!outcome) return {200, page(title, body)};
+    body += "<p class=\"outcome\">" + escapeHtml(outcome->note) + "</p>\n";
+    return {outcome->status, page(title, body)};
 }
