@@ -391,7 +391,7 @@ void GameServer::handleHelpPage(const httplib::Request& req, httplib::Response& 
             });
         auto action = _pageActions.find(pageType);
         if (live && action != _pageActions.end()) {
-            const HelpPage::Outcome outcome = action->second(*account, _store);
+            const HelpPageOutcome outcome = action->second(*account, _store);
             page = HelpPage::build(pageType, account, &outcome);
         } else {
             page = HelpPage::build(pageType, live ? account : nullptr);

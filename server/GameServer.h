@@ -15,7 +15,6 @@
 #include "server/DataFiles.h"
 #include "server/FaultPlan.h"
 #include "server/FormFields.h"
-#include "server/HelpPage.h"
 #include "server/PlayerStore.h"
 #include "server/RequestLog.h"
 #include "server/ServerReply.h"
@@ -64,7 +63,8 @@ struct MessageContext {
 using MessageHandler = std::function<ServerReply(MessageContext&)>;
 // What a help page does for the signed-in player who loads it; runs under
 // the server's lock and writes the accounts it changes.
-using PageAction = std::function<HelpPage::Outcome(PlayerAccount&, PlayerStore&)>;
+struct HelpPageOutcome;
+using PageAction = std::function<HelpPageOutcome(PlayerAccount&, PlayerStore&)>;
 
 // The stand-in game server: every address of the game under
 // "/simple-server_en/" and the help pages under "/GMTools_en/", over HTTP

@@ -52,7 +52,8 @@ const char* titleOf(int pageType) {
 
 }  // namespace
 
-HelpPage HelpPage::build(int pageType, const PlayerAccount* account, const Outcome* outcome) {
+HelpPage HelpPage::build(int pageType, const PlayerAccount* account,
+                         const HelpPageOutcome* outcome) {
     const char* title = titleOf(pageType);
     if (title == nullptr)
         return {404, page("Page not found", "<p>No help page of this type.</p>\n")};

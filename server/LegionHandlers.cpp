@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "server/GameServer.h"
+#include "server/HelpPage.h"
 #include "server/JsonText.h"
 #include "server/LegionStore.h"
 
@@ -129,7 +130,7 @@ ServerReply answerApplication(LegionStore& legions, MessageContext& context) {
     return done(sign);
 }
 
-HelpPage::Outcome createLegion(LegionStore& legions, PlayerAccount& account, PlayerStore& store) {
+HelpPageOutcome createLegion(LegionStore& legions, PlayerAccount& account, PlayerStore& store) {
     if (legions.ofMember(account.id) || legions.ofApplicant(account.id))
         return {409, "You are already in a legion or waiting to join one."};
     const LegionPerson leader = personOf(account);
@@ -140,7 +141,7 @@ HelpPage::Outcome createLegion(LegionStore& legions, PlayerAccount& account, Pla
     return {200, "Your legion " + name + " is made; you lead it."};
 }
 
-HelpPage::Outcome joinLegion(LegionStore& legions, PlayerAccount& account, PlayerStore& /*store*/) {
+HelpPageOutcome joinLegion(LegionStore& legions, PlayerAccount& account, PlayerStore& /*store*/) {
     if (legions.ofMember(account.id) || legions.ofApplicant(account.id))
         return {409, "You are already in a legion or waiting to join one."};
     Legion* legion = legions.sample();

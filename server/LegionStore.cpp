@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "server/JsonText.h"
-#include "server/StateFile.h"
 
 namespace {
 
@@ -121,7 +121,14 @@ bool LegionStore::save() const {
         legions.PushBack(object, alloc);
     }
     doc.AddMember("legions", legions, alloc);
-    return state_file::write(storedPath(), json_text::write(doc));
+    // Absolute, so that the engine's file layer never reads it as an asset.
+    std::error_code error;
+    const std::string path = std::filesystem::absolute(storedPath(), error).string();
+    if (error || !engine::FileUtils::getInstance().writeStringToFile(json_text::write(doc), path)) {
+        engine::log("server: cannot save the legions to %s", storedPath().c_str());
+        return false;
+    }
+    return true;
 }
 
 Legion* LegionStore::find(int id) {

@@ -31,7 +31,7 @@ struct Legion {
 };
 
 // The server's legions, kept in "legions.json" of the state directory and
-// written whole (temporary file, then rename) after every change. The first
+// written whole (a temporary file renamed over it) after every change. The first
 // start over a state directory without that file seeds the legions from the
 // fixture, which also names the sample legion that the join page applies
 // to and the stand-in applicants a new legion starts with. With no state

@@ -11,7 +11,6 @@
 
 #include "engine/Log.h"
 #include "server/JsonText.h"
-#include "server/StateFile.h"
 
 namespace {
 
@@ -28,6 +27,17 @@ std::string hexOf(const std::string& text) {
         out.push_back(hex[c & 0x0F]);
     }
     return out;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 rapidjson::Document defaultLegion() {
@@ -151,5 +161,21 @@ bool PlayerStore::save(const PlayerAccount& account) const {
     doc.AddMember("legion", rapidjson::Value(account.legion, alloc), alloc);
     if (account.battleState.IsObject())
         doc.AddMember("battleState", rapidjson::Value(account.battleState, alloc), alloc);
-    return state_file::write(pathFor(account.id), json_text::write(doc));
+    std::string text = json_text::write(doc);
+
+    std::string path = pathFor(account.id);
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        engine::log("server: cannot write %s: %s", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        engine::log("server: cannot save account file %s: %s", path.c_str(), std::strerror(errno));
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
 }
