@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "server/HelpPage.h"
+
 int RkPlayPages::typeOf(const std::string& address) {
     const size_t query = address.find('?');
     if (query == std::string::npos) return 0;
@@ -18,16 +20,8 @@ int RkPlayPages::typeOf(const std::string& address) {
 }
 
 std::string RkPlayPages::titleOf(int pageType) {
-    switch (pageType) {
-        case 2001:
-            return "Create a legion";
-        case 2002:
-            return "Join a legion";
-        case 3001:
-            return "Player overview";
-        default:
-            return "help page";
-    }
+    const char* title = HelpPage::titleOf(pageType);
+    return title ? title : "help page";
 }
 
 RkPlayPages::Loaded RkPlayPages::load(const std::string& base, const std::string& path,

@@ -14,8 +14,7 @@ public:
 
     // The page type named by the address's "type" query value; 0 when none.
     static int typeOf(const std::string& address);
-    // "Create a legion" for 2001, "Join a legion" for 2002, "Player
-    // overview" for 3001; "help page" for any other type.
+    // The help page's own title; "help page" for a type it does not know.
     static std::string titleOf(int pageType);
     // GET of path on the server at base ("http://host:port").
     static Loaded load(const std::string& base, const std::string& path, double timeoutSeconds);

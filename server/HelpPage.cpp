@@ -37,7 +37,9 @@ std::string page(const std::string& title, const std::string& body) {
            "</body></html>\n";
 }
 
-const char* titleOf(int pageType) {
+}  // namespace
+
+const char* HelpPage::titleOf(int pageType) {
     switch (pageType) {
         case 2001:
             return "Create a legion";
@@ -49,8 +51,6 @@ const char* titleOf(int pageType) {
             return nullptr;
     }
 }
-
-}  // namespace
 
 HelpPage HelpPage::build(int pageType, const PlayerAccount* account,
                          const HelpPageOutcome* outcome) {

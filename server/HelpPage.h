@@ -18,6 +18,10 @@ struct HelpPage {
     int status = 200;
     std::string html;
 
+    // "Create a legion" (2001), "Join a legion" (2002), "Player overview"
+    // (3001); null for any other type.
+    static const char* titleOf(int pageType);
+
     // account is null when the query named no live session; outcome, when
     // given, is what the page did for that player.
     static HelpPage build(int pageType, const PlayerAccount* account,

@@ -48,16 +48,18 @@ void RkWidgetLegionPeopleItem::bindEvent() {
 
 void RkWidgetLegionPeopleItem::onClickOKEvent(engine::Ref* /*sender*/,
                                               engine::ui::TouchEventType type) {
-    if (type != engine::ui::TouchEventType::Ended) return;
-    RkUtility::playEffect("button");
-    RkAutoDataEvent<RkWidgetLegionPeopleItem*> event(this);
-    okEvent.raiseEvent(&event);
+    raiseOnTouchEnd(type, okEvent);
 }
 
 void RkWidgetLegionPeopleItem::onClickNOEvent(engine::Ref* /*sender*/,
                                               engine::ui::TouchEventType type) {
+    raiseOnTouchEnd(type, noEvent);
+}
+
+void RkWidgetLegionPeopleItem::raiseOnTouchEnd(engine::ui::TouchEventType type,
+                                               RkEventHandlerBase& source) {
     if (type != engine::ui::TouchEventType::Ended) return;
     RkUtility::playEffect("button");
     RkAutoDataEvent<RkWidgetLegionPeopleItem*> event(this);
-    noEvent.raiseEvent(&event);
+    source.raiseEvent(&event);
 }

@@ -30,4 +30,7 @@ public:
     // Raised with an RkAutoDataEvent<RkWidgetLegionPeopleItem*>.
     RkEventHandlerBase okEvent;
     RkEventHandlerBase noEvent;
+
+private:
+    void raiseOnTouchEnd(engine::ui::TouchEventType type, RkEventHandlerBase& source);
 };
