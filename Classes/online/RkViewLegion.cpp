@@ -34,6 +34,16 @@ RkLegionData* legionRecord() {
     return RkUserData::getRkUserData()->legionData.get();
 }
 
+const std::vector<RkLegionUserTemplate*>& membersOf(const RkLegionData* record) {
+    static const std::vector<RkLegionUserTemplate*> kNobody;
+    return record ? record->getMembers() : kNobody;
+}
+
+const std::vector<RkLegionUserTemplate*>& applicantsOf(const RkLegionData* record) {
+    static const std::vector<RkLegionUserTemplate*> kNobody;
+    return record ? record->getApplicants() : kNobody;
+}
+
 RkWidgetLegionPeopleItem* cellOf(engine::Ref* event) {
     auto* data = dynamic_cast<RkAutoDataEvent<RkWidgetLegionPeopleItem*>*>(event);
     return data ? data->getValue() : nullptr;
@@ -155,7 +165,7 @@ std::vector<RkWidgetLegionPeopleItem*> RkViewLegion::drawRow(
     for (int i = 0; i < count; ++i) {
         RkWidgetLegionPeopleItem* cell = RkWidgetLegionPeopleItem::create();
         if (!cell) continue;
-        if (i < static_cast<int>(people.size())) cell->person.set(people[static_cast<size_t>(i)]);
+        if (i < static_cast<int>(people.size())) cell->setPerson(people[static_cast<size_t>(i)]);
         const int row = i / kCellsPerRow;
         cell->setPosition(static_cast<float>(i % kCellsPerRow) * (kCellWidth + kCellGapX),
                           height - (static_cast<float>(row + 1) * kCellHeight +
@@ -168,9 +178,7 @@ std::vector<RkWidgetLegionPeopleItem*> RkViewLegion::drawRow(
 
 void RkViewLegion::drawMembers() {
     chosenMember.set(nullptr);
-    RkLegionData* record = legionRecord();
-    static const std::vector<RkLegionUserTemplate*> kNobody;
-    const std::vector<RkLegionUserTemplate*>& members = record ? record->getMembers() : kNobody;
+    const std::vector<RkLegionUserTemplate*>& members = membersOf(legionRecord());
     const std::string& self = RkBattleHttpData::getHttpData()->getUserId();
     std::vector<RkWidgetLegionPeopleItem*> cells = drawRow("svPeople", members, _memberMinimum);
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -191,10 +199,7 @@ void RkViewLegion::drawMembers() {
 
 void RkViewLegion::drawApplicants() {
     chosenApplicant.set(nullptr);
-    RkLegionData* record = legionRecord();
-    static const std::vector<RkLegionUserTemplate*> kNobody;
-    const std::vector<RkLegionUserTemplate*>& applicants =
-        record ? record->getApplicants() : kNobody;
+    const std::vector<RkLegionUserTemplate*>& applicants = applicantsOf(legionRecord());
     std::vector<RkWidgetLegionPeopleItem*> cells =
         drawRow("svPeopleApply", applicants, _applicantMinimum);
     for (size_t i = 0; i < cells.size(); ++i) {

@@ -15,6 +15,11 @@ RkWidgetLegionPeopleItem::RkWidgetLegionPeopleItem() {
     setJsonName("LayerWidgetJTPeople.csb");
 }
 
+void RkWidgetLegionPeopleItem::setPerson(RkLegionUserTemplate* shown) {
+    _personHold = engine::RefPtr<RkLegionUserTemplate>(shown);
+    person.set(shown);
+}
+
 void RkWidgetLegionPeopleItem::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     RkUILayout::onAfterLoadJsonWithUI(root);
     initNodes();

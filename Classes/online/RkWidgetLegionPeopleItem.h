@@ -2,9 +2,9 @@
 
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/Utility/RkEventHandlerBase.h"
+#include "Classes/data/RkLegionData.h"
 #include "Classes/framework/RkUILayout.h"
-
-class RkLegionUserTemplate;
+#include "engine/Ref.h"
 
 // One cell of the legion view's member or applicant row: the person's
 // picture "imgHead" and name "txtName" on "Panel_1" (hidden for an empty
@@ -25,12 +25,16 @@ public:
 
     RkDataPropertyDefaultTemplate<engine::ui::Button*> okButton{nullptr};
     RkDataPropertyDefaultTemplate<engine::ui::Button*> noButton{nullptr};
-    // Set before loading; null for an empty cell. The legion record owns it.
+    // Before loading: the person the cell shows (null for an empty cell),
+    // kept alive by the cell, so a tap on a cell whose record a newer legion
+    // reply has replaced still names a living person.
+    void setPerson(RkLegionUserTemplate* shown);
     RkDataPropertyDefaultTemplate<RkLegionUserTemplate*> person{nullptr};
     // Raised with an RkAutoDataEvent<RkWidgetLegionPeopleItem*>.
     RkEventHandlerBase okEvent;
     RkEventHandlerBase noEvent;
 
 private:
+    engine::RefPtr<RkLegionUserTemplate> _personHold;
     void raiseOnTouchEnd(engine::ui::TouchEventType type, RkEventHandlerBase& source);
 };

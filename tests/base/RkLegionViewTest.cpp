@@ -239,6 +239,29 @@ TEST_F(RkLegionViewTest, RepliesWithNoChosenCellChangeNothing) {
     game->assertIdle();
 }
 
+// A legion reply that lands while the view is open replaces the record's
+// people; the cells still drawn name people who are gone from it.
+TEST_F(RkLegionViewTest, ACellOfAReplacedRecordAnswersWithoutHarm) {
+    reachHome();
+    answer(RkMainUI::kLegionStateType, legionState(5, 2, 2));
+    answer(RkViewLegion::kApprovalType, R"({"code":1,"msg":"","ret":1})");
+    ASSERT_NO_FATAL_FAILURE(openLegionEntry());
+    rapidjson::Document newer;
+    ASSERT_TRUE(json_text::parse(legionState(5, 3, 1), newer));
+    home()->onNetCallGetUserLegionStateEvent(newer);
+    ASSERT_NO_FATAL_FAILURE(
+        tapForReply(cellButton("widgetA_2", "btnOK"), RkViewLegion::kApprovalType));
+    auto request = game->server()->requests().ofType(RkViewLegion::kApprovalType).back();
+    EXPECT_NE(request.field("msg")->find("hopeful_2"), std::string::npos);
+    // The newer record is drawn and keeps its people.
+    EXPECT_EQ(ids(record()->getMembers()),
+              (std::vector<std::string>{"pilot_01", "mate_2", "mate_3"}));
+    EXPECT_EQ(ids(record()->getApplicants()), std::vector<std::string>{"hopeful_1"});
+    EXPECT_NE(game->findNode("widgetL_3"), nullptr);
+    EXPECT_EQ(game->findNode("widgetA_2"), nullptr);
+    game->assertIdle();
+}
+
 TEST_F(RkLegionViewTest, LeavingOrDissolvingClosesTheViewAndDropsTheRecord) {
     struct Case {
         int position;
