@@ -14,6 +14,7 @@ using Legions = std::shared_ptr<LegionStore>;
 
 constexpr int kAccept = 1;
 constexpr int kRefuse = 2;
+const char kUnavailable[] = "Legions are not available now.";
 
 ServerReply done(int ret) {
     return ServerReply::withText("{\"code\":1,\"msg\":\"\",\"ret\":" + std::to_string(ret) + "}");
@@ -157,6 +158,7 @@ template <class Fn>
 MessageHandler withLegions(const Legions& legions, Fn fn) {
     return [legions, fn](MessageContext& context) {
         legions->load();
+        if (!legions->usable()) return ServerReply::refusedInValue(kUnavailable);
         return fn(*legions, context);
     };
 }
@@ -165,6 +167,7 @@ template <class Fn>
 PageAction pageWithLegions(const Legions& legions, Fn fn) {
     return [legions, fn](PlayerAccount& account, PlayerStore& store) {
         legions->load();
+        if (!legions->usable()) return HelpPageOutcome{503, kUnavailable};
         return fn(*legions, account, store);
     };
 }

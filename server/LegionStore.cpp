@@ -65,9 +65,16 @@ void LegionStore::load() {
     const bool stored = !_stateDir.empty() && std::filesystem::exists(storedPath(), error);
     const std::string path = stored ? storedPath() : _fixturePath;
     if (!readFrom(path)) {
-        engine::log("server: no legions read from %s", path.c_str());
+        _legions.clear();
+        _standInApplicants.clear();
+        // A stored file that cannot be read is kept for whoever mends it;
+        // without a fixture the legions start empty.
+        _usable = !stored;
+        engine::log("server: no legions read from %s%s", path.c_str(),
+                    stored ? "; legion messages are refused" : "");
         return;
     }
+    _usable = true;
     engine::log("server: %zu legion(s) loaded from %s", _legions.size(), path.c_str());
 }
 
@@ -99,6 +106,7 @@ bool LegionStore::readFrom(const std::string& path) {
 }
 
 bool LegionStore::save() const {
+    if (!_usable) return false;
     if (_stateDir.empty()) return true;
     rapidjson::Document doc;
     doc.SetObject();

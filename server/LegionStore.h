@@ -44,9 +44,12 @@ public:
 
     LegionStore(std::string stateDir, std::string fixturePath);
 
-    // Reads the stored legions, or the fixture; an unreadable file is
-    // logged and leaves the store empty. Runs once; later calls do nothing.
+    // Reads the stored legions, or the fixture. An unreadable stored file
+    // is logged and leaves the store unusable, so that it is never written
+    // over; an unreadable fixture leaves it empty. Runs once; later calls
+    // do nothing.
     void load();
+    bool usable() const { return _usable; }
     bool save() const;
 
     Legion* find(int id);
@@ -71,6 +74,7 @@ private:
     std::string _stateDir;
     std::string _fixturePath;
     bool _loaded = false;
+    bool _usable = false;
     std::map<int, Legion> _legions;
     std::vector<LegionPerson> _standInApplicants;
     int _sampleId = 0;

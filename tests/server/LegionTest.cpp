@@ -254,4 +254,19 @@ TEST_F(LegionTest, TheHelpPagesMakeAndJoinLegions) {
               (std::vector<std::string>{"app_b", "newcomer"}));
 }
 
+TEST_F(LegionTest, AnUnreadableLegionFileIsNeverWrittenOver) {
+    stopServer();
+    std::ofstream(legionsPath(), std::ios::binary | std::ios::trunc) << "{\"legions\": [";
+    startServer();
+    _signs["lead_a"] = json_text::getString(loginUser("lead_a", "password1")["value"], "sign");
+    for (int type : {300021, 300025}) {
+        rapidjson::Document value = ask("lead_a", type);
+        EXPECT_EQ(json_text::getInt(value, "code", -1), 0) << type;
+        EXPECT_EQ(json_text::getString(value, "msg"), "Legions are not available now.");
+    }
+    EXPECT_EQ(loadPage("lead_a", 2001), 503);
+    EXPECT_EQ(storedLegions(), "{\"legions\": [");
+    EXPECT_EQ(storedPosition("lead_a"), 5);
+}
+
 }  // namespace
