@@ -4,10 +4,13 @@
 #include <map>
 #include <sstream>
 
+#include "Classes/framework/RkBattleHttpData.h"
 #include "app/RkPlayDriver.h"
+#include "app/RkPlayPages.h"
 #include "app/RkPlayTrace.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/WebView.h"
 #include "engine/ui/TextField.h"
 
 namespace {
@@ -20,6 +23,7 @@ const std::map<std::string, Args>& commands() {
         {"wait-for", Args::Word},      {"wait-scene", Args::Word},    {"wait-reply", Args::Word},
         {"wait-quit", Args::None},     {"back", Args::None},          {"menu", Args::None},
         {"expect", Args::WordAndText}, {"expect-notice", Args::Text}, {"report", Args::None},
+        {"follow-page", Args::None},
     };
     return table;
 }
@@ -190,6 +194,7 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
     } else if (c != "wait-reply" && c != "report") {
         trace.line("> %s%s%s", c.c_str(), step.word.empty() ? "" : " ", step.word.c_str());
     }
+    if (c == "follow-page") return followPage(driver, trace, error);
     if (c == "tap") return driver.tap(step.word, error);
     if (c == "wait") return driver.advance(step.seconds, error);
     if (c == "wait-for") {
@@ -261,4 +266,30 @@ bool RkPlayScript::expect(const Step& step, RkPlayDriver& driver, RkPlayTrace& t
     bool shown = driver.waitUntil(shows, "expect " + step.word, error);
     if (!shown && !hidden) error += " (it shows \"" + driver.textOf(step.word) + "\")";
     return shown;
+}
+
+bool RkPlayScript::followPage(RkPlayDriver& driver, RkPlayTrace& trace, std::string& error) const {
+    const std::vector<std::string>& pages = engine::WebView::allLoadedUrls();
+    if (pages.empty()) {
+        error = "no web page has been opened";
+        return false;
+    }
+    // Only a page of the game's own web server is loaded, never an address
+    // from elsewhere.
+    const std::string& address = pages.back();
+    const std::string& base = RkBattleHttpData::getHttpData()->getWebBaseUrl();
+    if (base.empty() || address.compare(0, base.size(), base) != 0 ||
+        address.size() == base.size() || address[base.size()] != '/') {
+        error = "the last page opened is not on the game's web server";
+        return false;
+    }
+    const int type = RkPlayPages::typeOf(address);
+    RkPlayPages::Loaded loaded =
+        RkPlayPages::load(base, address.substr(base.size()), driver.wallLimitSeconds());
+    if (loaded.status == 0) {
+        error = "the page " + std::to_string(type) + " got no answer";
+        return false;
+    }
+    trace.line("page %d loaded: %d \"%s\"", type, loaded.status, loaded.title.c_str());
+    return true;
 }

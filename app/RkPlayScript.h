@@ -23,6 +23,9 @@ class RkPlayTrace;
 //   expect PATH TEXT     until the node shows exactly TEXT
 //   expect-notice TEXT   until a notice with exactly TEXT has been shown
 //   report               print the player's numbers and buildings
+//   follow-page          load the last web page the game opened, as the
+//                        player's browser would (only from the game's own
+//                        web server), and print its status and title
 //
 // TEXT may be put in double quotes to keep blanks at its ends.
 class RkPlayScript {
@@ -56,6 +59,7 @@ private:
                  std::string& error) const;
     bool expect(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace,
                 std::string& error) const;
+    bool followPage(RkPlayDriver& driver, RkPlayTrace& trace, std::string& error) const;
 
     std::string _origin;
     std::vector<Step> _steps;

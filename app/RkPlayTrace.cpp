@@ -16,11 +16,15 @@
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWidgetBubbleMessage.h"
 #include "Classes/framework/RkWorldBubbleMessage.h"
+#include "app/RkPlayPages.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/WebView.h"
 #include "server/RequestLog.h"
 
 namespace {
+const char kHelpPagePath[] = "/GMTools_en/";
+
 // The last part of an address: "login.do" of ".../simple-server_en/login.do".
 std::string endpointOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -31,6 +35,8 @@ std::string endpointOf(const std::string& path) {
 // message of game messages; never "pwd" or "sign".
 std::string describe(const LoggedRequest& request) {
     std::string text = "request " + std::to_string(request.type) + " " + endpointOf(request.path);
+    // A help page's "msg" carries the session's signing value.
+    if (request.path.find(kHelpPagePath) != std::string::npos) return text;
     if (const std::string* id = request.field("id")) text += " id=" + *id;
     if (const std::string* msg = request.field("msg")) text += " msg=" + *msg;
     if (!request.wellFormed) text += " (not a form)";
@@ -71,7 +77,18 @@ void RkPlayTrace::poll() {
     pollRequests();
     pollScreens();
     pollNotices();
+    pollPages();
     pollSubscription();
+}
+
+void RkPlayTrace::pollPages() {
+    const std::vector<std::string>& pages = engine::WebView::allLoadedUrls();
+    if (pages.size() < _pagesSeen) _pagesSeen = 0;
+    for (size_t i = _pagesSeen; i < pages.size(); ++i) {
+        const int type = RkPlayPages::typeOf(pages[i]);
+        line("page %d %s", type, RkPlayPages::titleOf(type).c_str());
+    }
+    _pagesSeen = pages.size();
 }
 
 void RkPlayTrace::pollScenes() {

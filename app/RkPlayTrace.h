@@ -22,6 +22,7 @@ class Node;
 //   [   3.10s] request 160002 register.do id=pilot_1234
 //   [   3.10s] reply 160002
 //   [   5.00s] notice "User names have 6 to 15 letters, digits or underscores"
+//   [   7.20s] page 2001 Create a legion
 // It is polled once per frame and looks at the scene tree, the notice list
 // and the replies of the current network scene; requests are read from the
 // in-process server's log when there is one. Passwords, password hashes
@@ -56,6 +57,7 @@ private:
     void pollScenes();
     void pollScreens();
     void pollNotices();
+    void pollPages();
     void pollRequests();
     void pollSubscription();
 
@@ -68,6 +70,7 @@ private:
     std::map<const engine::Node*, std::string> _screens;
     std::set<const engine::Node*> _noticeItems;
     std::vector<std::string> _notices;
+    size_t _pagesSeen = 0;
     std::map<int, int> _replies;
     RkNetWorkScene* _replyScene = nullptr;
     RkEvent* _replyHandle = nullptr;

@@ -27,7 +27,7 @@ constexpr size_t kMaxRivalBytes = 64;
 // carries code 0 with the text for the player, which also lets the battle
 // screens offer another try.
 ServerReply refusal(const std::string& msg) {
-    return ServerReply::withText("{\"code\":0,\"msg\":" + json_text::quote(msg) + "}");
+    return ServerReply::refusedInValue(msg);
 }
 
 ServerReply success(rapidjson::Document& result) {

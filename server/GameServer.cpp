@@ -97,7 +97,7 @@ GameServer::GameServer(GameServerOptions options)
                                      _options.maxConcurrentHashes}),
       _store(PlayerStoreOptions{_options.stateDir}) {
     registerAccountHandlers(*this);
-    registerLegionHandlers(*this);
+    registerLegionHandlers(*this, _options);
     registerBattleHandlers(*this, _options.dataDir);
 }
 
@@ -112,6 +112,11 @@ std::string GameServer::baseUrl() const {
 void GameServer::registerHandler(int type, MessageHandler handler) {
     std::lock_guard<std::mutex> lock(_stateMutex);
     _handlers[type] = std::move(handler);
+}
+
+void GameServer::registerPageAction(int pageType, PageAction action) {
+    std::lock_guard<std::mutex> lock(_stateMutex);
+    _pageActions[pageType] = std::move(action);
 }
 
 bool GameServer::withAccount(const std::string& id, const std::function<bool(PlayerAccount&)>& fn) {
@@ -450,12 +455,18 @@ void GameServer::handleHelpPage(const httplib::Request& req, httplib::Response& 
     HelpPage page;
     {
         std::lock_guard<std::mutex> lock(_stateMutex);
-        const PlayerAccount* account = _store.find(id);
+        PlayerAccount* account = _store.find(id);
         const bool live =
             account != nullptr && anySession(*account, [&](const std::string& signingValue) {
                 return request_signature::matches(signingValue, sign);
             });
-        page = HelpPage::build(pageType, live ? account : nullptr);
+        auto action = _pageActions.find(pageType);
+        if (live && action != _pageActions.end()) {
+            const HelpPageOutcome outcome = action->second(*account, _store);
+            page = HelpPage::build(pageType, account, &outcome);
+        } else {
+            page = HelpPage::build(pageType, live ? account : nullptr);
+        }
     }
     res.status = page.status;
     res.set_content(page.html, "text/html; charset=utf-8");

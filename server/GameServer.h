@@ -39,6 +39,8 @@ struct GameServerOptions {
     std::string stateDir;
     // The record every new player starts from (a JSON object).
     std::string templatePath = std::string(RK_SERVER_FIXTURES) + "/player_template.json";
+    // The legions a state directory starts with (and the memory-only store).
+    std::string legionFixturePath = std::string(RK_SERVER_FIXTURES) + "/legions.json";
     // Larger request bodies are refused.
     size_t maxBodyBytes = 256 * 1024;
     // Cost of the password hash; tests lower it to the minimum.
@@ -86,6 +88,10 @@ struct MessageContext {
 };
 
 using MessageHandler = std::function<ServerReply(MessageContext&)>;
+// What a help page does for the signed-in player who loads it; runs under
+// the server's lock and writes the accounts it changes.
+struct HelpPageOutcome;
+using PageAction = std::function<HelpPageOutcome(PlayerAccount&, PlayerStore&)>;
 
 // The stand-in game server: every address of the game under
 // "/simple-server_en/" and the help pages under "/GMTools_en/", over HTTP
@@ -116,6 +122,8 @@ public:
     // account types 160001 and 160002; the data-file types 200001 and
     // 200002 are always answered from the data directory).
     void registerHandler(int type, MessageHandler handler);
+    // Adds or replaces what a help page type does when a player loads it.
+    void registerPageAction(int pageType, PageAction action);
 
     FaultPlan& faults() { return _faults; }
     RequestLog& requests() { return _requests; }
@@ -158,6 +166,7 @@ private:
     PlayerStore _store;
     rapidjson::Document _template;
     std::map<int, MessageHandler> _handlers;
+    std::map<int, PageAction> _pageActions;
 
     std::unique_ptr<BoundedHttpServer> _http;
     std::thread _thread;

@@ -37,7 +37,9 @@ std::string page(const std::string& title, const std::string& body) {
            "</body></html>\n";
 }
 
-const char* titleOf(int pageType) {
+}  // namespace
+
+const char* HelpPage::titleOf(int pageType) {
     switch (pageType) {
         case 2001:
             return "Create a legion";
@@ -50,9 +52,8 @@ const char* titleOf(int pageType) {
     }
 }
 
-}  // namespace
-
-HelpPage HelpPage::build(int pageType, const PlayerAccount* account) {
+HelpPage HelpPage::build(int pageType, const PlayerAccount* account,
+                         const HelpPageOutcome* outcome) {
     const char* title = titleOf(pageType);
     if (title == nullptr)
         return {404, page("Page not found", "<p>No help page of this type.</p>\n")};
@@ -61,5 +62,7 @@ HelpPage HelpPage::build(int pageType, const PlayerAccount* account) {
                        escapeHtml(json_text::getString(account->record, "name")) +
                        "</p>\n<p class=\"level\">Level " +
                        std::to_string(json_text::getInt(account->record, "level")) + "</p>\n";
-    return {200, page(title, body)};
+    if (!outcome) return {200, page(title, body)};
+    body += "<p class=\"outcome\">" + escapeHtml(outcome->note) + "</p>\n";
+    return {outcome->status, page(title, body)};
 }

@@ -19,6 +19,10 @@ ServerReply ServerReply::refused(const std::string& msg) {
     return reply;
 }
 
+ServerReply ServerReply::refusedInValue(const std::string& msg) {
+    return withText("{\"code\":0,\"msg\":" + json_text::quote(msg) + "}");
+}
+
 std::string ServerReply::envelope(int type) const {
     return "{\"code\":" + std::to_string(code) + ",\"msg\":" + json_text::quote(msg) +
            ",\"type\":" + std::to_string(type) + ",\"value\":" + value + "}";

@@ -18,6 +18,9 @@ struct ServerReply {
     static ServerReply withText(const std::string& jsonText);
     // Refusal (code 0) with a message for the player.
     static ServerReply refused(const std::string& msg);
+    // A refusal the screen shows itself: the envelope succeeds and the
+    // result inside carries code 0 with the text for the player.
+    static ServerReply refusedInValue(const std::string& msg);
 
     // The envelope text for a reply to a message of that type.
     std::string envelope(int type) const;

@@ -549,8 +549,14 @@ void RkMainUI::onNetCallGetUserLegionStateEvent(const rapidjson::Value& value) {
         case 1:
             showNotice(1, "MSG_LEGION_APPROVALING", true);
             break;
-        case 2:
+        case 2: {
             user()->saveLegionData(value);
+            // The position can change outside the game (a legion made on
+            // the web page), so the reply's word is taken over.
+            auto position = value.FindMember("position");
+            if (position != value.MemberEnd() && position->value.IsInt()) {
+                user()->legion.set(position->value.GetInt());
+            }
             // A view opened while the question was out stays the open one.
             if (_currView) {
                 engine::log("home: the legion view waits; another view is open");
@@ -558,6 +564,7 @@ void RkMainUI::onNetCallGetUserLegionStateEvent(const rapidjson::Value& value) {
             }
             openLegion();
             break;
+        }
         default:
             break;
     }

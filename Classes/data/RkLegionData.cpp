@@ -1,5 +1,17 @@
 #include "Classes/data/RkLegionData.h"
 
+#include <algorithm>
+
+namespace {
+// Takes the person out of the list without releasing it.
+bool takeOut(std::vector<RkLegionUserTemplate*>& list, RkLegionUserTemplate* person) {
+    auto found = std::find(list.begin(), list.end(), person);
+    if (person == nullptr || found == list.end()) return false;
+    list.erase(found);
+    return true;
+}
+}  // namespace
+
 RkLegionUserTemplate::RkLegionUserTemplate() : legion(nullptr) {}
 
 RkLegionUserTemplate::~RkLegionUserTemplate() {
@@ -43,4 +55,22 @@ RkLegionUserTemplate* RkLegionData::getLegionUser(const std::string& id) const {
         if (member->id.get().text == id) return member;
     }
     return nullptr;
+}
+
+bool RkLegionData::removeMember(RkLegionUserTemplate* member) {
+    if (!takeOut(_members, member)) return false;
+    member->release();
+    return true;
+}
+
+bool RkLegionData::acceptApplicant(RkLegionUserTemplate* applicant) {
+    if (!takeOut(_applicants, applicant)) return false;
+    addMember(applicant);
+    return true;
+}
+
+bool RkLegionData::dropApplicant(RkLegionUserTemplate* applicant) {
+    if (!takeOut(_applicants, applicant)) return false;
+    applicant->release();
+    return true;
 }

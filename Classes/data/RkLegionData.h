@@ -50,6 +50,12 @@ public:
     void addApplicant(RkLegionUserTemplate* applicant);
     // The member whose id equals id exactly; applicants are not searched.
     RkLegionUserTemplate* getLegionUser(const std::string& id) const;
+    // Each gives false and changes nothing when the person is not in the
+    // list named. A removed or dropped person is released at once.
+    bool removeMember(RkLegionUserTemplate* member);
+    // The applicant joins the end of the members, linked to the legion.
+    bool acceptApplicant(RkLegionUserTemplate* applicant);
+    bool dropApplicant(RkLegionUserTemplate* applicant);
 
     const std::vector<RkLegionUserTemplate*>& getMembers() const { return _members; }
     const std::vector<RkLegionUserTemplate*>& getApplicants() const { return _applicants; }

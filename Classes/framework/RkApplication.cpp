@@ -9,6 +9,8 @@
 #include "Classes/framework/RkNormalScene.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWebView.h"
+#include "Classes/online/RkDialogByLegion.h"
+#include "Classes/online/RkViewLegion.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkViewLogo.h"
 #include "engine/AudioEngine.h"
@@ -77,6 +79,8 @@ bool RkApplication::onLaunch() {
     RkJniHelper::installNotificationHandler();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
+    RkViewLegion::registerWithHome();
+    RkDialogByLegion::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

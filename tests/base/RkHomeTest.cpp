@@ -12,6 +12,7 @@
 
 const char* const RkHomeTest::kSkillLockDesc = "Reach level 3 to open the staff department";
 const char* const RkHomeTest::kApprovalText = "Your application waits for approval";
+const char* const RkHomeTest::kNewLegionText = "Make a legion or join one";
 
 std::string RkHomeTestView::layoutText() {
     std::string clips;
@@ -67,7 +68,8 @@ void RkHomeTest::writeTables(const std::string& buildingTable) {
                     {"BUILDING_SOLDIER", "Army Camp"},
                     {"BUILDING_SUPER", "Political"},
                     {"GAME_AMMOS_DESC", "Ammunition"},
-                    {"MSG_LEGION_APPROVALING", kApprovalText}});
+                    {"MSG_LEGION_APPROVALING", kApprovalText},
+                    {"MSG_NEW_LEGION_DESC", kNewLegionText}});
     game->writeAsset("xml/buildingUpgrade.xml", buildingTable);
     game->writeAsset("xml/module.xml",
                      std::string("<data version=\"1\">\n  <modules>\n") +
@@ -96,6 +98,8 @@ void RkHomeTest::TearDown() {
 }
 
 void RkHomeTest::registerTestOpeners() {
+    // The launch registers the game's own screens; these replace them.
+    _testOpeners = true;
     for (RkMainUIViewKind kind :
          {RkMainUIViewKind::ArmyCamp, RkMainUIViewKind::Super, RkMainUIViewKind::Skill,
           RkMainUIViewKind::Weapon, RkMainUIViewKind::Headquarters, RkMainUIViewKind::Hostory,
@@ -128,6 +132,7 @@ bool RkHomeTest::waitForInput(double maxSeconds) {
 
 void RkHomeTest::reachHome() {
     game->boot();
+    if (_testOpeners) registerTestOpeners();
     ASSERT_TRUE(game->waitUntil([this] { return game->findNode("btnRegister") != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(registerToNicknamePage("pilot_01", "secret_01"));
     ASSERT_TRUE(game->typeText("txtInputName", "Captain"));

@@ -27,6 +27,7 @@ class RkHomeTest : public RkBootedGameTest {
 protected:
     static const char* const kSkillLockDesc;
     static const char* const kApprovalText;
+    static const char* const kNewLegionText;
 
     void SetUp() override;
     void TearDown() override;
@@ -50,4 +51,7 @@ protected:
     bool menuBarOut() const;
 
     std::vector<std::string> opened;
+
+private:
+    bool _testOpeners = false;
 };

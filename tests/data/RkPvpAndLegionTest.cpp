@@ -36,6 +36,36 @@ TEST(LegionDataTest, ANewReplyLeavesExactlyItsMembers) {
     data->release();
 }
 
+TEST(LegionDataTest, PeopleMoveOnlyOutOfTheListTheyAreIn) {
+    RkLegionData* data = new RkLegionData();
+    RkLegionUserTemplate* member = user("1");
+    RkLegionUserTemplate* hopeful = user("5");
+    RkLegionUserTemplate* doubtful = user("6");
+    data->addMember(member);
+    data->addApplicant(hopeful);
+    data->addApplicant(doubtful);
+
+    // A member is no applicant and an applicant no member: nothing moves.
+    EXPECT_FALSE(data->acceptApplicant(member));
+    EXPECT_FALSE(data->dropApplicant(member));
+    EXPECT_FALSE(data->removeMember(hopeful));
+    EXPECT_FALSE(data->acceptApplicant(nullptr));
+    EXPECT_EQ(data->getMembers().size(), 1u);
+    EXPECT_EQ(data->getApplicants().size(), 2u);
+
+    EXPECT_TRUE(data->acceptApplicant(hopeful));
+    ASSERT_EQ(data->getMembers().size(), 2u);
+    EXPECT_EQ(data->getMembers().back(), hopeful);
+    EXPECT_EQ(hopeful->getLegion(), data->getLegion());
+    EXPECT_EQ(data->getLegionUser("5"), hopeful);
+    EXPECT_TRUE(data->dropApplicant(doubtful));
+    EXPECT_TRUE(data->getApplicants().empty());
+    EXPECT_TRUE(data->removeMember(member));
+    ASSERT_EQ(data->getMembers().size(), 1u);
+    EXPECT_EQ(data->getLegionUser("1"), nullptr);
+    data->release();
+}
+
 TEST(LegionDataTest, FieldsRaiseTheirOwnChangeEvents) {
     RkLegionData* data = new RkLegionData();
     int raised = 0;

@@ -102,6 +102,33 @@ TEST_F(RkHeadlessProgramTest, NextStartLogsInWithTheRememberedAccount) {
     EXPECT_EQ(out.find("register.do"), std::string::npos) << out;
 }
 
+// The shipped legion session: the create page followed as a browser would,
+// the legion run and dissolved, and the record saved without a legion.
+TEST_F(RkHeadlessProgramTest, LegionSessionMakesRunsAndDissolvesALegion) {
+    const std::string script = std::string(RK_SOURCE_DIR) + "/scripts/sessions/legion.txt";
+    ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
+    size_t at = 0;
+    for (const char* step :
+         {"open LayerDialogByLegion.csb (RkDialogByLegion)", "page 2001 Create a legion",
+          "page 2001 loaded: 200 \"Create a legion\"", "request 2001 UIHelpServlet\n",
+          "reply 300021", "\"sign\":1", "reply 300028", "\"sign\":2", "reply 300028",
+          "request 300027", "reply 300027", "reply 300025", "saved "}) {
+        at = out.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << out;
+    }
+    // The page address carries the session's signing value: never shown.
+    EXPECT_EQ(out.find("UIHelpServlet?"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\"sign\":\""), std::string::npos) << out;
+    EXPECT_NE(_dir.read("state/user.xml").find("legion=\"0\""), std::string::npos);
+    EXPECT_TRUE(err.empty()) << err;
+}
+
+// follow-page loads only what the game opened on its own web server.
+TEST_F(RkHeadlessProgramTest, FollowPageNeedsAnOpenedPage) {
+    EXPECT_EQ(run("--timeout 2 --script " + writeScript("follow-page\n")), 1) << out << err;
+    EXPECT_NE(err.find(":1: no web page has been opened"), std::string::npos) << err;
+}
+
 TEST_F(RkHeadlessProgramTest, ScriptedWrongNameShowsTheNoticeAndAMissingNodeBreaksTheRoad) {
     const std::string script = writeScript(
         "wait-for btnLogin\n"

@@ -124,7 +124,9 @@ TEST_F(RobustnessTest, HelpPagesPerTypeForALiveSession) {
         return false;
     });
     const HelpCase cases[] = {
-        {2001, true, 200, "Create a legion"}, {2002, true, 200, "Join a legion"},
+        // The create page makes the player a leader, so the join page that
+        // follows turns the application down.
+        {2001, true, 200, "Create a legion"}, {2002, true, 409, "Join a legion"},
         {3001, true, 200, "Player overview"}, {3001, false, 403, "Session expired"},
         {9999, true, 404, "Page not found"},
     };
