@@ -32,6 +32,7 @@ const int kRoadBroken = 1;
 const int kCannotStart = 2;
 // The stand-in server's starting player record, in the source tree.
 const char* const kTemplate = "server/fixtures/player_template.json";
+const char* const kLegions = "server/fixtures/legions.json";
 // Far beyond any script a person writes.
 const size_t kMaxScriptBytes = 1u << 20;
 
@@ -131,14 +132,20 @@ int RkHeadlessGame::run() {
         serverOptions.clock = serverClock->reader();
         serverOptions.dataDir = _options.resDir + "/xml";
         serverOptions.stateDir = _options.serverStateDir;
-        std::string searched;
-        serverOptions.templatePath = engine::ProgramPaths::find(kTemplate, &searched);
-        if (serverOptions.templatePath.empty()) {
-            std::fprintf(stderr,
-                         "rk_headless: the stand-in server's starting player record %s was not "
-                         "found (looked at %s)\n",
-                         kTemplate, searched.c_str());
-            return kCannotStart;
+        const std::pair<const char*, std::string*> fixtures[] = {
+            {kTemplate, &serverOptions.templatePath},
+            {kLegions, &serverOptions.legionFixturePath},
+        };
+        for (const auto& fixture : fixtures) {
+            std::string searched;
+            *fixture.second = engine::ProgramPaths::find(fixture.first, &searched);
+            if (fixture.second->empty()) {
+                std::fprintf(stderr,
+                             "rk_headless: the stand-in server's fixture %s was not found "
+                             "(looked at %s)\n",
+                             fixture.first, searched.c_str());
+                return kCannotStart;
+            }
         }
         server = std::make_unique<GameServer>(serverOptions);
         if (!server->start()) {

@@ -18,13 +18,15 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: rk_game_server [--host ADDR] [--port N] [--data DIR] [--state DIR] "
-                 "[--template FILE] [--time-window S] [--request-log BYTES]\n"
+                 "[--template FILE] [--legions FILE] [--time-window S] [--request-log BYTES]\n"
                  "  --host      address to bind (default 127.0.0.1)\n"
                  "  --port      port (default 8080; 0 picks a free one)\n"
                  "  --data      directory of the data files (default the sample set res/xml)\n"
                  "  --state     directory where accounts are kept (default: memory only)\n"
                  "  --template  starting player record (default\n"
                  "              server/fixtures/player_template.json)\n"
+                 "  --legions   legions a new state starts with (default\n"
+                 "              server/fixtures/legions.json)\n"
                  "  --time-window  seconds a signed time may lie from the server's clock "
                  "(default %d)\n"
                  "  --request-log  bytes of received requests kept in memory (default 0)\n"
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     GameServerOptions options;
     options.port = 8080;
     std::string templatePath;
+    std::string legionsPath;
     // Nothing reads the requests in this program unless asked.
     options.requestLogBytes = 0;
     long long number = 0;
@@ -98,6 +101,8 @@ int main(int argc, char** argv) {
             options.stateDir = argv[++i];
         } else if (arg == "--template" && hasValue) {
             templatePath = argv[++i];
+        } else if (arg == "--legions" && hasValue) {
+            legionsPath = argv[++i];
         } else {
             usage();
             return 2;
@@ -105,10 +110,12 @@ int main(int argc, char** argv) {
     }
 
     if (!findDefault("--data DIR", "res/xml", options.dataDir) ||
-        !findDefault("--template FILE", "server/fixtures/player_template.json", templatePath)) {
+        !findDefault("--template FILE", "server/fixtures/player_template.json", templatePath) ||
+        !findDefault("--legions FILE", "server/fixtures/legions.json", legionsPath)) {
         return 2;
     }
     options.templatePath = templatePath;
+    options.legionFixturePath = legionsPath;
 
     // The server answers on its own threads; the main thread only waits
     // for the signal that ends it.
