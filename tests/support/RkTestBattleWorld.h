@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +43,10 @@ public:
     }
     void removeDataFromRemainFighters(RkBattleFighter* row) override;
     void removeDataFromCurrFighters(RkBattleFighter* row) override;
-    void removeFighter(RkBattlePlayer* plane) override { removedFighters.push_back(plane); }
+    void removeFighter(RkBattlePlayer* plane) override {
+        removedFighters.push_back(plane);
+        if (onRemoveFighter) onRemoveFighter(plane);
+    }
 
     std::vector<RkBattlePlayer*> players;
     std::vector<RkBattleSoldier*> soldiers;
@@ -58,6 +62,8 @@ public:
     std::vector<RkEffectsBase*> endedEffects;
     std::vector<RkEffectsBase*> hits;
     std::vector<RkBattlePlayer*> removedFighters;
+    // Runs when a plane is taken away (a member's release, in a test).
+    std::function<void(RkBattlePlayer*)> onRemoveFighter;
 
 private:
     std::unique_ptr<tinyxml2::XMLDocument> _levelDocument;
