@@ -1,6 +1,7 @@
 #include "Classes/framework/RkApplication.h"
 
 #include "Classes/Utility/RkJniHelper.h"
+#include "Classes/base/RkMainUIRoleManager.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/framework/RkDialogByExit.h"
@@ -70,6 +71,7 @@ bool RkApplication::onLaunch() {
     RkJniHelper::installNotificationHandler();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
+    RkMainUIRoleManager::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {
