@@ -122,7 +122,8 @@ public:
     static bool canLook(const engine::Vec2& a, const engine::Vec2& b, float range, int d, int fov);
     static bool canLookByAngle(const engine::Vec2& a, const engine::Vec2& b, float range, int lo,
                                int hi);
-    // No squad holds p (the battle's occupied points lie 100 or more away).
+    // p lies 100 or more from every point the battle holds (its occupied
+    // points); true without a battle.
     static bool canFixation(const engine::Vec2& p);
     // p is free of the colour's polygons in the live battle; false without
     // a battle or obstacle data.
@@ -133,7 +134,7 @@ public:
     // point.
     static engine::Vec2 getNormalPoint(int colour, const engine::Vec2& p);
     // The same for a squad's formation point: free of infantry obstacles
-    // and held by no squad.
+    // and passing canFixation.
     static engine::Vec2 getNormalPointBySoldier(const engine::Vec2& p);
     static bool canDo(int /*n*/) { return true; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "Classes/Utility/RkUtility.h"
@@ -23,13 +24,20 @@ class FindPathTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::testkit::resetEngine(); }
     void TearDown() override { engine::testkit::resetEngine(); }
+
+    // A world holding the square, and a path to target.
+    void onSquareHeadFor(const engine::Vec2& target) {
+        world = std::make_unique<RkTestBattleWorld>();
+        world->loadObstacles(kSquare);
+        path.findPath(target);
+    }
+
+    std::unique_ptr<RkTestBattleWorld> world;
     RkFindPath path;
 };
 
 TEST_F(FindPathTest, NearWaypointIsReachedInOneStepAndTaken) {
-    RkTestBattleWorld world;
-    world.loadObstacles(kSquare);
-    path.findPath({5, 0});
+    onSquareHeadFor({5, 0});
     engine::Vec2 out;
     ASSERT_TRUE(path.getPoint(kObstacleInfantry, {0, 0}, &out));
     EXPECT_EQ(out, engine::Vec2(5, 0));
@@ -39,9 +47,7 @@ TEST_F(FindPathTest, NearWaypointIsReachedInOneStepAndTaken) {
 }
 
 TEST_F(FindPathTest, FreeStepIsTenUnitsTowardTheWaypoint) {
-    RkTestBattleWorld world;
-    world.loadObstacles(kSquare);
-    path.findPath({0, 100});
+    onSquareHeadFor({0, 100});
     engine::Vec2 out;
     ASSERT_TRUE(path.getPoint(kObstacleInfantry, {0, 0}, &out));
     // Whole degrees: straight north reads as 89.
@@ -61,9 +67,7 @@ TEST_F(FindPathTest, WithoutAWorldNothingMoves) {
 }
 
 TEST_F(FindPathTest, BlockedStepPlansOneDetourAndNeverNestsOne) {
-    RkTestBattleWorld world;
-    world.loadObstacles(kSquare);
-    path.findPath({300, 150});
+    onSquareHeadFor({300, 150});
     engine::Vec2 out;
     ASSERT_TRUE(path.getPoint(kObstacleInfantry, {95, 150}, &out));
     // The way round from near the target toward near the step: the vertex

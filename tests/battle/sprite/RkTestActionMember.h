@@ -40,7 +40,8 @@ public:
     engine::Vec2 getFlightEndPoint() const override { return flightEnd; }
     float getFlightSeconds() const override { return flightSeconds; }
     RkBattleFighter* getFighterRow() const override { return fighterRow; }
-    RkBattlePlayer* getBattlePlayer() override { return reinterpret_cast<RkBattlePlayer*>(this); }
+    // No battle member stands behind it.
+    RkBattlePlayer* getBattlePlayer() override { return nullptr; }
 
     // The end of the waiting time as the member runs it: the list goes to
     // the sprite one type at a time.
