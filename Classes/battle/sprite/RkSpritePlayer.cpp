@@ -120,7 +120,10 @@ void RkSpritePlayer::addAtlas(const std::string& base) {
 }
 
 void RkSpritePlayer::loadImg() {
-    RkAnimationItem* row = findRow();
+    // A turn keeps the row, so the table is searched only for a new type.
+    const bool sameRow = _row && !_rowMissing && _row->name.get() == _currentType.get() &&
+                         _row->camp.get() == _camp && _row->weapon.get() == _weaponKind;
+    RkAnimationItem* row = sameRow ? _row : findRow();
     _rowMissing = row == nullptr;
     if (!row) return;
     _row = row;
