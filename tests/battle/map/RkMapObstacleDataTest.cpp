@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/RkBattleTypes.h"
+#include "Classes/battle/map/RkFindPath.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "engine/Log.h"
 #include "engine/Testing.h"
@@ -230,6 +232,48 @@ TEST(MapObstacleFileTest, MissingDamagedOrRefusedFilesLeaveEveryPointFree) {
         data->loadFromBytes(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size()));
     EXPECT_TRUE(data->getGroups().empty());
     EXPECT_FALSE(data->loadFromBytes(nullptr, 10));
+    engine::testkit::resetEngine();
+}
+
+// Damaged or odd obstacle files load without harm, and every query on them
+// answers.
+TEST(MapObstacleOddFileTest, OddPolygonsAnswerEveryQuery) {
+    const char* const files[] = {
+        R"(<m><i color="255,255,255"/></m>)",
+        R"(<m><i color="255,255,255"><p x="5" y="5"/></i></m>)",
+        R"(<m><i color="255,0,0"><p x="5" y="5"/><p x="5" y="5"/><p x="5" y="5"/></i></m>)",
+        R"(<m><i color="255,255,255"><p x="abc" y="1e40"/><p x="-99999999999" y="99999999999"/><p/></i></m>)",
+        R"(<m><i><p x="0" y="0"><q x="1"/></p><p x="10" y="0"/><p x="10" y="10"/></i>text</m>)",
+        R"(<m/>)",
+        R"(<m><i color="0,128,0"><p x="0" y="0"/><p x="0" y="0"/><p x="1" y="0"/><p x="1" y="0"/></i></m>)",
+    };
+    for (const char* text : files) {
+        engine::testkit::resetEngine();
+        RkTestBattleWorld world;
+        RkMapObstacleData* data = world.loadObstacles(text);
+        world.makeLevel("map_test", 60, 60);
+        for (int colour = 0; colour <= 6; ++colour) {
+            for (const engine::Vec2& p : {engine::Vec2(5, 5), engine::Vec2(0.5f, 0.f),
+                                          engine::Vec2(-3, 7), engine::Vec2(10, 10)}) {
+                engine::Vec2 out = p;
+                data->canMove(colour, p, &out);
+                std::vector<engine::Vec2> way;
+                data->canMove(colour, p, {50, 50}, &way);
+                data->isObstacle(colour, p);
+                data->isIntersect(p, 3.f, colour);
+                RkUtility::getNormalPoint(colour, p);
+            }
+        }
+        data->canAtt({-5, -5}, {20, 20});
+        data->canStand({-5, -5}, {20, 20});
+        data->getConcealPoint({0, 0}, {40, 40});
+        RkFindPath path;
+        path.findPath({50, 50});
+        engine::Vec2 at(5, 5);
+        int steps = 0;
+        while (!path.isEnd() && steps++ < 500) path.getPoint(kObstacleInfantry, at, &at);
+        EXPECT_TRUE(path.isEnd()) << text;
+    }
     engine::testkit::resetEngine();
 }
 
