@@ -107,4 +107,59 @@ public:
     // One character of "ONE_NAMES" and one or two of "TWO_NAMES" (three
     // bytes each).
     static std::string getRandomName();
+
+    // Battle geometry: map points with y upward, angles in degrees counter-
+    // clockwise from +x. Directions: 1 south-east, 2 east, 3 north-east,
+    // 4 north, 5 north-west, 6 west, 7 south-west, 8 south; direction d is
+    // centred on d * 45 - 90 degrees.
+    // Whole degrees 0 to 359 from a toward b.
+    static int getAngle(const engine::Vec2& a, const engine::Vec2& b);
+    // Each of the 8 directions covers the 45 degrees up to and including its
+    // upper boundary.
+    static int getDirection(const engine::Vec2& a, const engine::Vec2& b);
+    // 0 east, 9 north, 18 west, 27 south, with the tank hulls' bend between
+    // 0 and 90 degrees.
+    static int getDirectionBy36(const engine::Vec2& a, const engine::Vec2& b);
+    static engine::Vec2 getAlertPoint(const engine::Vec2& p, float r, float angle);
+    // b when it lies nearer than r; else the point r from a toward b.
+    static engine::Vec2 getAlertPoint(float r, const engine::Vec2& a, const engine::Vec2& b);
+    static engine::Vec2 getAlertPointByDirection(const engine::Vec2& p, float r, int direction);
+    static bool inPointRange(const engine::Vec2& a, const engine::Vec2& b, float r);
+    static bool shortDistance(const engine::Vec2& a, const engine::Vec2& b, int n);
+    // Whole coordinates drawn within n of p (inclusive); a negative n
+    // counts as 0.
+    static engine::Vec2 getRandomPoint(const engine::Vec2& p, float n);
+    // b lies within range of a and inside the view cone of facing d with the
+    // view angle fov.
+    static bool canLook(const engine::Vec2& a, const engine::Vec2& b, float range, int d, int fov);
+    static bool canLookByAngle(const engine::Vec2& a, const engine::Vec2& b, float range, int lo,
+                               int hi);
+    // p lies 100 or more from every point the battle holds (its occupied
+    // points); true without a battle.
+    static bool canFixation(const engine::Vec2& p);
+    // p is free of the colour's polygons in the live battle; false without
+    // a battle or obstacle data.
+    static bool canMove(int colour, const engine::Vec2& p);
+    // p when it is free; otherwise the first free point of squares growing
+    // by 10 round p, scanned x outer, y inner from the low corner over the
+    // level's playable area. The zero point without a battle, level or free
+    // point.
+    static engine::Vec2 getNormalPoint(int colour, const engine::Vec2& p);
+    // The same for a squad's formation point: free of infantry obstacles
+    // and passing canFixation.
+    static engine::Vec2 getNormalPointBySoldier(const engine::Vec2& p);
+    static bool canDo(int /*n*/) { return true; }
+
+    // Animation classes and postures.
+    static bool canMove(int type);
+    static bool canAttack(int type);
+    static bool isDie(int type);
+    // 1 standing, 2 crouching, 3 lying; 0 for types outside 1 to 32.
+    static int getPosture(int type);
+    // The posture-change animation; 0 for equal or unknown postures.
+    static int getShifted(int from, int to);
+    // The idle of a posture.
+    static int getShifted(int posture);
+    // The move of a posture.
+    static int getShiftedByMove(int posture);
 };

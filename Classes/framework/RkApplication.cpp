@@ -2,6 +2,7 @@
 
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/Utility/RkRandomSource.h"
+#include "Classes/base/RkMainUIRoleManager.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/framework/RkDialogByExit.h"
@@ -81,6 +82,7 @@ bool RkApplication::onLaunch() {
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();
     RkDialogByLegion::registerWithHome();
+    RkMainUIRoleManager::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

@@ -1,4 +1,5 @@
 #include "Classes/base/RkHomeScene.h"
+#include "Classes/base/RkMainUIRoleManager.h"
 #include "Classes/base/RkWidgetLevelBox.h"
 #include "Classes/data/RkUserBuild.h"
 #include "Classes/data/RkUserData.h"
@@ -188,29 +189,20 @@ TEST_F(RkHomeScreenTest, AResourceTipShowsWhileTheIconIsHeld) {
 }
 
 TEST_F(RkHomeScreenTest, WalkersAreAskedForOnceWithTheSharedPath) {
-    int built = 0;
-    size_t points = 0;
-    size_t walkerCount = 0;
-    engine::Node* parent = nullptr;
-    RkMainUIOpeners::setWalkerLayerBuilder(
-        [&](engine::Node* map, const std::vector<engine::Vec2>& path,
-            const std::vector<std::pair<engine::Vec2, int>>& walkers) -> engine::Node* {
-            ++built;
-            points = path.size();
-            walkerCount = walkers.size();
-            parent = map;
-            engine::Node* layer = engine::Node::create();
-            map->addChild(layer);
-            return layer;
-        });
     reachHome();
     tapAndSettle("btnMenu");
     tapAndSettle("btnMenu");
-    EXPECT_EQ(built, 1);
-    EXPECT_EQ(points, 15u);
-    EXPECT_EQ(walkerCount, 4u);
-    EXPECT_EQ(parent, game->findNode("svMap"));
-    EXPECT_NE(home()->getRoleManager(), nullptr);
+    auto* layer = dynamic_cast<RkMainUIRoleManager*>(home()->getRoleManager());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getPath().size(), 15u);
+    EXPECT_EQ(layer->getRoles().size(), 4u);
+    // One layer on the map, however often the bottom bar's clip ends.
+    auto* map = dynamic_cast<engine::ui::ScrollView*>(game->findNode("svMap"));
+    ASSERT_NE(map, nullptr);
+    int layers = 0;
+    for (engine::Node* child : map->innerContainer()->children())
+        layers += dynamic_cast<RkMainUIRoleManager*>(child) ? 1 : 0;
+    EXPECT_EQ(layers, 1);
 }
 
 TEST_F(RkHomeScreenTest, BuildingMarksFollowTheArmy) {

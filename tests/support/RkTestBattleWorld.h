@@ -1,0 +1,71 @@
+#pragma once
+
+#include <tinyxml2.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/battle/RkBattleWorldAccess.h"
+#include "engine/Ref.h"
+
+class RkBattleItem;
+
+// A battle world of plain lists for the battle's tests: it answers every
+// query by walking its lists, records what the units ask of it, and is the
+// registered world while it lives.
+class RkTestBattleWorld : public RkBattleWorldAccess {
+public:
+    RkTestBattleWorld();
+    ~RkTestBattleWorld() override;
+    RkTestBattleWorld(const RkTestBattleWorld&) = delete;
+    RkTestBattleWorld& operator=(const RkTestBattleWorld&) = delete;
+
+    // A level row of the given map name and playable area, owned here.
+    RkBattleItem* makeLevel(const std::string& img, int width, int height, int offX = 0,
+                            int offY = 0);
+    // Obstacle data read from the text of an obstacle file.
+    RkMapObstacleData* loadObstacles(const std::string& text);
+
+    const std::vector<RkBattlePlayer*>& getPlayers() const override { return players; }
+    const std::vector<RkBattleSoldier*>& getSoldiers() const override { return soldiers; }
+    const std::vector<engine::Vec2>& getOccupyPoints() const override { return occupyPoints; }
+    engine::ui::ScrollView* getMapView() const override { return mapView; }
+    RkMapObstacleData* getObstacleData() const override { return obstacles.get(); }
+    RkBattleItem* getBattleItem() const override { return level; }
+    void onPlayEffect(RkEffectsBase* effect) override { playedEffects.push_back(effect); }
+    void onPlayEffectEnd(RkEffectsBase* effect) override { endedEffects.push_back(effect); }
+    void hitSoldier(RkEffectsBase* effect) override { hits.push_back(effect); }
+    int getBattleSeconds() const override { return battleSeconds; }
+    const std::vector<RkBattleFighter*>& getRemainFighters() const override {
+        return remainFighters;
+    }
+    void removeDataFromRemainFighters(RkBattleFighter* row) override;
+    void removeDataFromCurrFighters(RkBattleFighter* row) override;
+    void removeFighter(RkBattlePlayer* plane) override {
+        removedFighters.push_back(plane);
+        if (onRemoveFighter) onRemoveFighter(plane);
+    }
+
+    std::vector<RkBattlePlayer*> players;
+    std::vector<RkBattleSoldier*> soldiers;
+    std::vector<engine::Vec2> occupyPoints;
+    engine::ui::ScrollView* mapView = nullptr;
+    engine::RefPtr<RkMapObstacleData> obstacles;
+    RkBattleItem* level = nullptr;
+    int battleSeconds = 0;
+    std::vector<RkBattleFighter*> remainFighters;
+    std::vector<RkBattleFighter*> currFighters;
+
+    std::vector<RkEffectsBase*> playedEffects;
+    std::vector<RkEffectsBase*> endedEffects;
+    std::vector<RkEffectsBase*> hits;
+    std::vector<RkBattlePlayer*> removedFighters;
+    // Runs when a plane is taken away (a member's release, in a test).
+    std::function<void(RkBattlePlayer*)> onRemoveFighter;
+
+private:
+    std::unique_ptr<tinyxml2::XMLDocument> _levelDocument;
+    engine::RefPtr<RkBattleItem> _level;
+};
