@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkPendingRequestStore.h"
+#include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
+#include "engine/Log.h"
+#include "engine/TempDir.h"
 #include "tests/support/RkGameHarness.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +66,25 @@ bool deliverReply(const std::string& body, const std::string& url) {
     response.setResult(true, 200, body, "");
     scene->onHttpRequestCompleted(&engine::HttpClient::getInstance(), &response);
     return true;
+}
+
+const std::string& freshWritable() {
+    static engine::TempDir scratch("rk-fuzz-player-");
+    static const std::string writable = scratch.path() + "writable/";
+    static bool pointed = false;
+    if (!pointed) {
+        pointed = true;
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setAssetRoot(RK_RES_DIR);
+        files.setWritablePath(writable);
+        engine::LogCapture::setEchoToStdout(false);
+    }
+    RkUserData::destroyRkUserData();
+    std::error_code ignored;
+    fs::remove_all(writable, ignored);
+    fs::create_directories(writable, ignored);
+    engine::LogCapture::clear();
+    return writable;
 }
 
 std::vector<std::string> filesBelow(const std::string& dir) {

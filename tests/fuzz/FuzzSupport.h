@@ -35,6 +35,12 @@ void dropRequests();
 // scene) sent to url; false when there is no network scene.
 bool deliverReply(const std::string& body, const std::string& url);
 
+// For targets that read the player file: the shipped data set as asset
+// root and a writable directory of this process, set up on the first call
+// (so the fixed tables load once); each call drops the player store and
+// empties the writable directory. Returns the writable directory.
+const std::string& freshWritable();
+
 // Every file below dir, relative to it, sorted; links are listed, not
 // followed.
 std::vector<std::string> filesBelow(const std::string& dir);

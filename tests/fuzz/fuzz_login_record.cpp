@@ -10,14 +10,16 @@
 #include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkUserData.h"
 #include "engine/Log.h"
+#include "engine/FileUtils.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "tests/support/RkTestAssetRoot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rapidjson::Document reply;
-    reply.Parse(reinterpret_cast<const char*>(data), size);
+    // Iterative, so that nesting depth is the game's concern, not this parse's.
+    reply.Parse<rapidjson::kParseIterativeFlag>(reinterpret_cast<const char*>(data), size);
     if (reply.HasParseError()) return -1;
-    RkTestAssetRoot env("rk-fuzz-login-", RK_RES_DIR);
+    const std::string path = fuzz::freshWritable() + "user.xml";
+    engine::FileUtils& files = engine::FileUtils::getInstance();
     RkTimeSource::set([] { return static_cast<time_t>(1700000000); });
     {
         RkDownloadUserData file;
@@ -27,18 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RkUserData* user = RkUserData::loadAfterLogin();
     if (user) {
         user->SaveUserData();
-        const std::string first = env.readWritable("user.xml");
+        const std::string first = files.getStringFromFile(path);
         RkUserData::destroyRkUserData();
         user = RkUserData::getRkUserData();
         user->SaveUserData();
-        if (env.readWritable("user.xml") != first) {
+        if (files.getStringFromFile(path) != first) {
             engine::log("fuzz: the player file changed on its way through a load");
             std::abort();
         }
         user->resetData();
         user->SaveUserData();
     }
+    RkUserData::destroyRkUserData();
     RkTimeSource::set(nullptr);
-    engine::LogCapture::clear();
     return 0;
 }

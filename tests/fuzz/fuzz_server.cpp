@@ -71,6 +71,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!g_server->server->start()) std::abort();
     g_server->client = std::make_unique<httplib::Client>("127.0.0.1", g_server->server->port());
     g_server->client->set_keep_alive(true);
+    // Without it every request waits for the server's delayed acknowledgement.
+    g_server->client->set_tcp_nodelay(true);
     const std::string sign =
         signOf(post("register.do", accountBody(GameServer::kRegisterType, kPilot, "secret")));
     if (sign.empty()) std::abort();

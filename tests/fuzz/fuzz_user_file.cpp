@@ -4,19 +4,20 @@
 #include "Classes/Utility/RkTimeSource.h"
 #include "Classes/data/RkUserData.h"
 #include "engine/Log.h"
+#include "engine/FileUtils.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "tests/support/RkTestAssetRoot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    RkTestAssetRoot env("rk-fuzz-user-", RK_RES_DIR);
-    env.writeWritable("user.xml", fuzz::text(data, size));
+    const std::string& writable = fuzz::freshWritable();
+    engine::FileUtils::getInstance().writeStringToFile(fuzz::text(data, size),
+                                                       writable + "user.xml");
     RkTimeSource::set([] { return static_cast<time_t>(1700000000); });
     RkUserData* user = RkUserData::getRkUserData();
     user->resetData();
     user->SaveUserData();
     RkUserData::destroyRkUserData();
     RkUserData::getRkUserData()->resetData();
+    RkUserData::destroyRkUserData();
     RkTimeSource::set(nullptr);
-    engine::LogCapture::clear();
     return 0;
 }
