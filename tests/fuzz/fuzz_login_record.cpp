@@ -9,8 +9,8 @@
 #include "Classes/Utility/RkTimeSource.h"
 #include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkUserData.h"
-#include "engine/Log.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,8 +3,8 @@
 // saved, and loaded once more from what was saved.
 #include "Classes/Utility/RkTimeSource.h"
 #include "Classes/data/RkUserData.h"
-#include "engine/Log.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
