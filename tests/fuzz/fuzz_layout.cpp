@@ -23,10 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::Timeline* timeline = engine::Timeline::create("LayerFuzz.csb");
         if (timeline) {
             root->runAction(timeline);
-            int played = 0;
+            bool loop = false;
             for (const engine::TimelineClip& clip : desc.timeline.clips) {
-                if (!described || ++played > 8) break;
-                timeline->play(clip.name, played % 2 == 0);
+                if (!described) break;
+                timeline->play(clip.name, loop);
+                loop = !loop;
                 engine::testkit::advanceFrames(5);
                 timeline->gotoFrameAndPause(clip.end);
                 engine::testkit::advanceFrames(1);
