@@ -78,6 +78,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (sign.empty()) std::abort();
     RkBattleHttpData::getHttpData()->setUserId(kPilot);
     RkBattleHttpData::getHttpData()->setSignValue(sign);
+    // Stops the server and removes its state directory when the fuzzer
+    // exits, before the statics the server logs through are gone.
+    std::atexit([] {
+        delete g_server;
+        g_server = nullptr;
+    });
     return 0;
 }
 
