@@ -27,6 +27,9 @@ namespace engine {
 
 namespace {
 
+// Far above any editor's export rate; it keeps frame counts in range.
+constexpr float kMaxFps = 1000.f;
+
 const std::set<std::string>& sharedAttributes() {
     static const std::set<std::string> s = {
         "kind",  "name", "pos",     "anchor",    "size",    "scale",
@@ -164,6 +167,23 @@ void parseNode(const tinyxml2::XMLElement* el, const std::string& what, LayoutNo
     }
 }
 
+// A frame rate the timeline can count frames with: above 0 and at most
+// kMaxFps. Anything else (a huge or non-numeric value would make the frame
+// count meaningless) is a problem, and `fps` keeps what it had.
+void readFps(const tinyxml2::XMLElement* el, const std::string& what, float& fps,
+             std::vector<std::string>& problems) {
+    if (!el->Attribute("fps")) return;
+    float read = 0.f;
+    if (el->QueryFloatAttribute("fps", &read) == tinyxml2::XML_SUCCESS && read > 0.f &&
+        read <= kMaxFps) {
+        fps = read;
+        return;
+    }
+    problems.push_back(where(what, el) + ": fps \"" + el->Attribute("fps") +
+                       "\" is not a frame rate above 0 and at most " +
+                       std::to_string(static_cast<int>(kMaxFps)));
+}
+
 void parseTimeline(const tinyxml2::XMLElement* el, const std::string& what, TimelineData& out,
                    std::vector<std::string>& problems) {
     for (const auto* a = el->FirstAttribute(); a; a = a->Next()) {
@@ -173,8 +193,7 @@ void parseTimeline(const tinyxml2::XMLElement* el, const std::string& what, Time
         }
     }
     readInt(el, "duration", out.duration);
-    float fps = out.fps;
-    if (el->QueryFloatAttribute("fps", &fps) == tinyxml2::XML_SUCCESS && fps > 0.f) out.fps = fps;
+    readFps(el, what, out.fps, problems);
     for (const auto* c = el->FirstChildElement(); c; c = c->NextSiblingElement()) {
         if (std::strcmp(c->Name(), "clip") == 0) {
             TimelineClip clip;
@@ -283,9 +302,7 @@ bool LayoutLoader::parse(const std::string& xml, const std::string& what, Layout
                                "\" on <layout>");
         }
     }
-    float fps = 0.f;
-    if (root->QueryFloatAttribute("fps", &fps) == tinyxml2::XML_SUCCESS && fps > 0.f)
-        out.timeline.fps = fps;
+    readFps(root, what, out.timeline.fps, problems);
     for (const auto* c = root->FirstChildElement(); c; c = c->NextSiblingElement()) {
         if (std::strcmp(c->Name(), "node") == 0) {
             if (out.hasRoot) {

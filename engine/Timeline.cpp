@@ -40,8 +40,9 @@ std::vector<float> valueAt(const TimelineTrack& track, int frame) {
         return a;
     const std::vector<float>& b = after->numbers;
     if (b.size() != a.size()) return a;
-    float t = float(frame - before->frame) / float(after->frame - before->frame);
-    for (size_t i = 0; i < a.size(); ++i) a[i] += (b[i] - a[i]) * t;
+    // Key frames may lie anywhere in int's range; their distances may not.
+    const double t = (double(frame) - before->frame) / (double(after->frame) - before->frame);
+    for (size_t i = 0; i < a.size(); ++i) a[i] += (b[i] - a[i]) * static_cast<float>(t);
     return a;
 }
 

@@ -110,7 +110,10 @@ std::optional<std::string> RkPasswordVault::unprotect(const std::string& stored)
     const std::string text = stored.substr(kPrefix.size());
     std::vector<unsigned char> sealed(text.size());
     size_t length = 0;
-    if (sodium_base642bin(sealed.data(), sealed.size(), text.data(), text.size(), nullptr, &length,
+    // The mark alone decodes to nothing, and the decoder must not be
+    // handed an empty buffer.
+    if (text.empty() ||
+        sodium_base642bin(sealed.data(), sealed.size(), text.data(), text.size(), nullptr, &length,
                           nullptr, sodium_base64_VARIANT_ORIGINAL) != 0 ||
         length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
         engine::log("remembered password is damaged; nothing is remembered");

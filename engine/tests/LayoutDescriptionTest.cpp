@@ -53,6 +53,26 @@ TEST(LayoutDescription, FpsDefaultsTo60AndTimelineOnlyFileHasNoRoot) {
     EXPECT_FLOAT_EQ(d.timeline.fps, 60.f);
 }
 
+TEST(LayoutDescription, FpsThatCannotCountFramesIsAProblemAndTheDefaultStays) {
+    const char* values[] = {"1e46", "inf", "nan", "0", "-5", "abc", "1001"};
+    for (const char* fps : values) {
+        SCOPED_TRACE(fps);
+        for (const std::string where : {"layout", "timeline"}) {
+            const std::string layoutFps = where == "layout" ? fps : "60";
+            const std::string timelineFps = where == "timeline" ? fps : "60";
+            engine::LayoutDesc d;
+            std::vector<std::string> problems;
+            ASSERT_TRUE(engine::LayoutLoader::parse(
+                "<layout fps=\"" + layoutFps + "\"><timeline fps=\"" + timelineFps +
+                    "\"><clip name=\"play\" start=\"0\" end=\"5\"/></timeline></layout>",
+                "t", d, problems));
+            EXPECT_FLOAT_EQ(d.timeline.fps, 60.f) << where;
+            ASSERT_EQ(problems.size(), 1u) << where;
+            EXPECT_NE(problems[0].find("fps"), std::string::npos) << problems[0];
+        }
+    }
+}
+
 TEST(LayoutDescription, NotALayout) {
     const char* bad[] = {"", "<layout><node kind=\"panel\"", "<plist/>", "plain text"};
     for (const char* xml : bad) {

@@ -65,6 +65,16 @@ TEST_F(TimelineTest, ClipRunsOnAnotherFilesTreeByNameAndEndsOnItsLastFrame) {
     EXPECT_EQ(top()->position(), engine::Vec2(0, 600));  // "nowhere" matched nothing
 }
 
+TEST_F(TimelineTest, KeysAtTheEndsOfTheFrameRangeInterpolateWithoutOverflow) {
+    write("layouts/LayerWide.xml", R"(<layout><timeline>
+  <track node="top" prop="opacity"><key f="-2147483648" v="0"/><key f="2147483647" v="254"/></track>
+ </timeline></layout>)");
+    engine::Timeline* wide = engine::Timeline::create("LayerWide.csb");
+    root->runAction(wide);
+    wide->gotoFrameAndPause(0);
+    EXPECT_EQ(top()->opacity(), 127);
+}
+
 TEST_F(TimelineTest, FrameAfterARangeIsItsEndFrame) {
     struct RangeCase {
         int start, end, frames, expected;

@@ -104,6 +104,8 @@ TEST_F(RkPasswordVaultTest, BrokenKeyOrEntryMeansNothingIsRemembered) {
         {"entry is the typed password",
          [](RkPasswordVaultTest&, std::string& s) { s = "v1:pass_word1"; }},
         {"entry cut short", [](RkPasswordVaultTest&, std::string& s) { s.resize(s.size() / 2); }},
+        {"entry is the scheme mark alone",
+         [](RkPasswordVaultTest&, std::string& s) { s.resize(3); }},
         {"one sealed byte flipped",
          [](RkPasswordVaultTest&, std::string& s) { s[10] = s[10] == 'A' ? 'B' : 'A'; }},
     };
