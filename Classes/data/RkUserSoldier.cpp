@@ -59,7 +59,11 @@ int RkUserSoldierBase::getAttLevel() const {
 }
 
 bool RkUserSoldierBase::isHaveSkill(const std::string& skillName) const {
-    return RkUserRows::byNamePrefix(skills, skillName) != nullptr;
+    // Whole names: a unit with "SKILL_12" has not learned "SKILL_1".
+    for (const RkUserSkill* skill : skills.getRows()) {
+        if (skill->name.getString() == skillName) return true;
+    }
+    return false;
 }
 
 void RkUserSoldierBase::addSkill(RkUserSkill* skill) {

@@ -2,6 +2,7 @@
 
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/Utility/RkRandomSource.h"
+#include "Classes/base/RkViewStaffDept.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/framework/RkDialogByExit.h"
@@ -77,6 +78,7 @@ bool RkApplication::onLaunch() {
     RkJniHelper::installNotificationHandler();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
+    RkViewStaffDept::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

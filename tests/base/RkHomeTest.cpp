@@ -84,7 +84,7 @@ void RkHomeTest::SetUp() {
     RkBootedGameTest::SetUp();
     game->writeAsset("layouts/LayerHomeTestView.xml", RkHomeTestView::layoutText());
     game->writeAsset("layouts/LayerHomeTestDialog.xml", rktest::dialogLayout());
-    writeTables(defaultBuildingTable());
+    if (!harnessOptions().sampleData) writeTables(defaultBuildingTable());
 }
 
 void RkHomeTest::TearDown() {
@@ -96,6 +96,7 @@ void RkHomeTest::TearDown() {
 }
 
 void RkHomeTest::registerTestOpeners() {
+    standInViews = true;
     for (RkMainUIViewKind kind :
          {RkMainUIViewKind::ArmyCamp, RkMainUIViewKind::Super, RkMainUIViewKind::Skill,
           RkMainUIViewKind::Weapon, RkMainUIViewKind::Headquarters, RkMainUIViewKind::Hostory,
@@ -128,6 +129,8 @@ bool RkHomeTest::waitForInput(double maxSeconds) {
 
 void RkHomeTest::reachHome() {
     game->boot();
+    // The launch registers the real views; the stand-ins go back over them.
+    if (standInViews) registerTestOpeners();
     ASSERT_TRUE(game->waitUntil([this] { return game->findNode("btnRegister") != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(registerToNicknamePage("pilot_01", "secret_01"));
     ASSERT_TRUE(game->typeText("txtInputName", "Captain"));

@@ -50,4 +50,5 @@ protected:
     bool menuBarOut() const;
 
     std::vector<std::string> opened;
+    bool standInViews = false;
 };
