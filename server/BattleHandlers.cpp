@@ -23,17 +23,12 @@ constexpr int kMaxStars = 3;
 // A PVP rival is a player id, which registration keeps to this length.
 constexpr size_t kMaxRivalBytes = 64;
 
-// A refusal the game shows: the envelope succeeds and the result inside
-// carries code 0 with the text for the player, which also lets the battle
-// screens offer another try.
 ServerReply refusal(const std::string& msg) {
-    return ServerReply::withText("{\"code\":0,\"msg\":" + json_text::quote(msg) + "}");
+    return ServerReply::ruleRefusal(msg);
 }
 
 ServerReply success(rapidjson::Document& result) {
-    json_text::setInt(result, "code", 1, result.GetAllocator());
-    json_text::setString(result, "msg", "", result.GetAllocator());
-    return ServerReply::withText(json_text::write(result));
+    return ServerReply::ruleSuccess(result);
 }
 
 // What the picked units add to a battle's entry.

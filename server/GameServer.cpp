@@ -18,6 +18,7 @@
 #include "server/JsonText.h"
 #include "server/LegionHandlers.h"
 #include "server/RequestSignature.h"
+#include "server/SkillHandlers.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ GameServer::GameServer(GameServerOptions options)
     registerAccountHandlers(*this);
     registerLegionHandlers(*this);
     registerBattleHandlers(*this, _options.dataDir);
+    registerSkillHandlers(*this, _options.dataDir);
 }
 
 GameServer::~GameServer() {
