@@ -32,3 +32,12 @@ void RkSampleHomeTest::tapAndWait(const std::string& node) {
     game->advanceFrames(1);
     EXPECT_TRUE(waitForInput()) << "after " << node;
 }
+
+std::string RkSampleHomeTest::quitAndReadPlayerFile() {
+    game->pressBack();
+    EXPECT_TRUE(game->waitUntil([this] { return game->findNode("btnClose") != nullptr; }));
+    game->advanceSeconds(1.0);
+    EXPECT_TRUE(game->tap("btnClose"));
+    EXPECT_TRUE(game->waitUntil([this] { return game->quitRequested(); }));
+    return game->readWritable("user.xml");
+}
