@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "server/AccountHandlers.h"
 #include "server/BattleHandlers.h"
+#include "server/FactoryHandlers.h"
 #include "server/HelpPage.h"
 #include "server/JsonText.h"
 #include "server/LegionHandlers.h"
@@ -93,6 +94,7 @@ GameServer::GameServer(GameServerOptions options)
     registerLegionHandlers(*this);
     registerBattleHandlers(*this, _options.dataDir);
     registerSkillHandlers(*this, _options.dataDir);
+    registerFactoryHandlers(*this, _options.dataDir);
 }
 
 GameServer::~GameServer() {

@@ -321,6 +321,10 @@ std::vector<Cost> costList(const tinyxml2::XMLElement* list) {
     return costs;
 }
 
+void addTanks(rapidjson::Document& record, const std::string& name, int type, int count) {
+    addWeapons(record, name, count, std::max(1, type));
+}
+
 int tankCount(const rapidjson::Value& record, const std::string& name) {
     int count = 0;
     if (const rapidjson::Value* weapons = arrayOf(record, "weapons")) {

@@ -74,6 +74,8 @@ rapidjson::Value* findUnit(rapidjson::Document& record, UnitKind kind, const std
 // The learned-skill list of an owned squad ("soldier_skills") or hero
 // ("super_skills"), made when missing.
 rapidjson::Value& unitSkills(rapidjson::Document& record, rapidjson::Value& unit, UnitKind kind);
+// Adds count tanks of a row (its exact name and tank type) to "weapons".
+void addTanks(rapidjson::Document& record, const std::string& name, int type, int count);
 // How many tanks of that name the player owns.
 int tankCount(const rapidjson::Value& record, const std::string& name);
 
