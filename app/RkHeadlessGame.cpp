@@ -22,6 +22,7 @@
 #include "engine/Os.h"
 #include "engine/ProgramPaths.h"
 #include "engine/TempDir.h"
+#include "server/GameClockMirror.h"
 #include "server/GameServer.h"
 
 namespace fs = std::filesystem;
@@ -119,10 +120,15 @@ int RkHeadlessGame::run() {
     engine::KeyValueStore::resetInstance(false);
 
     RkPlayTrace trace(_options.trace ? stdout : nullptr);
+    // The in-process server follows the game's clock, which runs with the
+    // frames rather than with the wall.
+    std::unique_ptr<GameClockMirror> serverClock;
     std::unique_ptr<GameServer> server;
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
     if (_options.serverUrl.empty()) {
+        serverClock = std::make_unique<GameClockMirror>();
         GameServerOptions serverOptions;
+        serverOptions.clock = serverClock->reader();
         serverOptions.dataDir = _options.resDir + "/xml";
         serverOptions.stateDir = _options.serverStateDir;
         std::string searched;

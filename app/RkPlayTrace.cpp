@@ -138,10 +138,8 @@ void RkPlayTrace::pollNotices() {
 
 void RkPlayTrace::pollRequests() {
     if (!_requests) return;
-    std::vector<LoggedRequest> all = _requests->snapshot();
-    if (all.size() < _requestsSeen) _requestsSeen = 0;
-    for (size_t i = _requestsSeen; i < all.size(); ++i) line("%s", describe(all[i]).c_str());
-    _requestsSeen = all.size();
+    for (const LoggedRequest& request : _requests->since(_requestsSeen))
+        line("%s", describe(request).c_str());
 }
 
 void RkPlayTrace::pollSubscription() {

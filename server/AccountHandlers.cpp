@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include <chrono>
 #include <ctime>
 
 #include "server/GameServer.h"
@@ -21,6 +20,44 @@ bool hasControlBytes(const std::string& text) {
     return false;
 }
 
+// Well-formed UTF-8: no stray continuation bytes, overlong forms,
+// surrogates or code points past U+10FFFF. The nickname goes into the
+// player's files as it stands, so anything else would leave them unreadable.
+bool isUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t extra;
+        unsigned int code;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i <= extra) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const unsigned int smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 std::string randomNickname() {
     static const char* const words[] = {"Eagle", "Falcon", "Wolf", "Tiger",
                                         "Hawk",  "Bear",   "Fox",  "Lynx"};
@@ -31,8 +68,7 @@ std::string randomNickname() {
 
 // The daily sign-in cycle of a new player starts on the day of
 // registration (UTC), in the "%d-%d-%d" form the game reads.
-std::string today() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+std::string today(std::time_t now) {
     std::tm utc{};
     gmtime_r(&now, &utc);
     return std::to_string(utc.tm_year + 1900) + "-" + std::to_string(utc.tm_mon + 1) + "-" +
@@ -50,18 +86,16 @@ ServerReply sessionReply(const PlayerAccount& account, const std::string& sign) 
 }
 
 ServerReply login(MessageContext& context) {
-    const std::string& id = *context.form.get("id");
+    const std::string& id = context.form.text("id");
     PlayerAccount* account = context.store.find(id);
     if (account == nullptr) return ServerReply::refused("unknown user");
-    if (!context.store.checkPassword(*account, *context.form.get("pwd"))) {
-        return ServerReply::refused("wrong password");
-    }
+    if (!context.passwordMatches) return ServerReply::refused("wrong password");
     return sessionReply(*account, context.store.openSession(*account));
 }
 
 ServerReply registration(MessageContext& context) {
-    const std::string& id = *context.form.get("id");
-    const std::string& pwd = *context.form.get("pwd");
+    const std::string& id = context.form.text("id");
+    const std::string& pwd = context.form.text("pwd");
     if (id.empty() || id.size() > kMaxIdBytes || hasControlBytes(id))
         return ServerReply::refused("invalid user id");
     if (pwd.empty() || pwd.size() > kMaxPwdBytes) return ServerReply::refused("invalid password");
@@ -70,8 +104,9 @@ ServerReply registration(MessageContext& context) {
     record.CopyFrom(context.playerTemplate, record.GetAllocator());
     json_text::setString(record, "id", id, record.GetAllocator());
     json_text::setString(record, "name", randomNickname(), record.GetAllocator());
-    json_text::setString(record, "signDate", today(), record.GetAllocator());
-    PlayerAccount* account = context.store.create(id, pwd, std::move(record));
+    json_text::setString(record, "signDate", today(context.now), record.GetAllocator());
+    if (context.passwordHash.empty()) return ServerReply::refused("the password could not be kept");
+    PlayerAccount* account = context.store.create(id, context.passwordHash, std::move(record));
     if (account == nullptr) return ServerReply::refused("the account could not be created");
     return sessionReply(*account, context.store.openSession(*account));
 }
@@ -90,9 +125,9 @@ bool isHeadPicture(const std::string& icon) {
 }
 
 ServerReply setNickname(MessageContext& context) {
-    std::string name = json_text::getString(*context.msg, "name");
-    std::string icon = json_text::getString(*context.msg, "icon");
-    if (name.empty() || name.size() > kMaxNicknameBytes || hasControlBytes(name)) {
+    std::string name = json_text::getString(context.message(), "name");
+    std::string icon = json_text::getString(context.message(), "icon");
+    if (name.empty() || name.size() > kMaxNicknameBytes || hasControlBytes(name) || !isUtf8(name)) {
         return ServerReply::withText(resultText(0, "invalid nickname"));
     }
     if (!isHeadPicture(icon)) return ServerReply::withText(resultText(0, "invalid avatar"));

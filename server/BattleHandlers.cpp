@@ -133,7 +133,7 @@ rapidjson::Value grantAwards(const tinyxml2::XMLElement& level, rapidjson::Docum
 }
 
 ServerReply enterBattle(GameTables& tables, MessageContext& context) {
-    const rapidjson::Value& msg = *context.msg;
+    const rapidjson::Value& msg = context.message();
     const std::string list = json_text::getString(msg, "battle_type");
     const std::string group = json_text::getString(msg, "battle_group");
     const std::string name = json_text::getString(msg, "battle_name");
@@ -180,7 +180,7 @@ ServerReply enterBattle(GameTables& tables, MessageContext& context) {
 }
 
 ServerReply exitBattle(GameTables& tables, MessageContext& context) {
-    const rapidjson::Value& msg = *context.msg;
+    const rapidjson::Value& msg = context.message();
     rapidjson::Value& state = battleState(*context.account);
     auto entered = state.FindMember("entered");
     if (entered == state.MemberEnd() || !sameBattle(entered->value, msg))
@@ -225,7 +225,7 @@ bool pvpResultCounted(const rapidjson::Value& state, int season, int mapId,
 }
 
 ServerReply pvpResult(GameTables& tables, MessageContext& context) {
-    const rapidjson::Value& msg = *context.msg;
+    const rapidjson::Value& msg = context.message();
     PlayerAccount& account = *context.account;
     if (json_text::getString(msg, "user_id") != account.id)
         return refusal("The result names another player");

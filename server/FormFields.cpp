@@ -60,3 +60,9 @@ const std::string* FormFields::get(const std::string& name) const {
     }
     return nullptr;
 }
+
+const std::string& FormFields::text(const std::string& name) const {
+    static const std::string kNone;
+    const std::string* value = get(name);
+    return value != nullptr ? *value : kNone;
+}

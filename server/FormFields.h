@@ -17,6 +17,9 @@ public:
 
     // The value of the first field of that name; null when absent.
     const std::string* get(const std::string& name) const;
+    // The value of the first field of that name; empty when absent, so a
+    // handler never follows a missing field.
+    const std::string& text(const std::string& name) const;
     const std::vector<std::pair<std::string, std::string>>& entries() const { return _entries; }
 
 private:

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "server/AccountHandlers.h"
 #include "server/BattleHandlers.h"
+#include "server/BoundedHttpServer.h"
 #include "server/FactoryHandlers.h"
 #include "server/HelpPage.h"
 #include "server/JsonText.h"
@@ -85,11 +86,18 @@ bool shutDownConnection(const httplib::Request& req) {
 
 }  // namespace
 
+const rapidjson::Value& MessageContext::message() const {
+    static const rapidjson::Value kEmpty(rapidjson::kObjectType);
+    return msg != nullptr ? *msg : kEmpty;
+}
+
 GameServer::GameServer(GameServerOptions options)
     : _options(std::move(options)),
       _dataFiles(_options.dataDir),
-      _store(
-          PlayerStoreOptions{_options.stateDir, _options.pwhashOpsLimit, _options.pwhashMemLimit}) {
+      _requests(_options.requestLogBytes),
+      _passwords(PasswordGateOptions{_options.pwhashOpsLimit, _options.pwhashMemLimit,
+                                     _options.maxConcurrentHashes}),
+      _store(PlayerStoreOptions{_options.stateDir}) {
     registerAccountHandlers(*this);
     registerLegionHandlers(*this);
     registerBattleHandlers(*this, _options.dataDir);
@@ -142,7 +150,8 @@ bool GameServer::start() {
         std::lock_guard<std::mutex> lock(_stopMutex);
         _stopping = false;
     }
-    _http = std::make_unique<httplib::Server>();
+    _http = std::make_unique<BoundedHttpServer>(
+        _options.http, ServerReply::refused("the server is busy").envelope(0));
     _http->set_payload_max_length(_options.maxBodyBytes);
     // Replies are small; without this each one waits for the peer's
     // delayed acknowledgement.
@@ -192,6 +201,14 @@ void GameServer::installRoutes() {
     auto post = [this](const std::string& path, int fixedType) {
         _http->Post(path, [this, fixedType](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
+            // The game sends only url-encoded forms; a multipart body would
+            // need a reader of its own and is refused before any of it is read.
+            if (req.is_multipart_form_data()) {
+                _requests.add(LoggedRequest{req.path, fixedType, {}, false});
+                sendEnvelope(res, 400, fixedType,
+                             ServerReply::refused("multipart bodies are not accepted"));
+                return;
+            }
             std::string body;
             bool read = reader([&](const char* data, size_t length) {
                 body.append(data, length);
@@ -231,6 +248,14 @@ void GameServer::installRoutes() {
         return httplib::Server::HandlerResponse::Handled;
     };
     _http->set_error_handler(onError);
+    // Whatever a handler throws, the client sees the normal refusal and
+    // nothing of the server's insides.
+    _http->set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+            engine::log("server: %s failed inside a handler", req.path.c_str());
+            res.headers.clear();
+            sendEnvelope(res, 500, 0, ServerReply::refused("internal error"));
+        });
 }
 
 void GameServer::handlePost(const httplib::Request& req, httplib::Response& res, int fixedType,
@@ -324,8 +349,49 @@ ServerReply GameServer::answerAccount(int type, const FormFields& form) {
     std::string expected = request_signature::forAccount(*typeText, *id, *pwd, *time);
     if (!request_signature::matches(expected, *sign))
         return ServerReply::refused("wrong signature");
+    if (!timeInWindow(*time)) return ServerReply::refused("signed time is out of range");
+    MessageContext context{type, form, nullptr, nullptr, _store, _template};
+    context.now = _options.clock();
+    if (std::optional<ServerReply> held = preparePassword(type, form, context)) return *held;
     std::lock_guard<std::mutex> lock(_stateMutex);
-    return dispatchLocked(type, form, nullptr, nullptr);
+    return dispatchLocked(context);
+}
+
+std::optional<ServerReply> GameServer::preparePassword(int type, const FormFields& form,
+                                                       MessageContext& context) {
+    const std::string& id = form.text("id");
+    const std::string& pwd = form.text("pwd");
+    if (type == kRegisterType) {
+        if (!pwd.empty()) context.passwordHash = _passwords.hash(pwd).value_or("");
+        return std::nullopt;
+    }
+    std::string storedHash;
+    {
+        std::lock_guard<std::mutex> lock(_stateMutex);
+        const PlayerAccount* account = _store.find(id);
+        if (account == nullptr) return std::nullopt;
+        storedHash = account->passwordHash;
+    }
+    if (_passwords.isHeld(id, context.now))
+        return ServerReply::refused("too many failed logins; try again later");
+    context.passwordMatches = _passwords.verify(storedHash, pwd);
+    if (context.passwordMatches) {
+        _passwords.recordSuccess(id);
+    } else {
+        _passwords.recordFailure(id, context.now);
+    }
+    return std::nullopt;
+}
+
+bool GameServer::timeInWindow(const std::string& time) const {
+    if (time.empty() || time.size() > 18) return false;
+    for (char c : time) {
+        if (c < '0' || c > '9') return false;
+    }
+    const long long signedAt = std::strtoll(time.c_str(), nullptr, 10);
+    const long long now = static_cast<long long>(_options.clock());
+    return signedAt >= now - _options.signedTimeWindowSeconds &&
+           signedAt <= now + _options.signedTimeWindowSeconds;
 }
 
 ServerReply GameServer::answerGameMessage(int type, const FormFields& form) {
@@ -335,9 +401,14 @@ ServerReply GameServer::answerGameMessage(int type, const FormFields& form) {
     const std::string* time = form.get("time");
     const std::string* sign = form.get("sign");
     if (type == 0) return ServerReply::refused("missing or malformed type");
+    // Account forms carry other fields and are checked differently; they are
+    // answered only at their own addresses.
+    if (type == kLoginType || type == kRegisterType)
+        return ServerReply::refused("account messages are not sent here");
     if (name == nullptr || msgText == nullptr || time == nullptr || sign == nullptr) {
         return ServerReply::refused("missing field");
     }
+    if (!timeInWindow(*time)) return ServerReply::refused("signed time is out of range");
     rapidjson::Document msg;
     if (!json_text::parse(*msgText, msg) || !msg.IsObject())
         return ServerReply::refused("msg must be a JSON object");
@@ -350,14 +421,14 @@ ServerReply GameServer::answerGameMessage(int type, const FormFields& form) {
             request_signature::forGameMessage(*name, *typeText, signingValue, *time), *sign);
     });
     if (!signedBySession) return ServerReply::refused("unknown session or wrong signature");
-    return dispatchLocked(type, form, &msg, account);
+    MessageContext context{type, form, &msg, account, _store, _template};
+    context.now = _options.clock();
+    return dispatchLocked(context);
 }
 
-ServerReply GameServer::dispatchLocked(int type, const FormFields& form,
-                                       const rapidjson::Value* msg, PlayerAccount* account) {
-    auto handler = _handlers.find(type);
+ServerReply GameServer::dispatchLocked(MessageContext& context) {
+    auto handler = _handlers.find(context.type);
     if (handler == _handlers.end()) return ServerReply::refused("unknown message type");
-    MessageContext context{type, form, msg, account, _store, _template};
     ServerReply reply = handler->second(context);
     if (context.changed && context.account != nullptr && !_store.save(*context.account)) {
         return ServerReply::refused("the server could not save");

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -15,12 +17,14 @@
 #include "server/DataFiles.h"
 #include "server/FaultPlan.h"
 #include "server/FormFields.h"
+#include "server/HttpBounds.h"
+#include "server/PasswordGate.h"
 #include "server/PlayerStore.h"
 #include "server/RequestLog.h"
 #include "server/ServerReply.h"
 
+class BoundedHttpServer;
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -40,6 +44,18 @@ struct GameServerOptions {
     // Cost of the password hash; tests lower it to the minimum.
     unsigned long long pwhashOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
     size_t pwhashMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    // Hashes running at once (each takes pwhashMemLimit bytes).
+    int maxConcurrentHashes = 4;
+    // The server's clock: signed times are checked against it and handlers
+    // that store a time read it. Called from the server's threads.
+    std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+    // A request signed with a time further than this from the clock is
+    // refused.
+    int signedTimeWindowSeconds = 3600;
+    // Time per request, keep-alive idle time and the connection cap.
+    HttpBounds http;
+    // Bytes of received requests kept for requests(); 0 keeps none.
+    size_t requestLogBytes = 4 * 1024 * 1024;
 };
 
 // What a message handler works on. Handlers run one at a time under the
@@ -56,6 +72,17 @@ struct MessageContext {
     // A handler that changed the account's record or legion sets this, and
     // the server writes the account.
     bool changed = false;
+    // The server's clock when the request was taken up.
+    std::time_t now = 0;
+    // Passwords are checked and hashed before the lock is taken: for a login
+    // whether "pwd" matched the account's hash, for a registration its hash
+    // (empty when it could not be made).
+    bool passwordMatches = false;
+    std::string passwordHash = "";
+
+    // The "msg" object, or an empty object where there is none, so that a
+    // handler reading its fields never follows a null.
+    const rapidjson::Value& message() const;
 };
 
 using MessageHandler = std::function<ServerReply(MessageContext&)>;
@@ -97,6 +124,8 @@ public:
     // the account is written. False when there is no such account.
     bool withAccount(const std::string& id, const std::function<bool(PlayerAccount&)>& fn);
     size_t accountCount();
+    // Password hashes and checks running now (they run outside the lock).
+    int passwordHashesRunning() const { return _passwords.running(); }
 
 private:
     void installRoutes();
@@ -108,11 +137,15 @@ private:
     bool applyFault(int type, const httplib::Request& req, httplib::Response& res);
     ServerReply answer(int type, int fixedType, const FormFields& form);
     ServerReply answerAccount(int type, const FormFields& form);
+    // The password work of an account form, done outside the state lock.
+    // A refusal when the account is held back after failed logins.
+    std::optional<ServerReply> preparePassword(int type, const FormFields& form,
+                                               MessageContext& context);
+    bool timeInWindow(const std::string& time) const;
     ServerReply answerGameMessage(int type, const FormFields& form);
     ServerReply answerFileContent(const FormFields& form);
     // Runs the handler of the type; the caller holds the state lock.
-    ServerReply dispatchLocked(int type, const FormFields& form, const rapidjson::Value* msg,
-                               PlayerAccount* account);
+    ServerReply dispatchLocked(MessageContext& context);
     void sleepFor(std::chrono::milliseconds delay);
 
     GameServerOptions _options;
@@ -120,12 +153,13 @@ private:
     FaultPlan _faults;
     RequestLog _requests;
 
+    PasswordGate _passwords;
     std::mutex _stateMutex;
     PlayerStore _store;
     rapidjson::Document _template;
     std::map<int, MessageHandler> _handlers;
 
-    std::unique_ptr<httplib::Server> _http;
+    std::unique_ptr<BoundedHttpServer> _http;
     std::thread _thread;
     int _port = 0;
 

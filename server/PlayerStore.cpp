@@ -106,28 +106,18 @@ PlayerAccount* PlayerStore::find(const std::string& id) {
     return it == _accounts.end() ? nullptr : it->second.get();
 }
 
-PlayerAccount* PlayerStore::create(const std::string& id, const std::string& pwd,
+PlayerAccount* PlayerStore::create(const std::string& id, const std::string& passwordHash,
                                    rapidjson::Document record) {
     if (find(id) != nullptr) return nullptr;
-    char hashed[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hashed, pwd.data(), pwd.size(), _options.pwhashOpsLimit,
-                          _options.pwhashMemLimit) != 0) {
-        engine::log("server: password hashing failed (out of memory)");
-        return nullptr;
-    }
     auto account = std::make_unique<PlayerAccount>();
     account->id = id;
-    account->passwordHash = hashed;
+    account->passwordHash = passwordHash;
     account->record = std::move(record);
     account->legion = defaultLegion();
     if (!save(*account)) return nullptr;
     PlayerAccount* result = account.get();
     _accounts[id] = std::move(account);
     return result;
-}
-
-bool PlayerStore::checkPassword(const PlayerAccount& account, const std::string& pwd) const {
-    return crypto_pwhash_str_verify(account.passwordHash.c_str(), pwd.data(), pwd.size()) == 0;
 }
 
 std::string PlayerStore::openSession(PlayerAccount& account) {

@@ -29,8 +29,6 @@ struct PlayerAccount {
 struct PlayerStoreOptions {
     // Where accounts are written; empty keeps them in memory only.
     std::string stateDir;
-    unsigned long long pwhashOpsLimit = 0;
-    size_t pwhashMemLimit = 0;
     // A login beyond this many live sessions of one account ends its oldest.
     size_t maxSessions = 8;
 };
@@ -49,11 +47,10 @@ public:
     PlayerAccount* find(const std::string& id);
     size_t size() const { return _accounts.size(); }
 
-    // A new account with a salted hash of pwd, written at once. Null when
-    // the id is taken, hashing fails or the account cannot be written.
-    PlayerAccount* create(const std::string& id, const std::string& pwd,
+    // A new account with the given password hash, written at once. Null
+    // when the id is taken or the account cannot be written.
+    PlayerAccount* create(const std::string& id, const std::string& passwordHash,
                           rapidjson::Document record);
-    bool checkPassword(const PlayerAccount& account, const std::string& pwd) const;
 
     // A fresh random signing value for a new session of the account.
     std::string openSession(PlayerAccount& account);

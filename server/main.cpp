@@ -2,6 +2,8 @@
 // 127.0.0.1 until interrupted.
 #include <signal.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,22 +18,27 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: rk_game_server [--host ADDR] [--port N] [--data DIR] [--state DIR] "
-                 "[--template FILE]\n"
+                 "[--template FILE] [--time-window S] [--request-log BYTES]\n"
                  "  --host      address to bind (default 127.0.0.1)\n"
                  "  --port      port (default 8080; 0 picks a free one)\n"
                  "  --data      directory of the data files (default the sample set res/xml)\n"
                  "  --state     directory where accounts are kept (default: memory only)\n"
                  "  --template  starting player record (default\n"
                  "              server/fixtures/player_template.json)\n"
+                 "  --time-window  seconds a signed time may lie from the server's clock "
+                 "(default %d)\n"
+                 "  --request-log  bytes of received requests kept in memory (default 0)\n"
                  "  Default files are looked for beside the program or the working\n"
-                 "  directory, or up to three directories above either.\n");
+                 "  directory, or up to three directories above either.\n",
+                 GameServerOptions().signedTimeWindowSeconds);
 }
 
-bool parsePort(const char* text, int& port) {
+bool parseNumber(const char* text, long long highest, long long& number) {
     char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
-    port = static_cast<int>(value);
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < 0 || value > highest) return false;
+    number = value;
     return true;
 }
 
@@ -50,9 +57,15 @@ bool findDefault(const char* option, const char* relative, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The log often goes to a file; each line is written out whole at once,
+    // so a crash loses none of what came before it.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     GameServerOptions options;
     options.port = 8080;
     std::string templatePath;
+    // Nothing reads the requests in this program unless asked.
+    options.requestLogBytes = 0;
+    long long number = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -60,10 +73,23 @@ int main(int argc, char** argv) {
             usage();
             return 0;
         } else if (arg == "--port" && hasValue) {
-            if (!parsePort(argv[++i], options.port)) {
+            if (!parseNumber(argv[++i], 65535, number)) {
                 std::fprintf(stderr, "rk_game_server: bad port %s\n", argv[i]);
                 return 2;
             }
+            options.port = static_cast<int>(number);
+        } else if (arg == "--time-window" && hasValue) {
+            if (!parseNumber(argv[++i], INT_MAX, number)) {
+                std::fprintf(stderr, "rk_game_server: bad time window %s\n", argv[i]);
+                return 2;
+            }
+            options.signedTimeWindowSeconds = static_cast<int>(number);
+        } else if (arg == "--request-log" && hasValue) {
+            if (!parseNumber(argv[++i], LLONG_MAX, number)) {
+                std::fprintf(stderr, "rk_game_server: bad request log size %s\n", argv[i]);
+                return 2;
+            }
+            options.requestLogBytes = static_cast<size_t>(number);
         } else if (arg == "--host" && hasValue) {
             options.host = argv[++i];
         } else if (arg == "--data" && hasValue) {

@@ -1,7 +1,10 @@
 #include "Classes/Utility/RkJniHelper.h"
 
+#include <cstdlib>
 #include <memory>
 
+#include "Classes/Utility/RkString.h"
+#include "Classes/data/RkUserData.h"
 #include "engine/JavaBridge.h"
 #include "engine/Log.h"
 
@@ -15,6 +18,8 @@ const char* const kSigString = "(Ljava/lang/String;)V";
 const char* const kSigVoid = "()V";
 const char* const kSigThreeStrings = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 const char* const kSigStringBool = "(Ljava/lang/String;)Z";
+const char* const kSigStringDouble = "(Ljava/lang/String;D)V";
+const char* const kSigIntIntString = "(IILjava/lang/String;)V";
 
 std::unique_ptr<RkJniHelper>& helperSlot() {
     static std::unique_ptr<RkJniHelper> helper;
@@ -152,4 +157,22 @@ void RkJniHelper::loginChatServer(const std::string& a, const std::string& b,
 bool RkJniHelper::matchesString(const std::string& text) {
     return engine::JavaBridge::getInstance().callBoolean(bridgeClass(), "matchesString",
                                                          kSigStringBool, {text});
+}
+
+void RkJniHelper::openMainActivity() {
+    // Only peeks: the bridge must not create the player store.
+    RkUserData* user = RkUserData::peekRkUserData();
+    callVoid("openMainActivity", kSigString, {user ? user->nickname.getString() : std::string()});
+}
+
+void RkJniHelper::buy(const std::string& name, double price) {
+    // The bridge takes text; the shortest of these that reads back as the
+    // same double.
+    std::string text = RkString::FormatString("%.15g", price);
+    if (std::strtod(text.c_str(), nullptr) != price) text = RkString::FormatString("%.17g", price);
+    callVoid("buy", kSigStringDouble, {name, text});
+}
+
+void RkJniHelper::pay(int a, int b, const std::string& text) {
+    callVoid("pay", kSigIntIntString, {std::to_string(a), std::to_string(b), text});
 }

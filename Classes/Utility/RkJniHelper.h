@@ -49,6 +49,13 @@ public:
                                    const std::string& c);
     void loginChatServer(const std::string& a, const std::string& b, const std::string& c);
     bool matchesString(const std::string& text);
+    // Opens the app's chat screen with the player's nickname (empty before
+    // the player record is loaded).
+    void openMainActivity();
+    // Payment calls of the Java part that nothing in the game makes; the
+    // price goes as a Java double.
+    void buy(const std::string& name, double price);
+    void pay(int a, int b, const std::string& text);
 
     const std::string& getOrderId() const { return _orderId; }
     void setOrderId(const std::string& id) { _orderId = id; }

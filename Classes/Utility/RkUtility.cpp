@@ -2,6 +2,7 @@
 
 #include <regex.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -238,6 +239,21 @@ std::string RkUtility::replace(const std::string& text, const std::string& from,
     return out;
 }
 
+int RkUtility::addClamped(int a, int b) {
+    return clampToInt(static_cast<double>(a) + static_cast<double>(b));
+}
+
+int RkUtility::subClamped(int a, int b) {
+    return clampToInt(static_cast<double>(a) - static_cast<double>(b));
+}
+
+int RkUtility::clampToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+
 bool RkUtility::isUserNameValid(const std::string& name) {
     // Anchored, so the whole name must match; the name later goes into form
     // bodies, where stray characters would add fields.
@@ -245,6 +261,19 @@ bool RkUtility::isUserNameValid(const std::string& name) {
     static bool compiled = regcomp(&pattern, "^[a-zA-Z0-9_]{6,15}$", REG_EXTENDED | REG_NOSUB) == 0;
     if (!compiled || name.size() != std::strlen(name.c_str())) return false;
     return regexec(&pattern, name.c_str(), 0, nullptr, 0) == 0;
+}
+
+bool RkUtility::isPasswordValid(const std::string& password) {
+    // Only the password's hash leaves the device, so no character can
+    // reach a form; the rule is about the password's strength alone.
+    size_t run = 0;
+    for (char c : password) {
+        bool allowed =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        run = allowed ? run + 1 : 0;
+        if (run >= 6) return true;
+    }
+    return false;
 }
 
 std::string RkUtility::getRandomName() {

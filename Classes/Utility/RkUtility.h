@@ -85,6 +85,11 @@ public:
             return static_cast<T>(std::strtod(text.c_str(), nullptr));
         }
     }
+    // Amounts from data and the server are held within int's range: a sum
+    // or a scaled figure past either end stays at that end, and NaN is 0.
+    static int addClamped(int a, int b);
+    static int subClamped(int a, int b);
+    static int clampToInt(double value);
     static bool stringEqual(const std::string& a, const std::string& b) { return a == b; }
     static bool stringStartWith(const std::string& text, const std::string& prefix) {
         return text.compare(0, prefix.size(), prefix) == 0;
@@ -96,6 +101,9 @@ public:
                                const std::string& to);
     // The whole name is 6 to 15 letters, digits or underscores.
     static bool isUserNameValid(const std::string& name);
+    // The password holds a run of at least 6 letters, digits or
+    // underscores; any other characters may stand around it.
+    static bool isPasswordValid(const std::string& password);
     // One character of "ONE_NAMES" and one or two of "TWO_NAMES" (three
     // bytes each).
     static std::string getRandomName();

@@ -24,14 +24,21 @@ std::vector<int> RkAnimationItem::getFrames() const {
     std::vector<int> frames;
     int step = span.get();
     if (step <= 0) return frames;
-    int first = min.get();
-    int last = max.get();
-    // long long keeps max + span from overflowing near INT_MAX.
-    if (sequence.get() == 0) {
-        for (long long f = first; f <= last; f += step) frames.push_back(static_cast<int>(f));
-    } else {
-        for (long long f = last; f >= first; f -= step) frames.push_back(static_cast<int>(f));
+    // long long keeps max - min and min + i * span from overflowing near the
+    // ends of the range.
+    const long long first = min.get();
+    const long long last = max.get();
+    if (last < first) return frames;
+    long long count = (last - first) / step + 1;
+    if (count > kMaxFrames) {
+        engine::log("animation %d: %lld frames asked, the first %d kept", name.get(), count,
+                    kMaxFrames);
+        count = kMaxFrames;
     }
+    frames.reserve(static_cast<size_t>(count));
+    const bool upward = sequence.get() == 0;
+    for (long long i = 0; i < count; ++i)
+        frames.push_back(static_cast<int>(upward ? first + i * step : last - i * step));
     return frames;
 }
 

@@ -17,8 +17,13 @@ public:
 
     // The frame numbers in the order they play: min, min + span, ... up to
     // max for "sequence" 0, else max, max - span, ... down to min. A "span"
-    // of 0 or less gives no frames (it would never reach the end).
+    // of 0 or less gives no frames (it would never reach the end). No more
+    // than kMaxFrames are given: a row asking for more is cut there with a
+    // log line, so a wrong bound cannot exhaust memory.
     std::vector<int> getFrames() const;
+
+    // Far above any sprite sheet the game ships.
+    static constexpr int kMaxFrames = 1000;
     // The atlas base name for a direction (or a tank's number); "" when
     // "filename" is not a one-number pattern.
     std::string getFileName(int number) const;

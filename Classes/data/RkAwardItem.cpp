@@ -9,18 +9,22 @@
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkModuelData.h"
+#include "Classes/data/RkNumberTemplate.h"
 #include "Classes/data/RkPlayerAccess.h"
 #include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserHooks.h"
+#include "engine/Log.h"
 
 namespace {
 
-void notify(const std::string& text) {
+// The notice text of key with the values put in; the text table is data,
+// so it is filled by plain substitution, never used as a format.
+void notify(const char* key, std::initializer_list<std::string> values) {
+    bool ok = false;
+    std::string text =
+        RkNumberTemplate::fillText(RkConfigData::getRkConfigData()->getString(key), values, &ok);
+    if (!ok) engine::log("award notice %s: a placeholder is left as written", key);
     RkUserHooks::showBubbleMsgOf(1, text, false);
-}
-
-std::string textOf(const char* key) {
-    return RkConfigData::getRkConfigData()->getString(key);
 }
 
 }  // namespace
@@ -59,8 +63,7 @@ void RkAwardItem::award(bool notice) {
         player->addResource(code, amount);
         if (notice) {
             std::string what = RkConfigData::getRkConfigData()->getGameObjectTypeString(code);
-            notify(RkString::FormatString(textOf("MSG_GET_AWARD_FORMAT").c_str(), what.c_str(),
-                                          amount));
+            notify("MSG_GET_AWARD_FORMAT", {what, std::to_string(amount)});
         }
         return;
     }
@@ -73,8 +76,7 @@ void RkAwardItem::award(bool notice) {
             if (notice) {
                 std::string what =
                     RkConfigData::getRkConfigData()->getStringForName(value.getString());
-                notify(RkString::FormatString(textOf("MSG_GET_AWARD_WEAPON_FORMAT").c_str(),
-                                              what.c_str(), amount));
+                notify("MSG_GET_AWARD_WEAPON_FORMAT", {what, std::to_string(amount)});
             }
             break;
         case 9:
@@ -97,23 +99,23 @@ void RkAwardItem::awardSupers(int amount, bool notice) {
         size_t at = static_cast<size_t>(i);
         if (at >= names.size() || at >= heads.size()) break;
         RkPlayerAccess::get()->createSuper(superTemplate, names[at], heads[at]);
-        if (notice)
-            notify(RkString::FormatString(textOf("MSG_GET_AWARD_SUPER_FORMAT").c_str(),
-                                          names[at].c_str()));
+        if (notice) notify("MSG_GET_AWARD_SUPER_FORMAT", {names[at]});
     }
 }
 
 void RkAwardItem::awardTanks(int amount, bool notice) {
     RkTankTemplate* tank = RkArmamentData::getRkArmamentData()->getTank(value.getString());
-    int count = std::min(amount, kMaxTanksPerAward);
+    int count = std::max(0, std::min(amount, kMaxTanksPerAward));
+    if (count < amount)
+        engine::log("tank reward of %d %s cut to %d", amount, value.getCString(), count);
     if (tank) {
         for (int i = 0; i < count; ++i) RkPlayerAccess::get()->createTank(tank);
     }
     if (notice) {
         std::string what =
             tank ? RkConfigData::getRkConfigData()->getStringForName(tank->name.getString()) : "";
-        notify(RkString::FormatString(textOf("MSG_GET_AWARD_TANK_FORMAT").c_str(), what.c_str(),
-                                      amount));
+        // The notice tells what the reward grants, not what it asked for.
+        notify("MSG_GET_AWARD_TANK_FORMAT", {what, std::to_string(count)});
     }
 }
 
@@ -124,7 +126,7 @@ void RkAwardItem::awardUnlock(bool notice) {
     if (notice) {
         RkModuelItem* module = RkModuelData::getRkModuelData()->getParent(id);
         std::string what = module ? module->unlock_desc.getString() : "";
-        notify(RkString::FormatString(textOf("MSG_GET_AWARD_UNLOCK_FORMAT").c_str(), what.c_str()));
+        notify("MSG_GET_AWARD_UNLOCK_FORMAT", {what});
     }
 }
 

@@ -1,7 +1,9 @@
 #include "Classes/data/RkConsumeItem.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/Utility/RkXmlValueCodec.h"
 #include "Classes/data/RkPlayerAccess.h"
 
@@ -14,7 +16,8 @@ bool RkConsumeItem::init() {
 
 int RkConsumeItem::getNum(float multiplier) const {
     float scaled = static_cast<float>(num.get()) * multiplier;
-    return static_cast<int>(std::floor(scaled));
+    // A negative amount would turn a cost into a gain that always passes.
+    return std::max(0, RkUtility::clampToInt(std::floor(scaled)));
 }
 
 bool RkConsumeItem::canConsume(float multiplier) const {

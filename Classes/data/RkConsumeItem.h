@@ -15,7 +15,8 @@ public:
 
     bool init() override;
 
-    // floor(num x multiplier) in single precision.
+    // floor(num x multiplier) in single precision, held within 0 and
+    // INT_MAX: a cost is never negative.
     int getNum(float multiplier) const;
     // Whether the player can pay (or meets) this item; false for codes
     // without a cost rule and while no player record is loaded.

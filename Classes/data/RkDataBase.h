@@ -35,6 +35,10 @@ public:
     // caller. The replaced document is kept, so rows still bound to it stay
     // valid until they are bound anew.
     bool reloadFile();
+    // Frees the documents that later loads replaced; the caller has bound
+    // every row to the current document first.
+    void releaseReplacedDocuments() { _replaced.clear(); }
+    size_t getReplacedDocumentCount() const { return _replaced.size(); }
 
     tinyxml2::XMLElement* findChildByTag(const char* tag) const;
     tinyxml2::XMLDocument* getDocument() const { return _document.get(); }

@@ -199,9 +199,10 @@ void RkDownloadUserData::addUserPVPNode(Element* user) {
 void RkDownloadUserData::addUserWeapons(Element* user, const Value& v) {
     Element* weapons = addNode(user, "weapons");
     Element* tanks = addNode(user, "tanks");
+    int tanksLeft = kMaxTanksInTotal;
     forEachObject(v, "weapons", [&](const Value& e) {
         if (RkUserJson::integer(e, "type") != 0) {
-            addUserTank(tanks, e);
+            addUserTank(tanks, e, tanksLeft);
             return;
         }
         Element* weapon = addNode(weapons, "weapon");
@@ -210,7 +211,7 @@ void RkDownloadUserData::addUserWeapons(Element* user, const Value& v) {
     });
 }
 
-void RkDownloadUserData::addUserTank(Element* tanks, const Value& entry) {
+void RkDownloadUserData::addUserTank(Element* tanks, const Value& entry, int& tanksLeft) {
     const Value* name = member(entry, "name");
     if (!name || !name->IsString()) {
         engine::log("user record: a tank entry without a name is skipped");
@@ -228,6 +229,12 @@ void RkDownloadUserData::addUserTank(Element* tanks, const Value& entry) {
         engine::log("user record: no tank row for \"%s\"; skipped", name->GetString());
         return;
     }
+    if (count > tanksLeft) {
+        engine::log("user record: tank count %d of \"%s\" cut to %d; at most %d tanks in all",
+                    count, name->GetString(), tanksLeft, kMaxTanksInTotal);
+        count = tanksLeft;
+    }
+    tanksLeft -= count;
     for (int i = 0; i < count; ++i) {
         Element* item = addNode(tanks, "item");
         item->SetAttribute("id", static_cast<int>(RkUtility::getRandom()));

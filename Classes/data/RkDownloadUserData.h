@@ -17,6 +17,9 @@ public:
     // login. Far above what a player can own (the factory caps guns and tanks
     // together by building level).
     static constexpr int kMaxTanksPerEntry = 200;
+    // And at most this many from the whole reply, however many entries it
+    // lists.
+    static constexpr int kMaxTanksInTotal = 1000;
 
     RkDownloadUserData();
     ~RkDownloadUserData() override;
@@ -60,7 +63,9 @@ private:
     void addUserSoldierSkill(Element* unit, const Value& v, const char* key);
     void addUserPVPNode(Element* user);
     void addUserWeapons(Element* user, const Value& v);
-    void addUserTank(Element* tanks, const Value& entry);
+    // Makes the entry's tanks within both bounds; tanksLeft is what the
+    // reply may still make, lowered by what this entry made.
+    void addUserTank(Element* tanks, const Value& entry, int& tanksLeft);
     void addUserBattles(Element* user, const Value& v);
     void addUserBattlesGroup(Element* battles, const Value& group);
     void addUserFirstPayGift(Element* user, const Value& v);

@@ -79,12 +79,32 @@ void RkPVPData::clearAllData() {
     }
 }
 
+// A parent whose element the layout's list can take in.
+bool RkPVPData::canTakeFrom(tinyxml2::XMLElement* parent, tinyxml2::XMLElement* list,
+                            const std::string& name) {
+    if (!parent) {
+        engine::log("layout unit %s skipped: no parent element", name.c_str());
+        return false;
+    }
+    if (list && list->GetDocument() != parent->GetDocument()) {
+        engine::log("layout unit %s skipped: its parent is in another document", name.c_str());
+        return false;
+    }
+    return true;
+}
+
 RkPVPSuper* RkPVPData::createRkPVPSuper(RkSuperTemplate* superTemplate, const std::string& name) {
+    return createRkPVPSuper(superTemplate, name, super.getXmlElement());
+}
+
+RkPVPSuper* RkPVPData::createRkPVPSuper(RkSuperTemplate* superTemplate, const std::string& name,
+                                        tinyxml2::XMLElement* parent) {
     if (!superTemplate) {
         engine::log("layout hero %s skipped: no hero template", name.c_str());
         return nullptr;
     }
-    RkPVPSuper* hero = newRow<RkPVPSuper>(super.getXmlElement());
+    if (!canTakeFrom(parent, super.getXmlElement(), name)) return nullptr;
+    RkPVPSuper* hero = newRow<RkPVPSuper>(parent);
     if (!hero) return nullptr;
     hero->peoples_max.set(1);
     hero->curr_peoples.set(1);
@@ -107,11 +127,17 @@ RkPVPSuper* RkPVPData::createRkPVPSuper(RkSuperTemplate* superTemplate, const st
 
 RkPVPSoldier* RkPVPData::createRkPVPSoldier(RkSoldierTemplate* soldierTemplate,
                                             const std::string& name) {
+    return createRkPVPSoldier(soldierTemplate, name, soldier.getXmlElement());
+}
+
+RkPVPSoldier* RkPVPData::createRkPVPSoldier(RkSoldierTemplate* soldierTemplate,
+                                            const std::string& name, tinyxml2::XMLElement* parent) {
     if (!soldierTemplate) {
         engine::log("layout squad %s skipped: no soldier template", name.c_str());
         return nullptr;
     }
-    RkPVPSoldier* squad = newRow<RkPVPSoldier>(soldier.getXmlElement());
+    if (!canTakeFrom(parent, soldier.getXmlElement(), name)) return nullptr;
+    RkPVPSoldier* squad = newRow<RkPVPSoldier>(parent);
     if (!squad) return nullptr;
     squad->weapon_name.set(RkStringStruct(soldierTemplate->weapon_name.getString()));
     squad->other_weapon_name.set(RkStringStruct(soldierTemplate->other_weapon_name.getString()));

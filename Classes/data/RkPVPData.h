@@ -46,9 +46,21 @@ public:
     // its list; a missing template skips the unit (null, with a log line).
     RkPVPSuper* createRkPVPSuper(RkSuperTemplate* superTemplate, const std::string& name);
     RkPVPSoldier* createRkPVPSoldier(RkSoldierTemplate* soldierTemplate, const std::string& name);
+    // The same with the element made under parent; appending the row puts
+    // its element under the list's element. A null parent, or one in
+    // another document than the layout's, makes nothing (null, with a log
+    // line).
+    RkPVPSuper* createRkPVPSuper(RkSuperTemplate* superTemplate, const std::string& name,
+                                 tinyxml2::XMLElement* parent);
+    RkPVPSoldier* createRkPVPSoldier(RkSoldierTemplate* soldierTemplate, const std::string& name,
+                                     tinyxml2::XMLElement* parent);
     RkPVPOtherTemplate* createRkPVPOtherTemplate(int type, const std::string& point, int direction);
 
     RkVectorDataTemplate<RkPVPSuper> super;
     RkVectorDataTemplate<RkPVPSoldier> soldier;
     RkVectorDataTemplate<RkPVPOtherTemplate> other;
+
+private:
+    static bool canTakeFrom(tinyxml2::XMLElement* parent, tinyxml2::XMLElement* list,
+                            const std::string& name);
 };

@@ -89,6 +89,9 @@ RkUserData* RkUserData::loadAfterLogin() {
     if (!g_store) return getRkUserData();
     g_store->reloadFile();
     g_store->init();
+    // Every row is bound to the new file now; the old one would otherwise
+    // stay for the whole run, one per login.
+    g_store->releaseReplacedDocuments();
     return g_store;
 }
 
@@ -351,18 +354,13 @@ int RkUserData::getConfigData(const std::string& key) const {
 int RkUserData::addCurrPeoples(int n, bool ignoreCap) {
     const int old = curr_peoples.get();
     engine::log("addCurrPeoples before:%d", old);
-    int added = n;
-    if (!ignoreCap && old + n > peoples_max.get()) {
-        // A count already above the cap (after a reward that ignored it)
-        // is kept rather than lowered.
-        const int capped = std::max(old, peoples_max.get());
-        curr_peoples.set(capped);
-        added = capped - old;
-    } else {
-        curr_peoples.set(old + n);
-    }
+    int now = RkUtility::addClamped(old, n);
+    // A count already above the cap (after a reward that ignored it) is
+    // kept rather than lowered.
+    if (!ignoreCap && now > peoples_max.get()) now = std::max(old, peoples_max.get());
+    curr_peoples.set(now);
     engine::log("addCurrPeoples after :%d", curr_peoples.get());
-    return added;
+    return RkUtility::subClamped(now, old);
 }
 
 const char* RkUserData::getIconByMedal() const {

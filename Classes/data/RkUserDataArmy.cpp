@@ -281,7 +281,8 @@ int RkUserData::getWeaponCount(const std::string& weaponName) const {
 }
 
 void RkUserData::removeWeapon(const std::string& weaponName, int n) {
-    if (RkUserWeapon* entry = getWeapon(weaponName)) entry->count.set(entry->count.get() - n);
+    if (RkUserWeapon* entry = getWeapon(weaponName))
+        entry->count.set(RkUtility::subClamped(entry->count.get(), n));
 }
 
 void RkUserData::removeOnceWeapon(const std::string& weaponName, bool& ok) {

@@ -1,5 +1,6 @@
 #include "Classes/data/RkUserPlayerAccess.h"
 
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkArmamentBase.h"
 #include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserBuild.h"
@@ -37,7 +38,8 @@ void RkUserPlayerAccess::addResource(int code, int delta) {
         _user.addCurrPeoples(delta, true);
         return;
     }
-    if (RkDataPropertyTemplate<int>* p = resource(code)) p->set(p->get() + delta);
+    if (RkDataPropertyTemplate<int>* p = resource(code))
+        p->set(RkUtility::addClamped(p->get(), delta));
 }
 
 bool RkUserPlayerAccess::hasSuperWithTitle(const std::string& title) const {

@@ -182,7 +182,7 @@ RkUserSoldier* RkUserSoldier::createRkUserSoldier(RkSoldierBase* soldierTemplate
     e->SetAttribute("att_angle", 0);
     e->SetAttribute("ammos", 0);
     copySkills(*soldierTemplate, e);
-    if (takePeople) user->curr_peoples.set(user->curr_peoples.get() - men);
+    if (takePeople) user->curr_peoples.set(RkUtility::subClamped(user->curr_peoples.get(), men));
     auto* squad = new RkUserSoldier();
     squad->parseByXML(e);
     squad->init();
@@ -244,16 +244,19 @@ RkUserSuper* RkUserSuper::createRkUserSuper(RkSoldierBase* superTemplate,
     writeTemplateValues(*superTemplate, e);
     e->SetAttribute("peoples_max", 1);
     e->SetAttribute("curr_peoples", 1);
-    e->SetAttribute("type", 1);
     e->SetAttribute("name", superName.c_str());
     e->SetAttribute("weapon_pref", "");
     e->SetAttribute("weapon_pref_add", 0);
     e->SetAttribute("head_img", head.c_str());
     copySkills(*superTemplate, e);
-    user->curr_peoples.set(user->curr_peoples.get() - superTemplate->peoples.get());
+    user->curr_peoples.set(
+        RkUtility::subClamped(user->curr_peoples.get(), superTemplate->peoples.get()));
     auto* hero = new RkUserSuper();
     hero->parseByXML(e);
     hero->init();
+    // Binding reads the weapon, which rewrites the type for rifles; a new
+    // hero is of type 1 whatever it carries.
+    hero->type.set(1);
     hero->curr_hp.set(hero->getMaxHp());
     user->super.add(hero);
     return hero;

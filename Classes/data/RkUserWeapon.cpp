@@ -1,5 +1,6 @@
 #include "Classes/data/RkUserWeapon.h"
 
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkUserData.h"
 #include "engine/Log.h"
@@ -14,7 +15,7 @@ bool RkUserWeapon::init() {
 RkUserWeapon* RkUserWeapon::createRkUserWeapon(const std::string& weaponName, int n) {
     RkUserData* user = RkUserData::getRkUserData();
     if (RkUserWeapon* entry = user->weapons.getByName(weaponName)) {
-        entry->count.set(entry->count.get() + n);
+        entry->count.set(RkUtility::addClamped(entry->count.get(), n));
         return entry;
     }
     tinyxml2::XMLElement* parent = user->weapons.getXmlElement();

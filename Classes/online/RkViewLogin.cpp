@@ -171,7 +171,7 @@ std::string RkViewLogin::fieldText(engine::ui::TextField* field) const {
 
 bool RkViewLogin::check() const {
     return RkUtility::isUserNameValid(fieldText(_userNameField)) &&
-           RkUtility::isUserNameValid(fieldText(_passwordField));
+           RkUtility::isPasswordValid(fieldText(_passwordField));
 }
 
 void RkViewLogin::showNotice(const std::string& text, bool isKey) const {

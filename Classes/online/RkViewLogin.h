@@ -59,7 +59,9 @@ public:
     virtual void initNodes();
     virtual void bindEvent();
 
-    // Both fields hold a valid name (6 to 15 letters, digits, underscores).
+    // The user name is a whole of 6 to 15 letters, digits or underscores
+    // (it goes into the form as the account id); the password holds such a
+    // run of six somewhere (only its hash is sent).
     bool check() const;
     void login();
     void regit();

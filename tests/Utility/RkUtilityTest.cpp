@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <fstream>
@@ -190,6 +192,40 @@ TEST(RkUtilityTest, UserNameMustMatchWhole) {
         {std::string("abcdef\0&x", 9), false},
     };
     for (const auto& c : cases) EXPECT_EQ(RkUtility::isUserNameValid(c.name), c.valid) << c.name;
+}
+
+// A password needs a run of six allowed characters somewhere; length and
+// other characters do not matter, since only its hash is sent.
+TEST(RkUtilityTest, PasswordNeedsARunOfSixAllowedCharacters) {
+    const NameCase cases[] = {
+        {"Kestrel-42!", true},
+        {"abc-def", false},
+        {"pass word1", false},
+        {"my secret_1 phrase", true},
+        {std::string(40, 'a'), true},
+        {"#abcdef", true},
+        {"abcde", false},
+        {"", false},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9"
+         "abc",
+         false},
+        {std::string("abc\0defghi", 10), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RkUtility::isPasswordValid(c.name), c.valid) << c.name;
+}
+
+TEST(RkUtilityTest, AmountsStayWithinTheIntRange) {
+    EXPECT_EQ(RkUtility::addClamped(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(RkUtility::addClamped(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(RkUtility::addClamped(INT_MAX, INT_MIN), -1);
+    EXPECT_EQ(RkUtility::addClamped(2, 3), 5);
+    EXPECT_EQ(RkUtility::subClamped(0, INT_MIN), INT_MAX);
+    EXPECT_EQ(RkUtility::subClamped(INT_MIN, 1), INT_MIN);
+    EXPECT_EQ(RkUtility::subClamped(7, 9), -2);
+    EXPECT_EQ(RkUtility::clampToInt(4e9), INT_MAX);
+    EXPECT_EQ(RkUtility::clampToInt(-4e9), INT_MIN);
+    EXPECT_EQ(RkUtility::clampToInt(std::nan("")), 0);
+    EXPECT_EQ(RkUtility::clampToInt(-2.7), -2);
 }
 
 TEST(RkUtilityTest, SmallTextHelpers) {

@@ -20,6 +20,8 @@ TEST(AnimationDataTest, FramesRunBySpanAndSequence) {
   <item name="6" camp="10" weapon="5" min="3" max="3" span="5" sequence="0"/>
   <item name="1" camp="10" weapon="402" min="1" max="4" span="-1" sequence="0"/>
   <item name="6" camp="10" weapon="6" min="9" max="2" span="1" sequence="0"/>
+  <item name="6" camp="10" weapon="7" min="-2147483648" max="2147483647" span="1" sequence="0"/>
+  <item name="6" camp="20" weapon="7" min="0" max="2147483647" span="1000000" sequence="1"/>
 </animations>)"));
     RkAnimationData* data = RkAnimationData::getRkAnimationData();
     struct Case {
@@ -40,6 +42,20 @@ TEST(AnimationDataTest, FramesRunBySpanAndSequence) {
         EXPECT_EQ(row->getFrames(), c.frames) << c.camp << "/" << c.weapon;
     }
     EXPECT_EQ(data->getAnimation(7, 10, 1), nullptr);
+
+    // A wrong bound gives the first frames only, with a log line.
+    engine::LogCapture::clear();
+    std::vector<int> wide = data->getAnimation(6, 10, 7)->getFrames();
+    ASSERT_EQ(wide.size(), static_cast<size_t>(RkAnimationItem::kMaxFrames));
+    EXPECT_EQ(wide.front(), -2147483647 - 1);
+    EXPECT_EQ(wide.back(), -2147483647 - 1 + RkAnimationItem::kMaxFrames - 1);
+    EXPECT_TRUE(
+        engine::LogCapture::contains("animation 6: 4294967296 frames asked, the first 1000 kept"));
+    std::vector<int> down = data->getAnimation(6, 20, 7)->getFrames();
+    ASSERT_EQ(down.size(), 1000u);
+    EXPECT_EQ(down.front(), 2147483647);
+    EXPECT_EQ(down[1], 2147483647 - 1000000);
+    EXPECT_EQ(down.back(), 2147483647 - 999 * 1000000);
     ASSERT_NE(data->getTankAnimation(402), nullptr);
     EXPECT_TRUE(data->getTankAnimation(402)->getFrames().empty());  // a negative span
     EXPECT_FLOAT_EQ(data->getAnimation(6, 10, 1)->speed.get(), 0.1f);

@@ -109,6 +109,25 @@ TEST(RkDownloadUserDataTest, WeaponsSplitIntoStockAndTanks) {
     EXPECT_EQ(ids.size(), 3u) << "each tank gets its own id";
 }
 
+// Many capped entries still make no more tanks than the whole reply may.
+TEST(RkDownloadUserDataTest, TanksAreBoundedAcrossTheWholeReply) {
+    RkUserTestEnv env;
+    env.writeTables();
+    std::string entries;
+    for (int i = 0; i < 8; ++i) {
+        if (i) entries += ",";
+        entries += R"({"name": "TANK_T1", "type": 401, "count": 2147483647})";
+    }
+    entries += R"(, {"name": "WEAPON_M1", "count": 5})";
+    Converted c;
+    convert(env, R"({"value": {"weapons": [)" + entries + "]}}", c);
+    EXPECT_EQ(childCount(c.user->FirstChildElement("tanks")), RkDownloadUserData::kMaxTanksInTotal);
+    EXPECT_EQ(childCount(c.user->FirstChildElement("weapons")), 1) << "the stock is still read";
+    EXPECT_TRUE(engine::LogCapture::contains(
+        "tank count 200 of \"TANK_T1\" cut to 0; at most 1000 tanks in all"))
+        << engine::LogCapture::text();
+}
+
 TEST(RkDownloadUserDataTest, TankCountsAreBoundedAndUnknownTanksSkipped) {
     const struct {
         const char* entry;

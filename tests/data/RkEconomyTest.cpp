@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -7,27 +8,15 @@
 #include "Classes/data/RkBuildingData.h"
 #include "Classes/data/RkConsumeItem.h"
 #include "Classes/data/RkShopData.h"
+#include "engine/Log.h"
 #include "tests/data/RkDataFakes.h"
+#include "tests/data/RkDataRows.h"
 #include "tests/data/RkDataTestEnv.h"
 
 namespace {
 
-// Rows of a list element written by the test.
-template <class Row>
-class Rows {
-public:
-    explicit Rows(const std::string& itemsXml) {
-        document.Parse(("<list>" + itemsXml + "</list>").c_str());
-        list.loadChilds(document.FirstChildElement());
-    }
-    Row* at(size_t i) { return list.at(i); }
-
-    tinyxml2::XMLDocument document;
-    RkVectorDataTemplate<Row> list;
-};
-
-using Costs = Rows<RkConsumeItem>;
-using Awards = Rows<RkAwardItem>;
+using Costs = RkDataRows<RkConsumeItem>;
+using Awards = RkDataRows<RkAwardItem>;
 
 class EconomyTest : public ::testing::Test {
 protected:
@@ -57,13 +46,21 @@ protected:
 };
 
 TEST_F(EconomyTest, ScaledAmountsAreFloored) {
-    Costs costs(R"(<item type="1" num="7"/><item type="1" num="-3"/>)");
+    Costs costs(
+        R"(<item type="1" num="7"/><item type="1" num="-3"/><item type="1" num="2000000000"/>)");
     struct Case {
         size_t row;
         float multiplier;
         int amount;
     };
-    const Case cases[] = {{0, 0.5f, 3}, {0, 1.0f, 7}, {0, 0.0f, 0}, {0, 1.5f, 10}, {1, 0.5f, -2}};
+    const Case cases[] = {{0, 0.5f, 3},
+                          {0, 1.0f, 7},
+                          {0, 0.0f, 0},
+                          {0, 1.5f, 10},
+                          // never negative, and held at INT_MAX
+                          {1, 0.5f, 0},
+                          {2, 2.0f, INT_MAX},
+                          {2, -2.0f, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(costs.at(c.row)->getNum(c.multiplier), c.amount) << c.multiplier;
     EXPECT_TRUE(costs.at(0)->canConsume(0.0f));  // a cost scaled by 0 is always met
@@ -230,11 +227,42 @@ TEST_F(EconomyTest, WeaponTankAndUnlockRewards) {
     for (const Notice& n : hooks.notices) texts.push_back(n.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Got M1 rifle x5", "Got Sherman x2", "Got  x2",
                                                "Unlocked The factory", "Unlocked "}));
-    awards.at(6)->award(false);
+    hooks.notices.clear();
+    engine::LogCapture::clear();
+    awards.at(6)->award(true);
     EXPECT_EQ(player.tanks, 2 + RkAwardItem::kMaxTanksPerAward);
+    ASSERT_EQ(hooks.notices.size(), 1u);
+    EXPECT_EQ(hooks.notices[0].text, "Got Sherman x100") << "what was granted";
+    EXPECT_TRUE(engine::LogCapture::contains("tank reward of 5000000 TANK_sherman cut to 100"));
     hooks.notices.clear();
     awards.at(7)->award(true);  // weapon debris grants nothing
     EXPECT_TRUE(hooks.notices.empty());
+}
+
+// The notice texts are data: a stray conversion is shown as written and
+// logged, and never read as a format.
+TEST_F(EconomyTest, NoticeTextsAreFilledByPlainSubstitution) {
+    env.writeAsset("xml/config.xml", RkDataTestEnv::file(R"(<strings>
+  <s name="GAME_OIL" value="Oil"/><s name="WEAPON_M1_NAME" value="M1 %n rifle"/>
+  <s name="MSG_GET_AWARD_FORMAT" value="%n%s%s%s got %d%%"/>
+  <s name="MSG_GET_AWARD_SUPER_FORMAT" value="%d joined %s"/>
+  <s name="MSG_GET_AWARD_WEAPON_FORMAT" value="Got %s x%d %p"/>
+  <s name="MSG_GET_AWARD_UNLOCK_FORMAT" value="Unlocked %s %08x"/>
+</strings>)"));
+    engine::LogCapture::clear();
+    Awards awards(R"(<item type="1" min_num="5" max_num="5"/>
+      <item type="5" value="SUPER_li" min_num="1" max_num="1" name="A" head="h1"/>
+      <item type="7" value="WEAPON_M1" min_num="2" max_num="2"/>
+      <item type="15" value="42"/>)");
+    for (size_t i = 0; i < 4; ++i) awards.at(i)->award(true);
+    std::vector<std::string> texts;
+    for (const Notice& n : hooks.notices) texts.push_back(n.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"%nOil5%s got %d%", "A joined %s", "Got M1 %n rifle x2 %p",
+                                        "Unlocked The factory %08x"}));
+    EXPECT_EQ(player.resources[1], 5);
+    EXPECT_TRUE(engine::LogCapture::contains(
+        "award notice MSG_GET_AWARD_FORMAT: a placeholder is left as written"));
 }
 
 TEST_F(EconomyTest, CreatedAwardRowsLiveInTheParentsDocument) {

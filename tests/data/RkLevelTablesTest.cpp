@@ -77,6 +77,64 @@ TEST_F(LevelTablesTest, HeroTypeFollowsTheNumberAfterTheLastUnderscore) {
     EXPECT_EQ(data->getAttLevel(61), 3);
 }
 
+// The political department reads the limits and odds of recruitment and
+// a cost ladder per kind from the three elements of super.xml.
+TEST_F(LevelTablesTest, RecruitmentLimitsAndCostLaddersOfTheHeroTable) {
+    env.writeAsset("xml/super.xml", RkDataTestEnv::file(R"(
+<supers><item name="SUPER_a_1001"/></supers>
+<take_consume max_level="3" max_free_count="1">
+  <item level="1"><item type="1" num="100"/></item>
+  <item level="3"><item type="1" num="400"/><item type="2" num="100"/></item>
+</take_consume>
+<take_consume_advanced max_level="4" max_free_count="2" hit_probability="20" max_failure_times="5">
+  <item level="1"><item type="3" num="50"/></item>
+</take_consume_advanced>
+<easter_consume max_level="2"><item level="2"><item type="14" num="60"/></item></easter_consume>)"));
+    RkSuperData* data = RkSuperData::getRkSuperData();
+    struct Limit {
+        const char* what;
+        int value;
+        int expected;
+    };
+    const Limit limits[] = {
+        {"take max_level", data->take_max_level.get(), 3},
+        {"take max_free_count", data->take_max_free_count.get(), 1},
+        {"advanced max_level", data->advanced_max_level.get(), 4},
+        {"advanced max_free_count", data->advanced_max_free_count.get(), 2},
+        {"advanced hit_probability", data->advanced_hit_probability.get(), 20},
+        {"advanced max_failure_times", data->advanced_max_failure_times.get(), 5},
+        {"easter max_level", data->easter_max_level.get(), 2},
+    };
+    for (const Limit& l : limits) EXPECT_EQ(l.value, l.expected) << l.what;
+
+    const auto& take = data->getTakeConsume().getRows();
+    ASSERT_EQ(take.size(), 2u);
+    EXPECT_EQ(take[1]->level.get(), 3);
+    ASSERT_EQ(take[1]->consumes.size(), 2u);
+    EXPECT_EQ(take[1]->consumes.at(0)->num.get(), 400);
+    EXPECT_EQ(take[1]->consumes.at(1)->type.get(), 2);
+    ASSERT_EQ(data->getTakeConsumeAdvanced().size(), 1u);
+    EXPECT_EQ(data->getTakeConsumeAdvanced().at(0)->consumes.at(0)->type.get(), 3);
+    ASSERT_EQ(data->getEasterConsume().size(), 1u);
+    EXPECT_EQ(data->getEasterConsume().at(0)->level.get(), 2);
+    EXPECT_EQ(data->getSupers().size(), 1u) << "the ladders are not heroes";
+}
+
+TEST_F(LevelTablesTest, AHeroTableWithoutRecruitmentElementsReadsNoLimits) {
+    env.writeAsset("xml/super.xml",
+                   RkDataTestEnv::file(R"(<supers><item name="SUPER_a_1001"/></supers>)"));
+    RkSuperData* data = RkSuperData::getRkSuperData();
+    for (int limit : {data->take_max_level.get(), data->take_max_free_count.get(),
+                      data->advanced_max_level.get(), data->advanced_max_free_count.get(),
+                      data->advanced_hit_probability.get(), data->advanced_max_failure_times.get(),
+                      data->easter_max_level.get()}) {
+        EXPECT_EQ(limit, 0);
+    }
+    EXPECT_TRUE(data->getTakeConsume().empty());
+    EXPECT_TRUE(data->getTakeConsumeAdvanced().empty());
+    EXPECT_TRUE(data->getEasterConsume().empty());
+}
+
 class MeritTest : public LevelTablesTest {
 protected:
     void SetUp() override {

@@ -83,6 +83,43 @@ TEST_F(PVPDataTest, ALayoutSquadTakesItsTemplatesFigures) {
     EXPECT_EQ(mine->point.getString(), "100,200");
 }
 
+// A unit may be made under another element of the record; joining the
+// layout moves its element into the layout's list.
+TEST_F(PVPDataTest, UnitsMadeUnderAnExplicitParentJoinTheLayout) {
+    pvp->clearAllData();
+    tinyxml2::XMLElement* staging = document.NewElement("staging");
+    document.FirstChildElement()->InsertEndChild(staging);
+    RkSuperTemplate* hero = RkSuperData::getRkSuperData()->getSuper("SUPER_zhang");
+    RkSoldierTemplate* squad = RkSoldierData::getRkSoldierData()->getSoldier("SOLDIER_mg");
+    RkPVPSuper* made = pvp->createRkPVPSuper(hero, "Zhang", staging);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->type.get(), 1);
+    EXPECT_EQ(made->curr_hp.get(), 320);
+    EXPECT_EQ(made->getXmlRoot()->Parent(), pvp->super.getXmlElement());
+    RkPVPSoldier* squadMade = pvp->createRkPVPSoldier(squad, "MG", staging);
+    ASSERT_NE(squadMade, nullptr);
+    EXPECT_EQ(squadMade->type.get(), 13);
+    EXPECT_EQ(squadMade->getXmlRoot()->Parent(), pvp->soldier.getXmlElement());
+    EXPECT_EQ(staging->FirstChildElement(), nullptr);
+    EXPECT_EQ(pvp->super.size(), 1u);
+    EXPECT_EQ(pvp->soldier.size(), 1u);
+
+    // Nothing is made without a parent, or under one the layout's document
+    // cannot take in.
+    tinyxml2::XMLDocument other;
+    tinyxml2::XMLElement* foreign = other.NewElement("foreign");
+    other.InsertEndChild(foreign);
+    engine::LogCapture::clear();
+    EXPECT_EQ(pvp->createRkPVPSuper(hero, "Li", foreign), nullptr);
+    EXPECT_EQ(pvp->createRkPVPSoldier(squad, "AA", nullptr), nullptr);
+    EXPECT_EQ(foreign->FirstChildElement(), nullptr);
+    EXPECT_TRUE(
+        engine::LogCapture::contains("layout unit Li skipped: its parent is in another document"));
+    EXPECT_TRUE(engine::LogCapture::contains("layout unit AA skipped: no parent element"));
+    EXPECT_EQ(pvp->super.size(), 1u);
+    EXPECT_EQ(pvp->soldier.size(), 1u);
+}
+
 TEST_F(PVPDataTest, AnUnknownTemplateSkipsTheUnit) {
     EXPECT_EQ(pvp->createRkPVPSuper(RkSuperData::getRkSuperData()->getSuper("SUPER_nobody"), "X"),
               nullptr);

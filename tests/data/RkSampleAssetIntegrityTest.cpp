@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/RkMainUILevelEffect.h"
+#include "Classes/base/RkMainUIStarEffect.h"
 #include "Classes/data/RkAnimationData.h"
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkBattleData.h"
 #include "Classes/data/RkBattleTreeData.h"
+#include "Classes/data/RkBuildingData.h"
 #include "Classes/data/RkMeritData.h"
 #include "Classes/data/RkNumberTemplate.h"
 #include "Classes/data/RkPvpBattleData.h"
@@ -232,6 +235,27 @@ TEST_F(SampleAssetTest, EveryIconTheBattlePanelsShowHasASize) {
         needPicture("image/soldierLevel/icon_player_lv" + std::to_string(badge) + ".png",
                     "merit.xml");
     }
+    expectNoProblems();
+}
+
+TEST_F(SampleAssetTest, EveryLevelTierAndStarTheBaseShowsHasASize) {
+    // Each tier's icon once, named by the first row that reaches it.
+    std::set<std::string> tiers;
+    auto needTier = [&](int level, const std::string& where) {
+        const std::string path = RkMainUILevelEffect::iconPath(level);
+        if (tiers.insert(path).second) needPicture(path, where);
+    };
+    for (RkBuildingTemplate* build : RkBuildingData::getRkBuildingData()->getBuilds().getRows()) {
+        const std::string where = "buildingUpgrade.xml " + build->name.getString();
+        needTier(build->max_level.get(), where);
+        for (RkBuildingLevel* level : build->levels.getRows()) needTier(level->level.get(), where);
+    }
+    for (RkSkillTemplate* skill : RkSkillData::getRkSkillData()->getSkills().getRows()) {
+        for (RkSkillLevelTemplate* level : skill->levels.getRows())
+            needTier(level->level.get(), "skill.xml " + skill->name.getString());
+    }
+    for (int kind = 1; kind <= 2; ++kind)
+        needPicture(RkMainUIStarEffect::starPath(kind), "falling stars");
     expectNoProblems();
 }
 

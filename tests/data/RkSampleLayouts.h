@@ -202,6 +202,8 @@ const std::vector<Layout> kBattleLayouts = {
      {}},
     {"LayerBattleReport.csb", {{"lstReport", "list"}, {"btnClose", "button"}}, {"open", "close"}},
     {"LayerWidgetFightReportItem.csb", {{"imgIcon", "image"}, {"txtContent", "text"}}, {}},
+    // The battle's reward chest; the home screen's reward box plays the same file.
+    {"LayerWoodenBox.csb", {{"Sprite_3", "sprite"}}, {"play"}},
 };
 
 inline const engine::LayoutNodeDesc* find(const engine::LayoutNodeDesc& node,

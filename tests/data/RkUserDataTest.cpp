@@ -157,6 +157,26 @@ TEST(RkUserDataTest, ASecondLoginParsesTheNewFileOnce) {
     EXPECT_EQ(RkUserData::peekRkUserData(), user);
 }
 
+// Each login binds the store to a new file; the one it replaced is freed
+// once every row is bound anew, and the rows read the new file.
+TEST(RkUserDataTest, ALoginFreesTheFileItReplaces) {
+    RkUserTestEnv env;
+    RkUserData* user = midGame(env);
+    EXPECT_EQ(user->getReplacedDocumentCount(), 0u);
+    for (int diamonds : {7, 8, 9}) {
+        env.login(R"({"value": {"diamond": )" + std::to_string(diamonds) +
+                  R"(, "superHeros": [{"name": "Ann", "title": "SUPER_HERO_1001", "hp": 5}],
+                      "weapons": [{"name": "TANK_T1", "type": 401, "count": 2}]}})");
+        EXPECT_EQ(user->getReplacedDocumentCount(), 0u);
+        EXPECT_EQ(user->diamond.get(), diamonds);
+        ASSERT_EQ(user->super.size(), 1u);
+        EXPECT_EQ(user->super.at(0)->curr_hp.get(), 5);
+        EXPECT_EQ(user->tanks.size(), 2u);
+        EXPECT_EQ(user->super.at(0)->getXmlRoot()->GetDocument(), user->getDocument());
+    }
+    EXPECT_TRUE(user->SaveUserData());
+}
+
 TEST(RkUserDataTest, LoginBindsOneDocumentThatTheSaveWrites) {
     RkUserTestEnv env;
     env.writeTables();

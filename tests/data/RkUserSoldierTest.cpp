@@ -202,6 +202,72 @@ TEST_F(RkUserSoldierTest, LineUpCopiesAndDeploymentIds) {
     hero->release();
 }
 
+// The battle writes losses back to owned tanks and guns through the
+// deployment ids their line-up copies share.
+TEST_F(RkUserSoldierTest, TankAndGunLineUpCopiesAndWriteBack) {
+    RkArmamentData* tables = RkArmamentData::getRkArmamentData();
+    RkUserTank* first = RkUserTank::createRkUserTank(tables->getTank("TANK_T1"), 0);
+    RkUserTank* second = RkUserTank::createRkUserTank(tables->getTank("TANK_T2"), 0);
+    RkUserGunnery* gun = RkUserGunnery::createRkUserGunnery(tables->getGunnery("GUN_G1"), 30);
+    ASSERT_TRUE(first && second && gun);
+    ASSERT_EQ(user->tanks.size(), 2u);
+    ASSERT_EQ(user->gunnerys.size(), 1u);
+
+    RkUserSoldierFighting* lineUp = user->soldier_fighting.getObject();
+    ASSERT_NE(lineUp, nullptr);
+    RkUserTank* tankCopy = RkUserTank::createRkUserTank(*first, lineUp->tanks.getXmlElement());
+    RkUserGunnery* gunCopy =
+        RkUserGunnery::createRkUserGunnery(*gun, lineUp->gunnerys.getXmlElement());
+    ASSERT_TRUE(tankCopy && gunCopy);
+    EXPECT_STREQ(tankCopy->getXmlRoot()->Name(), "tank");
+    EXPECT_STREQ(gunCopy->getXmlRoot()->Name(), "gunnery");
+    EXPECT_EQ(tankCopy->getXmlRoot()->Parent(), lineUp->tanks.getXmlElement());
+    for (const char* key : {"id", "name", "lock_id", "icon", "type", "hp", "def", "speed", "dodge",
+                            "att", "hit", "att_angle", "oil", "ammos", "time", "peoples"}) {
+        EXPECT_STREQ(tankCopy->getXmlRoot()->Attribute(key), first->getXmlRoot()->Attribute(key))
+            << key;
+        EXPECT_STREQ(gunCopy->getXmlRoot()->Attribute(key), gun->getXmlRoot()->Attribute(key))
+            << key;
+    }
+    EXPECT_EQ(tankCopy->getTemplate(), first->getTemplate());
+    EXPECT_EQ(gunCopy->getTemplate(), tables->getGunnery("GUN_G1"));
+    EXPECT_EQ(user->tanks.size(), 2u) << "a copy joins no list";
+    EXPECT_EQ(user->gunnerys.size(), 1u);
+
+    first->tempId = tankCopy->tempId = user->newTempId();
+    second->tempId = user->newTempId();
+    gun->tempId = gunCopy->tempId = user->newTempId();
+    EXPECT_EQ(user->getTankByTempId(first->tempId), first);
+    EXPECT_EQ(user->getGunneryByTempId(gun->tempId), gun);
+    EXPECT_NE(first->tempId, second->tempId);
+
+    // Ids of 0 and below name nothing.
+    user->removeTankByTempId(0);
+    user->removeTankByTempId(-1);
+    user->removeGunneryByTempId(-1);
+    EXPECT_EQ(user->tanks.size(), 2u);
+    EXPECT_EQ(user->gunnerys.size(), 1u);
+
+    // A tank lost in battle leaves the list; its element stays in the file.
+    RkUserEventCounter removed;
+    user->tanks.getRemovedEvent().addEvent(&removed, &RkUserEventCounter::on);
+    tinyxml2::XMLElement* lost = first->getXmlRoot();
+    user->removeTankByTempId(tankCopy->tempId);
+    EXPECT_EQ(removed.count, 1);
+    ASSERT_EQ(user->tanks.size(), 1u);
+    EXPECT_EQ(user->tanks.at(0), second);
+    EXPECT_EQ(lost->Parent(), user->tanks.getXmlElement());
+    user->tanks.getRemovedEvent().releaseEvent(&removed);
+    user->removeGunneryByTempId(gunCopy->tempId);
+    EXPECT_TRUE(user->gunnerys.empty());
+
+    user->clearAllTankTempId();
+    EXPECT_EQ(second->tempId, -1);
+    EXPECT_EQ(user->getTankByTempId(-1), second);
+    tankCopy->release();
+    gunCopy->release();
+}
+
 TEST_F(RkUserSoldierTest, SquadFiltersAndCreation) {
     std::vector<RkUserSoldier*> usable;
     user->getCanUseUserSoldiers(usable, true);
@@ -226,4 +292,20 @@ TEST_F(RkUserSoldierTest, SquadFiltersAndCreation) {
     EXPECT_EQ(hero->head_img.getString(), "h2");
     EXPECT_EQ(user->curr_peoples.get(), 92);
     EXPECT_TRUE(engine::LogCapture::contains("RkUserSuper skill count:1"));
+}
+
+// Binding a unit rewrites its type from its weapon (rifles make 11); a new
+// hero is of type 1 whichever weapon its template gives it.
+TEST_F(RkUserSoldierTest, ANewHeroIsOfTypeOneWhateverItsWeapon) {
+    RkSuperTemplate* superTemplate = RkSuperData::getRkSuperData()->getSuper("SUPER_HERO_1004");
+    ASSERT_NE(superTemplate, nullptr);
+    for (const char* weapon : {"WEAPON_M1", "WEAPON_M10", "WEAPON_MG", ""}) {
+        SCOPED_TRACE(weapon);
+        superTemplate->weapon_name.set(RkStringStruct(weapon));
+        RkUserSuper* hero = RkUserSuper::createRkUserSuper(superTemplate, "Dee", "h3");
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->type.get(), 1);
+        EXPECT_EQ(hero->weapon_name.getString(), weapon);
+        EXPECT_EQ(hero->title.getString(), "SUPER_HERO_1004");
+    }
 }

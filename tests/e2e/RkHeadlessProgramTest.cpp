@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/TempDir.h"
-#include "tests/support/RkHostileServer.h"
+#include "tests/support/RkScriptedServer.h"
 
 namespace fs = std::filesystem;
 
@@ -157,7 +157,7 @@ TEST_F(RkHeadlessProgramTest, AWaitForWhatNeverComesEndsAtTheGameTimeLimit) {
 // the step of the tap ends when the answer is late, and the road breaks
 // there instead of waiting a second full limit on the next line.
 TEST_F(RkHeadlessProgramTest, ATapWhoseRequestIsNotAnsweredEndsWithinTheLimit) {
-    RkHostileServer server;
+    RkScriptedServer server;
     server.reply("{\"code\":1,\"type\":200001,\"value\":[]}");
     server.holdReplies("login.do", std::chrono::milliseconds(3000));
     const std::string script = writeScript(

@@ -1,11 +1,15 @@
 #include "Classes/Utility/RkJniHelper.h"
+#include "Classes/data/RkUserData.h"
+#include "engine/FileUtils.h"
 #include "engine/JavaBridge.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -26,6 +30,25 @@ protected:
         engine::JavaBridge::getInstance().reset();
     }
     const std::string& cls() { return RkJniHelper::getBridgeClassName(); }
+
+    struct Expect {
+        const char* method;
+        const char* signature;
+        engine::JavaBridge::Args args;
+    };
+    // The recorded calls are these, in order, on the bridge class; nothing
+    // is registered on a headless machine, so each was a no-op.
+    void expectCalls(const std::vector<Expect>& expected) {
+        const auto& calls = engine::JavaBridge::getInstance().getCalls();
+        ASSERT_EQ(calls.size(), expected.size());
+        for (size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].className, cls());
+            EXPECT_EQ(calls[i].method, expected[i].method);
+            EXPECT_EQ(calls[i].signature, expected[i].signature);
+            EXPECT_EQ(calls[i].args, expected[i].args);
+            EXPECT_FALSE(calls[i].found);
+        }
+    }
 };
 
 TEST_F(RkJniHelperTest, OutgoingCallsReachTheirJavaMethods) {
@@ -40,11 +63,7 @@ TEST_F(RkJniHelperTest, OutgoingCallsReachTheirJavaMethods) {
     h->createChatAccountOnServer("u", "n", "p");
     h->loginChatServer("u", "n", "p");
 
-    struct Expect {
-        const char* method;
-        const char* signature;
-        engine::JavaBridge::Args args;
-    } expected[] = {
+    expectCalls({
         {"GameEvent", "(Ljava/lang/String;Ljava/lang/String;)V", {"button_100001", "click:1"}},
         {"startLevel", "(Ljava/lang/String;)V", {"b1"}},
         {"endLevel", "(Ljava/lang/String;)V", {"b2"}},
@@ -58,17 +77,35 @@ TEST_F(RkJniHelperTest, OutgoingCallsReachTheirJavaMethods) {
         {"loginChatServer",
          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
          {"u", "n", "p"}},
-    };
-    const auto& calls = engine::JavaBridge::getInstance().getCalls();
-    ASSERT_EQ(calls.size(), std::size(expected));
-    for (size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i].className, cls());
-        EXPECT_EQ(calls[i].method, expected[i].method);
-        EXPECT_EQ(calls[i].signature, expected[i].signature);
-        EXPECT_EQ(calls[i].args, expected[i].args);
-        // Nothing is registered on a headless machine: every call is a no-op.
-        EXPECT_FALSE(calls[i].found);
-    }
+    });
+}
+
+// The calls nothing in the game makes yet are recorded like the others.
+TEST_F(RkJniHelperTest, ChatScreenAndPaymentCallsReachTheirJavaMethods) {
+    RkJniHelper* h = RkJniHelper::getHelper();
+    h->openMainActivity();
+    h->buy("gold_pack", 4.99);
+    h->buy("", -0.5);
+    h->pay(7, -2, "order 12");
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string writable = files.getWritablePath();
+    engine::TempDir dir("rk-jni-");
+    ASSERT_TRUE(dir.write("user.xml", R"(<config><user nickname="Kestrel 9"/></config>)"));
+    files.setWritablePath(dir.path());
+    RkUserData::destroyRkUserData();
+    RkUserData::getRkUserData();
+    h->openMainActivity();
+    RkUserData::destroyRkUserData();
+    files.setWritablePath(writable);
+
+    expectCalls({
+        {"openMainActivity", "(Ljava/lang/String;)V", {""}},
+        {"buy", "(Ljava/lang/String;D)V", {"gold_pack", "4.99"}},
+        {"buy", "(Ljava/lang/String;D)V", {"", "-0.5"}},
+        {"pay", "(IILjava/lang/String;)V", {"7", "-2", "order 12"}},
+        {"openMainActivity", "(Ljava/lang/String;)V", {"Kestrel 9"}},
+    });
 }
 
 TEST_F(RkJniHelperTest, MatchesStringAnswersFalseUnlessJavaSaysTrue) {

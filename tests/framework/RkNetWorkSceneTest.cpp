@@ -22,7 +22,6 @@
 #include "engine/Os.h"
 #include "server/GameServer.h"
 #include "tests/support/RkGameHarness.h"
-#include "tests/support/RkHostileServer.h"
 #include "tests/support/RkScriptedServer.h"
 
 namespace {
@@ -378,7 +377,7 @@ TEST_F(RkSignedMessageTest, ARequestSentDuringTheFadeIsAnsweredOnTheIncomingScen
 // Replies built to break the game end as ordinary failures the player is
 // told about, never as a crash or a reply raised to the screens.
 TEST_F(RkNetWorkSceneTest, DeeplyNestedRepliesAreUnreadable) {
-    RkHostileServer server;
+    RkScriptedServer server;
     auto deepArray = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     const std::vector<std::string> bodies = {
         std::string(300000, '['),
@@ -400,7 +399,7 @@ TEST_F(RkNetWorkSceneTest, DeeplyNestedRepliesAreUnreadable) {
 TEST_F(RkNetWorkSceneTest, EndlessReplyFailsAsANetworkFailure) {
     engine::HttpClient& client = engine::HttpClient::getInstance();
     client.setMaxBodySize(1u << 20);
-    RkHostileServer server;
+    RkScriptedServer server;
     server.replyEndlessly(std::string(4096, ' '));
     sendAndSettle(server.url(), "type=300021");
     client.setMaxBodySize(engine::HttpClient::kDefaultMaxBodySize);

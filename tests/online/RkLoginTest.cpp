@@ -1,13 +1,9 @@
 #include "tests/online/RkLoginTest.h"
 
-#include <httplib.h>
-
-#include "Classes/Utility/RkMD5.h"
 #include "Classes/framework/RkStartScene.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkWidgetLoginHeader.h"
 #include "engine/KeyValueStore.h"
-#include "engine/Os.h"
 #include "engine/Scene.h"
 #include "server/GameServer.h"
 
@@ -31,18 +27,6 @@ void RkLoginTest::bootToLogin() {
     ASSERT_TRUE(waitForScene<RkStartScene>());
     ASSERT_NE(loginView(), nullptr);
     ASSERT_TRUE(waitForInput());
-}
-
-void RkLoginTest::createAccount(const std::string& name, const std::string& password) {
-    httplib::Client client("127.0.0.1", game->server()->port());
-    const std::string body =
-        RkViewLogin::accountBody(RkViewLogin::kRegisterType, name, RkMD5(password).toString(),
-                                 static_cast<long>(engine::os::now()));
-    auto result =
-        client.Post("/simple-server_en/register.do", body, "application/x-www-form-urlencoded");
-    ASSERT_TRUE(result);
-    ASSERT_NE(result->body.find("\"code\":1"), std::string::npos) << result->body;
-    game->server()->requests().clear();
 }
 
 RkViewLogin* RkLoginTest::loginView() const {

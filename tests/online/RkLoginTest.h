@@ -19,8 +19,6 @@ protected:
 
     // Boots and waits until the login page takes input.
     void bootToLogin();
-    // Makes an account on the server the way the game registers.
-    void createAccount(const std::string& name, const std::string& password);
     // Steps until input reaches the game (no fade, lock or waiting indicator).
     bool waitForInput();
     // Steps until the running scene is of type T and no fade is left.

@@ -373,3 +373,25 @@ TEST_F(RkLoginTest, RandomNicknameRefusedByTheServerChangesNothing) {
     EXPECT_FALSE(RkViewWaiting::isWaiting());
     EXPECT_TRUE(game->notices().empty());
 }
+
+// Only the password's hash is sent, so a password may hold any character
+// as long as it has a run of six allowed ones.
+TEST_F(RkLoginTest, APasswordWithPunctuationRegistersAndLogsInAgain) {
+    bootToLogin();
+    registerToNicknamePage("pilot_012", "Kestrel-42!");
+    EXPECT_EQ(lastField(RkViewLogin::kRegisterType, "pwd"), RkMD5("Kestrel-42!").toString());
+    ASSERT_TRUE(game->tap("btnResetNickname"));
+    ASSERT_TRUE(waitForScene<RkHomeScene>());
+
+    // The next start opens the login view with the account's name.
+    RkGameSceneBase::changeScene(RkStartScene::create());
+    ASSERT_TRUE(waitForScene<RkStartScene>());
+    ASSERT_NE(loginView(), nullptr);
+    EXPECT_EQ(game->textOf("txtInputUsername"), "pilot_012");
+    submit("btnLogin", "pilot_012", "Kestrel-42!", RkViewLogin::kLoginType);
+    EXPECT_EQ(lastField(RkViewLogin::kLoginType, "pwd"), RkMD5("Kestrel-42!").toString());
+    ASSERT_TRUE(waitForScene<RkHomeScene>());
+    EXPECT_FALSE(hasNotice(*game, kFormatFailure));
+    EXPECT_TRUE(waitForInput());
+    game->assertIdle();
+}

@@ -149,6 +149,14 @@ TEST_F(AccountTest, NicknameAndAvatarAreCheckedThenStored) {
         {"{\"name\":\"Ok\",\"icon\":\"1.gif\"}", 0},
         {"{\"name\":\"Ok\"}", 0},
         {"{\"name\":\"Bad\\nline\",\"icon\":\"1.png\"}", 0},
+        // Bytes that are not UTF-8 would make the player's files ill-formed.
+        {"{\"name\":\"\xff\xfe"
+         "Ab\",\"icon\":\"1.png\"}",
+         0},
+        {"{\"name\":\"Ab\xc0\xaf\",\"icon\":\"1.png\"}", 0},
+        {"{\"name\":\"Ab\xed\xa0\x80\",\"icon\":\"1.png\"}", 0},
+        {"{\"name\":\"Ab\xe6\x88\",\"icon\":\"1.png\"}", 0},
+        {"{\"name\":\"Zo\xc3\xab \xe6\x88\x98\",\"icon\":\"2.png\"}", 1},
         {"{\"name\":\"Chosen\",\"icon\":\"5.png\"}", 1},
     };
     for (const NicknameCase& c : cases) {

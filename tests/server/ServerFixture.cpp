@@ -25,12 +25,14 @@ void ServerFixture::TearDown() {
     stopServer();
 }
 
-void ServerFixture::startServer() {
+void ServerFixture::startServer(const std::function<void(GameServerOptions&)>& adjust) {
     GameServerOptions options;
     options.dataDir = _dataDir;
     options.stateDir = _stateDir;
     options.pwhashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
     options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+    options.clock = [this] { return _now.load(); };
+    if (adjust) adjust(options);
     _server = std::make_unique<GameServer>(options);
     ASSERT_TRUE(_server->start());
     ASSERT_GT(_server->port(), 0);
@@ -39,6 +41,11 @@ void ServerFixture::startServer() {
 void ServerFixture::stopServer() {
     if (_server) _server->stop();
     _server.reset();
+}
+
+void ServerFixture::restartServer(const std::function<void(GameServerOptions&)>& adjust) {
+    stopServer();
+    startServer(adjust);
 }
 
 httplib::Result ServerFixture::post(const std::string& endpoint, const std::string& body) {

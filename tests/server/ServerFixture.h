@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,9 +21,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts (again) a server over the fixture's directories.
-    void startServer();
+    // Starts (again) a server over the fixture's directories; adjust may
+    // change its options first.
+    void startServer(const std::function<void(GameServerOptions&)>& adjust = nullptr);
     void stopServer();
+    // Stops the server and starts it again with changed options.
+    void restartServer(const std::function<void(GameServerOptions&)>& adjust);
 
     httplib::Result post(const std::string& endpoint, const std::string& body);
     // The reply envelope parsed; fails the test when it is not a JSON object.
@@ -42,6 +48,8 @@ protected:
 
     void writeDataFile(const std::string& name, const std::string& text);
 
+    // The server's clock; the fixture's signed times lie just before it.
+    std::atomic<std::time_t> _now{1700000100};
     engine::TempDir _root{"rk_server_test_"};
     std::string _dataDir;
     std::string _stateDir;

@@ -64,17 +64,18 @@ struct AccountSignCase {
 
 TEST_F(SignatureTest, AccountSignatureIsTypeIdPasswordHashAndTime) {
     const std::string pwd = RkMD5("password1").toString();
+    const std::string time = "1700000105";
     const AccountSignCase cases[] = {
-        {"register, wrong order", 160002, "account01" + std::string("160002") + pwd + "5", 0},
+        {"register, wrong order", 160002, "account01" + std::string("160002") + pwd + time, 0},
         {"register, missing time", 160002, "160002account01" + pwd, 0},
-        {"register, exact", 160002, "160002account01" + pwd + "5", 1},
-        {"login, signed as registration", 160001, "160002account01" + pwd + "5", 0},
-        {"login, exact", 160001, "160001account01" + pwd + "5", 1},
+        {"register, exact", 160002, "160002account01" + pwd + time, 1},
+        {"login, signed as registration", 160001, "160002account01" + pwd + time, 0},
+        {"login, exact", 160001, "160001account01" + pwd + time, 1},
     };
     for (const AccountSignCase& c : cases) {
         std::string body = "type=" + std::to_string(c.type) + "&id=account01&pwd=" + pwd;
         if (c.type == 160002) body += "&name=&code=";
-        body += "&time=5&sign=" + RkMD5(c.signedText).toString();
+        body += "&time=" + time + "&sign=" + RkMD5(c.signedText).toString();
         rapidjson::Document reply = postJson(c.type == 160002 ? "register.do" : "login.do", body);
         EXPECT_EQ(json_text::getInt(reply, "code", -1), c.code)
             << c.what << ": " << json_text::write(reply);

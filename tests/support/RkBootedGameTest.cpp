@@ -1,5 +1,8 @@
 #include "tests/support/RkBootedGameTest.h"
 
+#include <httplib.h>
+
+#include "Classes/Utility/RkMD5.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNormalScene.h"
@@ -8,6 +11,7 @@
 #include "Classes/online/RkViewLogin.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Os.h"
 #include "server/GameServer.h"
 
 void RkBootedGameTest::SetUp() {
@@ -29,6 +33,18 @@ void RkBootedGameTest::writeTextTable(const TextRows& rows) {
     }
     game->writeAsset("xml/config.xml", text + "  </strings>\n</data>\n");
     RkConfigData::destroyRkConfigData();
+}
+
+void RkBootedGameTest::createAccount(const std::string& name, const std::string& password) {
+    httplib::Client client("127.0.0.1", game->server()->port());
+    const std::string body =
+        RkViewLogin::accountBody(RkViewLogin::kRegisterType, name, RkMD5(password).toString(),
+                                 static_cast<long>(engine::os::now()));
+    auto result =
+        client.Post("/simple-server_en/register.do", body, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(result);
+    ASSERT_NE(result->body.find("\"code\":1"), std::string::npos) << result->body;
+    game->server()->requests().clear();
 }
 
 bool RkBootedGameTest::inputReachesGame() {

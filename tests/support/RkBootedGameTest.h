@@ -32,6 +32,9 @@ protected:
     // game; waits for the reply.
     void submit(const std::string& button, const std::string& name, const std::string& password,
                 int replyType);
+    // Makes an account on the server the way the game registers, without
+    // the game.
+    void createAccount(const std::string& name, const std::string& password);
     // Registers through the login view and waits until the nickname page
     // has slid in and takes input.
     void registerToNicknamePage(const std::string& name, const std::string& password);

@@ -36,6 +36,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "server/GameClockMirror.h"
 #include "server/GameServer.h"
 #include "tests/support/RkTestAssetRoot.h"
 
@@ -111,6 +112,8 @@ RkGameHarness::RkGameHarness(const Options& harnessOptions) {
         options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
         if (!harnessOptions.playerTemplate.empty())
             options.templatePath = harnessOptions.playerTemplate;
+        _serverClock = std::make_unique<GameClockMirror>();
+        options.clock = _serverClock->reader();
         _server = std::make_unique<GameServer>(options);
         if (!_server->start()) {
             ADD_FAILURE() << "the stand-in server did not start";

@@ -10,6 +10,7 @@
 #include "engine/JavaBridge.h"
 #include "engine/TempDir.h"
 
+class GameClockMirror;
 class GameServer;
 class RkApplication;
 namespace engine {
@@ -129,6 +130,8 @@ private:
     std::string _assetRoot;
     std::string _writableDir;
     std::string _serverDataDir;
+    // The game's clock as the server's threads read it.
+    std::unique_ptr<GameClockMirror> _serverClock;
     std::unique_ptr<GameServer> _server;
     std::unique_ptr<RkApplication> _app;
     bool _dropTables = false;

@@ -1,77 +1,62 @@
 #pragma once
 
 #include <httplib.h>
-#include <unistd.h>
 
+#include <chrono>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 
 // A loopback server answering every POST with a scripted body, for reply
-// shapes the stand-in game server never sends. A body set for a path
-// (say "/simple-server_en/xmlcontent.do") answers that path; every other
-// path gets the default body.
+// shapes the stand-in game server never sends, down to the ones a broken
+// or hostile game server might: a body of any shape, a body that never
+// ends, a reply held back. A body set for a path (say
+// "/simple-server_en/xmlcontent.do") answers that path; every other path
+// gets the default body. Tests point the game's addresses at url().
 class RkScriptedServer {
 public:
-    RkScriptedServer() {
-        _http.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _received = req.body;
-            _receivedType = req.get_header_value("Content-Type");
-            ++_hits[req.path];
-            auto scripted = _byPath.find(req.path);
-            res.set_content(scripted != _byPath.end() ? scripted->second : _body,
-                            "application/json");
-        });
-        _port = _http.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _http.listen_after_bind(); });
-        httplib::Client probe("127.0.0.1", _port);
-        for (int i = 0; i < 200 && !probe.Post("/", "", "text/plain"); ++i) usleep(5000);
-        std::lock_guard<std::mutex> lock(_mutex);
-        _hits.clear();
-    }
-    ~RkScriptedServer() {
-        _http.stop();
-        _thread.join();
-    }
+    RkScriptedServer();
+    ~RkScriptedServer();
     RkScriptedServer(const RkScriptedServer&) = delete;
     RkScriptedServer& operator=(const RkScriptedServer&) = delete;
 
-    void reply(const std::string& body) {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _body = body;
-    }
-    void replyAt(const std::string& path, const std::string& body) {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _byPath[path] = body;
-    }
+    // Every later request gets this body (status 200).
+    void reply(const std::string& body);
+    void replyAt(const std::string& path, const std::string& body);
+    // Every later request gets a 200 reply whose body streams pieces of
+    // `piece` for as long as the client keeps reading.
+    void replyEndlessly(const std::string& piece);
+    // Requests whose path contains pathPart are answered only after delay.
+    void holdReplies(const std::string& pathPart, std::chrono::milliseconds delay);
+
     // The bytes and content type of the last request, as they arrived.
-    std::string received() {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _received;
-    }
-    std::string receivedType() {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _receivedType;
-    }
-    // Requests that arrived at path.
-    int hits(const std::string& path) {
-        std::lock_guard<std::mutex> lock(_mutex);
-        auto found = _hits.find(path);
-        return found == _hits.end() ? 0 : found->second;
-    }
+    std::string received();
+    std::string receivedType();
+    // Requests that arrived at path, and in all.
+    int hits(const std::string& path);
+    size_t requestCount();
+
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    // The game-message address under the base.
     std::string url() const { return baseUrl() + "/simple-server_en/send.do"; }
 
 private:
+    void answer(const httplib::Request& req, httplib::Response& res);
+
     httplib::Server _http;
     std::thread _thread;
     std::mutex _mutex;
     std::string _body;
     std::map<std::string, std::string> _byPath;
     std::map<std::string, int> _hits;
+    size_t _requests = 0;
     std::string _received;
     std::string _receivedType;
+    std::string _piece;
+    bool _endless = false;
+    std::string _heldPath;
+    std::chrono::milliseconds _holdFor{0};
     int _port = 0;
 };
