@@ -23,11 +23,6 @@
 
 namespace {
 
-void showNotice(const std::string& text, bool isKey) {
-    if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene())
-        running->showBubbleMsg(1, text, isKey);
-}
-
 template <class T>
 T* placedInMiddle(engine::Node* parent, T* slot) {
     slot->loadJsonWithUI();
@@ -46,25 +41,14 @@ RkDialogUpgradeSkill* RkDialogUpgradeSkill::create() {
 RkDialogUpgradeSkill::RkDialogUpgradeSkill() {
     setJsonName("LayerDialogSkillUpgrade.csb");
     setUIName("SkillUpgrade");
-    _replyScene = RkNetWorkScene::getNetWorkScene();
-    if (_replyScene)
-        _reply = _replyScene->getReplyEventSource().addEvent(this,
-                                                             &RkDialogUpgradeSkill::onNetCallEvent);
+    _reply.subscribe(this, &RkDialogUpgradeSkill::onNetCallEvent);
 }
 
-RkDialogUpgradeSkill::~RkDialogUpgradeSkill() {
-    dropReplySubscription();
-}
+RkDialogUpgradeSkill::~RkDialogUpgradeSkill() = default;
 
 void RkDialogUpgradeSkill::cleanup() {
-    dropReplySubscription();
+    _reply.drop();
     RkDialogBase::cleanup();
-}
-
-void RkDialogUpgradeSkill::dropReplySubscription() {
-    if (_replyScene && _reply) _replyScene->getReplyEventSource().removeEvent(_reply);
-    _replyScene = nullptr;
-    _reply = nullptr;
 }
 
 float RkDialogUpgradeSkill::getMultiplier() const {
@@ -160,16 +144,17 @@ void RkDialogUpgradeSkill::upgrade() {
     RkQuickShop::show(missing);
     RkConfigData* config = RkConfigData::getRkConfigData();
     // The table's text names the first missing resource where it says "%s".
-    showNotice(RkUtility::replace(config->getString("SKILL_UPGRADE_DIALOG_MSG_ERROR"), "%s",
-                                  config->getGameObjectTypeString(missing.front())),
-               false);
+    RkScreenReply::showNotice(
+        RkUtility::replace(config->getString("SKILL_UPGRADE_DIALOG_MSG_ERROR"), "%s",
+                           config->getGameObjectTypeString(missing.front())),
+        false);
 }
 
 void RkDialogUpgradeSkill::reset() {
     if (!learnedSkill.get()) return;
     if (RkUserData::getRkUserData()->medal.get() <
         RkSkillData::getRkSkillData()->reset_consume_medal.get()) {
-        showNotice("USER_MEDAL_LACK", true);
+        RkScreenReply::showNotice("USER_MEDAL_LACK", true);
         return;
     }
     netSkillReset();
@@ -193,17 +178,9 @@ void RkDialogUpgradeSkill::sendSkillMessage(int type) {
 }
 
 void RkDialogUpgradeSkill::onNetCallEvent(engine::Ref* event) {
-    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
-    if (!reply) return;
-    const int type = RkNetWorkScene::getReplyType(*reply);
-    if (type != kUpgradeType && type != kResetType) return;
-    RkViewWaiting::closeWaiting();
     rapidjson::Document value;
-    if (!RkNetWorkScene::getReplyValue(*reply, value)) return;
-    if (RkNetWorkScene::getReplyCode(value) != 1) {
-        showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
-        return;
-    }
+    int type = 0;
+    if (!RkScreenReply::readOwnReply(event, {kUpgradeType, kResetType}, value, &type)) return;
     if (type == kUpgradeType) {
         onNetCallSkillUpgrade(value);
     } else {

@@ -7,11 +7,10 @@
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/Utility/RkEventHandlerBase.h"
 #include "Classes/framework/RkDialogBase.h"
+#include "Classes/framework/RkScreenReply.h"
 
-class RkEvent;
 class RkInstructorTemplate;
 class RkMainUILevelEffect;
-class RkNetWorkScene;
 class RkSkillTemplate;
 class RkSkillUpgradeLadder;
 class RkUserSkill;
@@ -61,13 +60,11 @@ public:
 
 private:
     void sendSkillMessage(int type);
-    void dropReplySubscription();
 
     RkEventHandlerBase _resetDoneEvents;
     RkWidgetSkillItem* _skillSlot = nullptr;
     RkWidgetInstructorItem* _instructorSlot = nullptr;
     RkSkillUpgradeLadder* _currentRow = nullptr;
     RkMainUILevelEffect* _levelEffect = nullptr;
-    RkNetWorkScene* _replyScene = nullptr;
-    RkEvent* _reply = nullptr;
+    RkScreenReply _reply;
 };

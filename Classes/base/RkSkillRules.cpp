@@ -1,5 +1,7 @@
 #include "Classes/base/RkSkillRules.h"
 
+#include <algorithm>
+
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkInstructorData.h"
 #include "Classes/data/RkSkillData.h"
@@ -9,6 +11,7 @@
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/framework/RkWebView.h"
 #include "engine/Log.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 namespace RkSkillRules {
@@ -86,6 +89,25 @@ RkUserSoldierBase* findUnit(const std::string& kind, const std::string& name) {
 
 RkUserSkill* learnedSkill(const RkUserSoldierBase* unit, const std::string& skillName) {
     return unit ? byWholeName(unit->skills, skillName) : nullptr;
+}
+
+engine::Vec2 Grid::cellPosition(int i) const {
+    const int row = i / columns;
+    return engine::Vec2((i % columns) * cellWidth, height - ((row + 1) * cellHeight + row * gap));
+}
+
+Grid layOutGrid(engine::ui::ScrollView& view, int count, int minimum, int columns, float cellWidth,
+                float cellHeight, float gap) {
+    Grid grid;
+    grid.columns = columns;
+    grid.cellWidth = cellWidth;
+    grid.cellHeight = cellHeight;
+    grid.gap = gap;
+    grid.cells = RkUtility::getScrollViewFullCount(count, minimum, columns);
+    const int rows = (grid.cells + columns - 1) / columns;
+    grid.height = std::max(rows * cellHeight + (rows - 1) * gap, view.contentSize().height);
+    view.setInnerContainerSize(engine::Size(view.contentSize().width, grid.height));
+    return grid;
 }
 
 bool openWebPage(const std::string& address) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/data/RkConsumeItem.h"
+#include "engine/Geometry.h"
 
 class RkInstructorTemplate;
 class RkSkillTemplate;
@@ -12,11 +13,16 @@ class RkSkillUpgradeLadder;
 class RkUILayout;
 class RkUserSkill;
 class RkUserSoldierBase;
+namespace engine {
+namespace ui {
+class ScrollView;
+}
+}  // namespace engine
 
 // The rules the skill screens share: who teaches a skill, what an
 // instructor takes off the price, which ladder row prices a level, and how
-// units and their learned skills are found (by whole names, so "SKILL_1"
-// is never taken for "SKILL_12").
+// units and their learned skills are found (by whole names, so a skill is
+// never taken for another whose name begins with it).
 namespace RkSkillRules {
 
 // Module state of an item the player has obtained.
@@ -47,6 +53,22 @@ std::string unitKind(const RkUserSoldierBase* unit);
 RkUserSoldierBase* findUnit(const std::string& kind, const std::string& name);
 // The unit's learned skill whose name equals skillName; null otherwise.
 RkUserSkill* learnedSkill(const RkUserSoldierBase* unit, const std::string& skillName);
+
+// The skill screens' grids on a vertical scroll view: at least minimum
+// cells in whole rows of columns, rows of cellHeight with gap between them,
+// the inner container as wide as the view and as high as the rows (or the
+// view, when that is higher), cell 0 at the top left.
+struct Grid {
+    int columns = 1;
+    int cells = 0;
+    float cellWidth = 0.f;
+    float cellHeight = 0.f;
+    float gap = 0.f;
+    float height = 0.f;
+    engine::Vec2 cellPosition(int i) const;
+};
+Grid layOutGrid(engine::ui::ScrollView& view, int count, int minimum, int columns, float cellWidth,
+                float cellHeight, float gap);
 
 // Opens a page address from the data tables in the in-game web view; only
 // http and https addresses are opened, anything else is logged.

@@ -21,11 +21,6 @@
 
 namespace {
 
-void showNotice(const std::string& text, bool isKey) {
-    if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene())
-        running->showBubbleMsg(1, text, isKey);
-}
-
 bool isGun(const RkArmamentBase* row) {
     return row->type.get() <= 400;
 }
@@ -61,25 +56,16 @@ RkViewFactory::RkViewFactory() {
     setJsonName("LayerViewFactory.csb");
     setUIName("Factory");
     buildingType.set(kBuildingKind);
-    _replyScene = RkNetWorkScene::getNetWorkScene();
-    if (_replyScene)
-        _reply = _replyScene->getReplyEventSource().addEvent(this, &RkViewFactory::onNetCallEvent);
+    _reply.subscribe(this, &RkViewFactory::onNetCallEvent);
 }
 
 RkViewFactory::~RkViewFactory() {
     removeDataEvent();
-    dropReplySubscription();
 }
 
 void RkViewFactory::cleanup() {
-    dropReplySubscription();
+    _reply.drop();
     RkViewBase::cleanup();
-}
-
-void RkViewFactory::dropReplySubscription() {
-    if (_replyScene && _reply) _replyScene->getReplyEventSource().removeEvent(_reply);
-    _replyScene = nullptr;
-    _reply = nullptr;
 }
 
 void RkViewFactory::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
@@ -172,7 +158,7 @@ void RkViewFactory::onClickTank(engine::Ref* event) {
         isGun(row) ? user->canProductionGunnery(name, why) : user->canProductionTank(name, why);
     if (allowed) {
         if (user->curr_peoples.get() < row->peoples.get()) {
-            showNotice("MSG_PRODUCTION_PEOPLE_LACK", true);
+            RkScreenReply::showNotice("MSG_PRODUCTION_PEOPLE_LACK", true);
             return;
         }
         RkDialogByFactory* dialog = RkDialogByFactory::create();
@@ -182,8 +168,8 @@ void RkViewFactory::onClickTank(engine::Ref* event) {
         RkDialogBase::showDialog(dialog, this);
         return;
     }
-    if (why == 1) showNotice("MSG_FACTORY_WEAPON_UPPER_LIMIT", true);
-    if (why == 2) showNotice("MSG_SAME_WEAPON_PRODUCTIONING", true);
+    if (why == 1) RkScreenReply::showNotice("MSG_FACTORY_WEAPON_UPPER_LIMIT", true);
+    if (why == 2) RkScreenReply::showNotice("MSG_SAME_WEAPON_PRODUCTIONING", true);
     moveToItem(row);
 }
 
@@ -213,16 +199,9 @@ void RkViewFactory::netProduction(const std::string& name) {
 }
 
 void RkViewFactory::onNetCallEvent(engine::Ref* event) {
-    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
-    if (!reply || RkNetWorkScene::getReplyType(*reply) != kProductionType) return;
-    RkViewWaiting::closeWaiting();
     rapidjson::Document value;
-    if (!RkNetWorkScene::getReplyValue(*reply, value)) return;
-    if (RkNetWorkScene::getReplyCode(value) != 1) {
-        showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
-        return;
-    }
-    onNetCallProductionEvent(value);
+    if (RkScreenReply::readOwnReply(event, {kProductionType}, value))
+        onNetCallProductionEvent(value);
 }
 
 void RkViewFactory::onNetCallProductionEvent(const rapidjson::Value& value) {

@@ -4,11 +4,11 @@
 
 #include <rapidjson/document.h>
 
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkViewBase.h"
 
 class RkArmamentBase;
 class RkEvent;
-class RkNetWorkScene;
 class RkUserData;
 
 // The factory (view type 10, building kind 5, "LayerViewFactory.csb", UI
@@ -48,12 +48,10 @@ public:
 private:
     void bindDataEvent();
     void removeDataEvent();
-    void dropReplySubscription();
 
     RkUserData* _user = nullptr;
     RkEvent* _levelSubscription = nullptr;
     RkEvent* _stateSubscription = nullptr;
-    RkNetWorkScene* _replyScene = nullptr;
-    RkEvent* _reply = nullptr;
+    RkScreenReply _reply;
     RkArmamentBase* _moveTo = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/base/RkSkillRules.h"
 #include "Classes/base/RkWidgetSkillItem.h"
 #include "Classes/data/RkSkillData.h"
 #include "engine/ui/ScrollView.h"
@@ -24,14 +25,11 @@ void RkWidgetSkillSimpleItemList::loadSkill() {
     std::vector<RkSkillTemplate*> skills;
     RkSkillData::getRkSkillData()->getCanStudySkills(skills);
     const int n = static_cast<int>(skills.size());
-    const int cells = RkUtility::getScrollViewFullCount(n, kMinCells, kColumns);
-    const int rows = (cells + kColumns - 1) / kColumns;
-    const float height =
-        std::max(rows * kCellHeight + (rows - 1) * kRowGap, view->contentSize().height);
-    view->setInnerContainerSize(engine::Size(view->contentSize().width, height));
+    const RkSkillRules::Grid grid =
+        RkSkillRules::layOutGrid(*view, n, kMinCells, kColumns, kCellWidth, kCellHeight, kRowGap);
 
     RkWidgetSkillItem* first = nullptr;
-    for (int i = 0; i < cells; ++i) {
+    for (int i = 0; i < grid.cells; ++i) {
         RkWidgetSkillItem* item = RkWidgetSkillItem::create();
         if (i < n) {
             item->skill.set(skills[i]);
@@ -41,9 +39,7 @@ void RkWidgetSkillSimpleItemList::loadSkill() {
         }
         item->loadJsonWithUI();
         item->showAddImage(false);
-        const int row = i / kColumns;
-        item->setPosition(engine::Vec2((i % kColumns) * kCellWidth,
-                                       height - ((row + 1) * kCellHeight + row * kRowGap)));
+        item->setPosition(grid.cellPosition(i));
         view->addChild(item);
         if (i == 0 && n > 0) first = item;
     }

@@ -21,11 +21,6 @@
 
 namespace {
 
-void showNotice(const std::string& text, bool isKey) {
-    if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene())
-        running->showBubbleMsg(1, text, isKey);
-}
-
 // The skill row named exactly name; a reply's name is never matched by prefix.
 RkSkillTemplate* skillNamed(const std::string& name) {
     for (RkSkillTemplate* row : RkSkillData::getRkSkillData()->getSkills().getRows()) {
@@ -43,26 +38,16 @@ RkWidgetStudySkill* RkWidgetStudySkill::create() {
 RkWidgetStudySkill::RkWidgetStudySkill() {
     setJsonName("LayerStudySkill.csb");
     setUIName("SkillStudy");
-    _replyScene = RkNetWorkScene::getNetWorkScene();
-    if (_replyScene)
-        _reply =
-            _replyScene->getReplyEventSource().addEvent(this, &RkWidgetStudySkill::onNetCallEvent);
+    _reply.subscribe(this, &RkWidgetStudySkill::onNetCallEvent);
 }
 
 RkWidgetStudySkill::~RkWidgetStudySkill() {
-    dropReplySubscription();
     removeInductionUI(this);
 }
 
 void RkWidgetStudySkill::cleanup() {
-    dropReplySubscription();
+    _reply.drop();
     RkUILayout::cleanup();
-}
-
-void RkWidgetStudySkill::dropReplySubscription() {
-    if (_replyScene && _reply) _replyScene->getReplyEventSource().removeEvent(_reply);
-    _replyScene = nullptr;
-    _reply = nullptr;
 }
 
 void RkWidgetStudySkill::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
@@ -90,12 +75,9 @@ void RkWidgetStudySkill::loadSkill() {
     std::vector<RkSkillTemplate*> skills;
     getUnlockSkills(skills);
     const int n = static_cast<int>(skills.size());
-    const int cells = RkUtility::getScrollViewFullCount(n, kMinCells, kColumns);
-    const int rows = (cells + kColumns - 1) / kColumns;
-    const float height =
-        std::max(rows * kCellHeight + (rows - 1) * kRowGap, view->contentSize().height);
-    view->setInnerContainerSize(engine::Size(view->contentSize().width, height));
-    for (int i = 0; i < cells; ++i) {
+    const RkSkillRules::Grid grid =
+        RkSkillRules::layOutGrid(*view, n, kMinCells, kColumns, kCellWidth, kCellHeight, kRowGap);
+    for (int i = 0; i < grid.cells; ++i) {
         RkWidgetSkillStudyItem2* item = RkWidgetSkillStudyItem2::create();
         if (i < n) {
             item->skill.set(skills[i]);
@@ -103,9 +85,7 @@ void RkWidgetStudySkill::loadSkill() {
             item->setName("skillStudyItem_" + skills[i]->name.getString());
         }
         item->loadJsonWithUI();
-        const int row = i / kColumns;
-        item->setPosition(engine::Vec2((i % kColumns) * kCellWidth,
-                                       height - ((row + 1) * kCellHeight + row * kRowGap)));
+        item->setPosition(grid.cellPosition(i));
         view->addChild(item);
     }
 }
@@ -134,7 +114,7 @@ void RkWidgetStudySkill::onStudySkillEvent(engine::Ref* /*event*/) {
     RkUserSoldierBase* learner = unit.get();
     if (!skill || !learner) return;
     if (learner->isHaveSkill(skill->name.getString())) {
-        showNotice("ALREADY_HAVE", true);
+        RkScreenReply::showNotice("ALREADY_HAVE", true);
         return;
     }
     std::vector<int> missing;
@@ -143,7 +123,7 @@ void RkWidgetStudySkill::onStudySkillEvent(engine::Ref* /*event*/) {
         return;
     }
     RkQuickShop::show(missing);
-    showNotice("MSG_STUDY_SKILL_NO_CONSUME", true);
+    RkScreenReply::showNotice("MSG_STUDY_SKILL_NO_CONSUME", true);
 }
 
 void RkWidgetStudySkill::netStudySkill() {
@@ -164,16 +144,8 @@ void RkWidgetStudySkill::netStudySkill(const std::string& kind, const std::strin
 }
 
 void RkWidgetStudySkill::onNetCallEvent(engine::Ref* event) {
-    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
-    if (!reply || RkNetWorkScene::getReplyType(*reply) != kStudyType) return;
-    RkViewWaiting::closeWaiting();
     rapidjson::Document value;
-    if (!RkNetWorkScene::getReplyValue(*reply, value)) return;
-    if (RkNetWorkScene::getReplyCode(value) != 1) {
-        showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
-        return;
-    }
-    onNetCallStuySkillEvent(value);
+    if (RkScreenReply::readOwnReply(event, {kStudyType}, value)) onNetCallStuySkillEvent(value);
 }
 
 void RkWidgetStudySkill::onNetCallStuySkillEvent(const rapidjson::Value& value) {

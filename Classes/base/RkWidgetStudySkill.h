@@ -7,10 +7,9 @@
 
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/Utility/RkEventHandlerBase.h"
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkUILayout.h"
 
-class RkEvent;
-class RkNetWorkScene;
 class RkSkillTemplate;
 class RkUserSoldierBase;
 class RkWidgetSkillStudyItem2;
@@ -56,9 +55,6 @@ public:
     RkDataPropertyDefaultTemplate<RkWidgetSkillStudyItem2*> selectedItem{nullptr};
 
 private:
-    void dropReplySubscription();
-
     RkEventHandlerBase _studyDoneEvents;
-    RkNetWorkScene* _replyScene = nullptr;
-    RkEvent* _reply = nullptr;
+    RkScreenReply _reply;
 };

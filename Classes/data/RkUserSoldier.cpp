@@ -59,7 +59,8 @@ int RkUserSoldierBase::getAttLevel() const {
 }
 
 bool RkUserSoldierBase::isHaveSkill(const std::string& skillName) const {
-    // Whole names: a unit with "SKILL_12" has not learned "SKILL_1".
+    // Whole names: a unit that knows a skill whose name merely begins with
+    // the asked name has not learned it.
     for (const RkUserSkill* skill : skills.getRows()) {
         if (skill->name.getString() == skillName) return true;
     }

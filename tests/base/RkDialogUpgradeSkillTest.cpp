@@ -102,12 +102,7 @@ TEST_F(RkUpgradeVeteranTest, UpgradePaysTheNextRowAtTheInstructorsMultiplier) {
         game->advanceSeconds(1.0);
         game->assertIdle();
     }
-    bool reported = false;
-    for (const auto& call : game->analytics()) {
-        for (const std::string& arg : call.args)
-            reported = reported || arg == "skillId:SKILL_02,level:2";
-    }
-    EXPECT_TRUE(reported);
+    EXPECT_TRUE(analyticsCarry("skillId:SKILL_02,level:2"));
     const std::string file = quitAndReadPlayerFile();
     EXPECT_NE(file.find("name=\"SKILL_02\" level=\"2\""), std::string::npos);
 }

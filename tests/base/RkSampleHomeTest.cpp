@@ -33,6 +33,15 @@ void RkSampleHomeTest::tapAndWait(const std::string& node) {
     EXPECT_TRUE(waitForInput()) << "after " << node;
 }
 
+bool RkSampleHomeTest::analyticsCarry(const std::string& text) const {
+    for (const auto& call : game->analytics()) {
+        for (const std::string& arg : call.args) {
+            if (arg == text) return true;
+        }
+    }
+    return false;
+}
+
 std::string RkSampleHomeTest::quitAndReadPlayerFile() {
     game->pressBack();
     EXPECT_TRUE(game->waitUntil([this] { return game->findNode("btnClose") != nullptr; }));

@@ -18,6 +18,8 @@ protected:
     void openView(const std::string& button);
     // Taps by name and steps until input reaches the game again.
     void tapAndWait(const std::string& node);
+    // Whether an analytics call carried the event name or value.
+    bool analyticsCarry(const std::string& text) const;
     // Quits through the exit dialog and gives the player file it saved.
     std::string quitAndReadPlayerFile();
 };

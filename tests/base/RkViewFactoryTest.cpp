@@ -97,11 +97,7 @@ TEST_F(RkFactoryTest, ATankIsMadeThroughTheServerAndAGunAtOnce) {
     EXPECT_EQ(sent(), 1u);
     EXPECT_EQ(line(), (std::vector<std::string>{"GUNNERY_M2", "TANK_sherman"}));
     EXPECT_EQ(RkUserData::getRkUserData()->curr_peoples.get(), people - 4 - 3);
-    bool analytics = false;
-    for (const auto& call : game->analytics()) {
-        for (const std::string& arg : call.args) analytics = analytics || arg == "button_100009";
-    }
-    EXPECT_TRUE(analytics);
+    EXPECT_TRUE(analyticsCarry("button_100009"));
     game->assertIdle();
 
     const std::string file = quitAndReadPlayerFile();

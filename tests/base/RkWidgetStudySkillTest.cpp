@@ -80,12 +80,7 @@ TEST_F(RkStudyVeteranTest, StudyPaysTheShoppingListAndAddsTheSkillAtLevelOne) {
     EXPECT_EQ(RkUserData::getRkUserData()->medal.get(), 190);
     ASSERT_EQ(done.seen.size(), 1u);
     EXPECT_EQ(done.seen[0]->name.getString(), "SKILL_01");
-    bool reported = false;
-    for (const auto& call : game->analytics()) {
-        for (const std::string& arg : call.args)
-            reported = reported || arg == "soldierId:Group 1,skillId:SKILL_01";
-    }
-    EXPECT_TRUE(reported);
+    EXPECT_TRUE(analyticsCarry("soldierId:Group 1,skillId:SKILL_01"));
     const std::string stored = storedRecord();
     EXPECT_NE(stored.find("\"medal\":190"), std::string::npos);
     EXPECT_NE(stored.find("{\"name\":\"SKILL_01\",\"level\":1}"), std::string::npos);

@@ -61,20 +61,9 @@ protected:
     }
 
     void edit(const std::function<void(rapidjson::Document&)>& change) {
-        ASSERT_TRUE(_server->withAccount(kPlayer, [&](PlayerAccount& account) {
-            change(account.record);
-            return true;
-        }));
+        editRecord(kPlayer, change);
     }
-
-    std::string storedText() {
-        std::string text;
-        _server->withAccount(kPlayer, [&](PlayerAccount& account) {
-            text = json_text::write(account.record);
-            return false;
-        });
-        return text;
-    }
+    std::string storedText() { return storedRecordText(kPlayer); }
 
     rapidjson::Document stored() {
         rapidjson::Document copy;
