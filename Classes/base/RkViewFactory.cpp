@@ -234,30 +234,23 @@ void RkViewFactory::reloadProductionLine() {
         }
         return nullptr;
     };
-    auto add = [list](RkWidgetTank* item) {
-        item->loadJsonWithUI();
-        list->pushBackCustomItem(wrapped(item, kItemTag));
+    // One item per model: a unit of a model already shown takes the item
+    // over while it is in production.
+    auto place = [list, &itemFor](const auto& units, auto unitOfItem) {
+        for (auto* unit : units.getRows()) {
+            if (RkWidgetTank* item = itemFor(unit->name.getString())) {
+                if (unit->isInProduction()) (item->*unitOfItem).set(unit);
+                continue;
+            }
+            RkWidgetTank* item = RkWidgetTank::create();
+            item->modelType.set(unit->type.get());
+            (item->*unitOfItem).set(unit);
+            item->loadJsonWithUI();
+            list->pushBackCustomItem(wrapped(item, kItemTag));
+        }
     };
-    for (RkUserGunnery* gun : user->gunnerys.getRows()) {
-        if (RkWidgetTank* item = itemFor(gun->name.getString())) {
-            if (gun->isInProduction()) item->gun.set(gun);
-            continue;
-        }
-        RkWidgetTank* item = RkWidgetTank::create();
-        item->modelType.set(gun->type.get());
-        item->gun.set(gun);
-        add(item);
-    }
-    for (RkUserTank* tank : user->tanks.getRows()) {
-        if (RkWidgetTank* item = itemFor(tank->name.getString())) {
-            if (tank->isInProduction()) item->tank.set(tank);
-            continue;
-        }
-        RkWidgetTank* item = RkWidgetTank::create();
-        item->modelType.set(tank->type.get());
-        item->tank.set(tank);
-        add(item);
-    }
+    place(user->gunnerys, &RkWidgetTank::gun);
+    place(user->tanks, &RkWidgetTank::tank);
 }
 
 void RkViewFactory::moveToItem(RkArmamentBase* row) {
