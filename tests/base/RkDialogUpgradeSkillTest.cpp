@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "Classes/base/RkDialogUpgradeSkill.h"
 #include "Classes/base/RkMainUILevelEffect.h"
@@ -118,6 +120,26 @@ TEST_F(RkUpgradeVeteranTest, TheTopLevelOffersNoUpgrade) {
     dialog->upgrade();
     game->advanceFrames(2);
     EXPECT_EQ(sent(110003), 0u);
+}
+
+TEST_F(RkUpgradeVeteranTest, WithoutATopLevelTheLearnedLevelsOwnRowPricesTheNext) {
+    std::ifstream in(std::string(RK_RES_DIR) + "/xml/skill.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string skills = text.str();
+    const size_t at = skills.find("<upgrade max_level=\"3\">");
+    ASSERT_NE(at, std::string::npos);
+    skills.replace(at, 24, "<upgrade max_level=\"0\">");
+    game->writeAsset("xml/skill.xml", skills);
+    game->writeServerData("skill.xml", skills);
+    reachHome();
+    RkUserSoldier* squad = RkUserData::getRkUserData()->getUserSoldier("Group 1");
+    RkDialogUpgradeSkill* dialog = openDialog(squad, "SKILL_02");
+    dialog->learnedSkill.get()->level.set(2);
+    dialog->showInfo();
+    // Level 2's own row: 200 oil, halved by the instructor.
+    EXPECT_TRUE(upgradeEnabled());
+    EXPECT_EQ(game->textOf("txtOil"), "100");
 }
 
 TEST_F(RkUpgradeVeteranTest, ASkillTheUnitHasNotLearnedShowsLevelZeroAndNoActions) {

@@ -121,6 +121,18 @@ TEST_F(RkFactoryTest, RefusalsSayWhyAndSendNothing) {
     EXPECT_EQ(RkDialogBase::getCurrDialog(), nullptr);
 }
 
+TEST_F(RkFactoryTest, AReplyMakesOneTankWhateverCountItNames) {
+    reachHome();
+    RkViewFactory* view = openFactory();
+    rapidjson::Document value;
+    value.Parse(R"({"code":1,"name":"TANK_sherman","count":100000})");
+    view->onNetCallProductionEvent(value);
+    EXPECT_EQ(RkUserData::getRkUserData()->getTankCount("TANK_sherman", true), 1);
+    value.Parse(R"({"code":1,"name":"TANK_sher","count":1})");
+    view->onNetCallProductionEvent(value);
+    EXPECT_EQ(RkUserData::getRkUserData()->tanks.size(), 1u);
+}
+
 TEST_F(RkFactoryTest, TooFewPeopleIsRefused) {
     reachHome();
     obtain({12202});

@@ -126,6 +126,22 @@ TEST_F(RkStudyVeteranTest, AReplyNamingNoKnownUnitChangesNothing) {
     EXPECT_TRUE(done.seen.empty());
 }
 
+TEST_F(RkStudyVeteranTest, NamesHoldingFormCharactersReachTheServerAsOneField) {
+    reachHome();
+    RkWidgetStudySkill* panel = openPanel(RkUserData::getRkUserData()->getUserSoldier("Group 1"));
+    panel->netStudySkill("soldier", "Group&name=1", "SKILL_01&x=y");
+    ASSERT_TRUE(game->waitForReplies(110001));
+    const auto requests = game->server()->requests().ofType(110001);
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string* msg = requests[0].field("msg");
+    ASSERT_NE(msg, nullptr);
+    EXPECT_NE(msg->find(R"("super_name":"Group&name=1")"), std::string::npos) << *msg;
+    EXPECT_NE(msg->find(R"("skillName":"SKILL_01&x=y")"), std::string::npos) << *msg;
+    EXPECT_EQ(requests[0].field("x"), nullptr);
+    // The server knows no such squad; nothing is learned.
+    EXPECT_TRUE(done.seen.empty());
+}
+
 TEST_F(RkStudyNewPlayerTest, CostsThatCannotBePaidOpenTheQuickShopAndSendNothing) {
     reachHome();
     openPanel(RkUserData::getRkUserData()->getUserSoldier("Group 1"));
