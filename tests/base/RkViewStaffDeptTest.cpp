@@ -8,9 +8,11 @@
 #include "Classes/base/RkWidgetInstructorItem.h"
 #include "Classes/base/RkWidgetSkillItem.h"
 #include "Classes/data/RkSkillData.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
+#include "tests/Utility/RkEventRecorder.h"
 #include "tests/base/RkSampleHomeTest.h"
 
 namespace {
@@ -103,6 +105,28 @@ TEST_F(RkStaffDeptTest, ASlotGivenASecondSkillShowsOneIcon) {
     EXPECT_EQ(icons, 1u);
 }
 
+TEST_F(RkStaffDeptTest, ATipModeSlotShowsTheDescriptionWhileHeldAndRaisesNoClick) {
+    reachHome();
+    RkWidgetSkillItem* slot = RkWidgetSkillItem::create();
+    slot->showTips = true;
+    slot->skill.set(RkSkillData::getRkSkillData()->getSkill("SKILL_01"));
+    slot->loadJsonWithUI();
+    slot->setPosition(engine::Vec2(500, 300));
+    RkEventRecorder<RkWidgetSkillItem*> clicks;
+    slot->getClickEventSource().addEvent(&clicks, &RkEventRecorder<RkWidgetSkillItem*>::onEvent);
+    home()->addChild(slot, 100);
+    game->advanceFrames(1);
+    const engine::Vec2 at = slot->findInChildByName("btnSkill")->worldBoundingBox().center();
+
+    ASSERT_TRUE(engine::EventDispatcher::getInstance().touchBegan(at.x, at.y));
+    game->advanceFrames(1);
+    EXPECT_EQ(game->textOf("txtContent"), "Battle skill 01.");
+    engine::EventDispatcher::getInstance().touchEnded(at.x, at.y);
+    game->advanceFrames(1);
+    EXPECT_EQ(game->findNode("WidgetSimplePrompt"), nullptr);
+    EXPECT_TRUE(clicks.seen.empty());
+}
+
 // The level-1 price with 7 ammunition and 100 oil: full while the instructor
 // lock is at state 1, halved and floored once the player has the instructor.
 class RkStaffDeptCostTest : public RkSampleHomeTest, public ::testing::WithParamInterface<bool> {
@@ -138,6 +162,18 @@ TEST_P(RkStaffDeptCostTest, TheInstructorHalvesTheLevelOnePrice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InstructorState, RkStaffDeptCostTest, ::testing::Values(false, true));
+
+TEST_F(RkStaffDeptTest, WithoutALevelOneRowThePriceShowsZero) {
+    std::string skills = sampleFile("skill.xml");
+    const size_t at = skills.find("<item level=\"1\">\n            <item type=\"14\"");
+    ASSERT_NE(at, std::string::npos);
+    skills.replace(at, 17, "<item level=\"7\">");
+    game->writeAsset("xml/skill.xml", skills);
+    reachHome();
+    openView("btnSkill");
+    EXPECT_EQ(game->textOf("bmFontSkillName"), "Skill 01");
+    for (const char* cost : {"txtAmmo", "txtPeople", "txtOil"}) EXPECT_EQ(game->textOf(cost), "0");
+}
 
 TEST_F(RkStaffDeptVeteranTest, TheInstructorsTapOpensItsPage) {
     reachHome();
