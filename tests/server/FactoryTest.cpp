@@ -70,6 +70,11 @@ TEST_F(FactoryTest, ATankIsMadeForItsCrewAndKeptInTheRecord) {
     message(production("TANK_sherman", 1));
     record.Parse(storedText().c_str());
     EXPECT_EQ(player_record::tankCount(record, "TANK_sherman"), 2);
+    // The next login brings them.
+    rapidjson::Document login = loginUser(kPlayer, "password1");
+    EXPECT_NE(
+        json_text::write(login["value"]).find(R"({"name":"TANK_sherman","count":2,"type":402})"),
+        std::string::npos);
 }
 
 TEST_F(FactoryTest, ForgedProductionsAreRefusedAndLeaveTheRecordAsItWas) {
