@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "Classes/base/RkMainUI.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserBuild.h"
 #include "Classes/data/RkUserData.h"
@@ -105,13 +106,12 @@ void RkPlayTrace::pollScenes() {
 }
 
 void RkPlayTrace::pollScreens() {
-    // The screens, dialogs and overlays standing directly on the scenes;
-    // the notice list and the waiting indicator are told apart.
+    // The screens, dialogs and overlays standing directly on the scenes and
+    // the views the home screen opens under its view node; the notice list
+    // and the waiting indicator are told apart.
     std::map<const engine::Node*, std::string> now;
-    engine::Director& director = engine::Director::getInstance();
-    for (const engine::Scene* scene : {director.runningScene(), director.incomingScene()}) {
-        if (!scene) continue;
-        for (const engine::Node* child : scene->children()) {
+    auto look = [this, &now](const engine::Node* parent) {
+        for (const engine::Node* child : parent->children()) {
             auto* layout = dynamic_cast<const RkUILayout*>(child);
             if (!layout || layout->getJsonName().getString().empty()) continue;
             if (child->tag() == RkGameSceneBase::kNoticeListTag ||
@@ -126,6 +126,13 @@ void RkPlayTrace::pollScreens() {
             now[child] = name;
             line("open %s (%s)", name.c_str(), className(child).c_str());
         }
+    };
+    engine::Director& director = engine::Director::getInstance();
+    for (const engine::Scene* scene : {director.runningScene(), director.incomingScene()}) {
+        if (scene) look(scene);
+    }
+    if (RkMainUI* home = RkMainUI::getCurrMainUI()) {
+        if (const engine::Node* views = home->getViewNode()) look(views);
     }
     for (const auto& gone : _screens) {
         if (!now.count(gone.first)) line("close %s", gone.second.c_str());

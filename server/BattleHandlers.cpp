@@ -23,19 +23,6 @@ constexpr int kMaxStars = 3;
 // A PVP rival is a player id, which registration keeps to this length.
 constexpr size_t kMaxRivalBytes = 64;
 
-// A refusal the game shows: the envelope succeeds and the result inside
-// carries code 0 with the text for the player, which also lets the battle
-// screens offer another try.
-ServerReply refusal(const std::string& msg) {
-    return ServerReply::refusedInValue(msg);
-}
-
-ServerReply success(rapidjson::Document& result) {
-    json_text::setInt(result, "code", 1, result.GetAllocator());
-    json_text::setString(result, "msg", "", result.GetAllocator());
-    return ServerReply::withText(json_text::write(result));
-}
-
 // What the picked units add to a battle's entry.
 struct LineUp {
     int people = 0;
@@ -143,26 +130,26 @@ ServerReply enterBattle(GameTables& tables, MessageContext& context) {
     const std::string group = json_text::getString(msg, "battle_group");
     const std::string name = json_text::getString(msg, "battle_name");
     const tinyxml2::XMLElement* level = tables.battle(list, group, name);
-    if (level == nullptr) return refusal("There is no such battle");
+    if (level == nullptr) return ServerReply::ruleRefusal("There is no such battle");
     rapidjson::Document& record = context.account->record;
     if (!player_record::isUnlocked(record, level->IntAttribute("lock_id", 0)))
-        return refusal("This battle is not open yet");
+        return ServerReply::ruleRefusal("This battle is not open yet");
     const bool instance = list == "instances";
     const int used = player_record::instanceCount(record, name);
     if (instance &&
         player_record::settingInt(record, "battle_instance_enter_max_count") - used <= 0) {
-        return refusal("No entries of this instance are left today");
+        return ServerReply::ruleRefusal("No entries of this instance are left today");
     }
     LineUp lineUp;
     std::string problem = readLineUp(msg, record, tables, lineUp);
-    if (!problem.empty()) return refusal(problem);
+    if (!problem.empty()) return ServerReply::ruleRefusal(problem);
     if (lineUp.people < level->IntAttribute("min_peoples", 0))
-        return refusal("Too few men for this battle");
+        return ServerReply::ruleRefusal("Too few men for this battle");
     const std::vector<player_record::Cost> costs{
         {2, "", lineUp.ammos + level->IntAttribute("ammos", 0)},
         {1, "", lineUp.oil + level->IntAttribute("oil", 0)}};
     if (!player_record::pay(record, costs, 1.0f))
-        return refusal("Not enough ammunition or oil for this battle");
+        return ServerReply::ruleRefusal("Not enough ammunition or oil for this battle");
     if (instance) player_record::setInstanceCount(record, name, used + 1);
 
     // The result that follows must name this battle; entering another one
@@ -181,7 +168,7 @@ ServerReply enterBattle(GameTables& tables, MessageContext& context) {
     result.SetObject();
     json_text::setInt(result, "ammos", *player_record::resource(record, 2), result.GetAllocator());
     json_text::setInt(result, "oil", *player_record::resource(record, 1), result.GetAllocator());
-    return success(result);
+    return ServerReply::ruleSuccess(result);
 }
 
 ServerReply exitBattle(GameTables& tables, MessageContext& context) {
@@ -189,9 +176,10 @@ ServerReply exitBattle(GameTables& tables, MessageContext& context) {
     rapidjson::Value& state = battleState(*context.account);
     auto entered = state.FindMember("entered");
     if (entered == state.MemberEnd() || !sameBattle(entered->value, msg))
-        return refusal("This battle was not entered, or its result is already counted");
+        return ServerReply::ruleRefusal(
+            "This battle was not entered, or its result is already counted");
     const int stars = json_text::getInt(msg, "star", -1);
-    if (stars < 0 || stars > kMaxStars) return refusal("Malformed battle result");
+    if (stars < 0 || stars > kMaxStars) return ServerReply::ruleRefusal("Malformed battle result");
     const std::string group = json_text::getString(msg, "battle_group");
     const std::string name = json_text::getString(msg, "battle_name");
     state.RemoveMember("entered");
@@ -210,7 +198,7 @@ ServerReply exitBattle(GameTables& tables, MessageContext& context) {
     }
     result.AddMember("awards", awards, result.GetAllocator());
     json_text::setInt(result, "addictionType", kAwardPercent, result.GetAllocator());
-    return success(result);
+    return ServerReply::ruleSuccess(result);
 }
 
 // The game fights PVP battles without an entry message, so each result is
@@ -233,7 +221,7 @@ ServerReply pvpResult(GameTables& tables, MessageContext& context) {
     const rapidjson::Value& msg = context.message();
     PlayerAccount& account = *context.account;
     if (json_text::getString(msg, "user_id") != account.id)
-        return refusal("The result names another player");
+        return ServerReply::ruleRefusal("The result names another player");
     const int season = json_text::getInt(msg, "id", -1);
     const int mapId = json_text::getInt(msg, "map_id", -1);
     const std::string rival = json_text::getString(msg, "rival");
@@ -241,13 +229,13 @@ ServerReply pvpResult(GameTables& tables, MessageContext& context) {
     const int integral = json_text::getInt(msg, "integral", -1);
     if (season < 0 || rival.empty() || rival.size() > kMaxRivalBytes || outcome < 0 ||
         outcome > kMaxStars || integral < 0 || json_text::getInt(msg, "type") != 1) {
-        return refusal("Malformed battle result");
+        return ServerReply::ruleRefusal("Malformed battle result");
     }
     const tinyxml2::XMLElement* map = tables.pvpMap(mapId);
-    if (map == nullptr) return refusal("There is no such map");
+    if (map == nullptr) return ServerReply::ruleRefusal("There is no such map");
     rapidjson::Value& state = battleState(account);
     if (pvpResultCounted(state, season, mapId, rival))
-        return refusal("This fight's result is already counted");
+        return ServerReply::ruleRefusal("This fight's result is already counted");
 
     auto& allocator = account.battleState.GetAllocator();
     rapidjson::Value entry(rapidjson::kObjectType);
@@ -265,7 +253,7 @@ ServerReply pvpResult(GameTables& tables, MessageContext& context) {
     result.SetObject();
     if (outcome > 0) grantAwards(*map, account.record, tables, result.GetAllocator());
     context.changed = true;
-    return success(result);
+    return ServerReply::ruleSuccess(result);
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 #include "server/AccountHandlers.h"
 #include "server/BattleHandlers.h"
 #include "server/BoundedHttpServer.h"
+#include "server/FactoryHandlers.h"
 #include "server/HelpPage.h"
 #include "server/JsonText.h"
 #include "server/LegionHandlers.h"
 #include "server/RequestSignature.h"
+#include "server/SkillHandlers.h"
 
 namespace {
 
@@ -99,6 +101,8 @@ GameServer::GameServer(GameServerOptions options)
     registerAccountHandlers(*this);
     registerLegionHandlers(*this, _options);
     registerBattleHandlers(*this, _options.dataDir);
+    registerSkillHandlers(*this, _options.dataDir);
+    registerFactoryHandlers(*this, _options.dataDir);
 }
 
 GameServer::~GameServer() {

@@ -94,3 +94,50 @@ const tinyxml2::XMLElement* GameTables::rowByNamePrefix(const std::string& file,
     }
     return nullptr;
 }
+
+const tinyxml2::XMLElement* GameTables::skill(const std::string& name) {
+    return childNamed(skillList(), name);
+}
+
+const tinyxml2::XMLElement* GameTables::skillList() {
+    return childList(document("skill.xml"), "skills");
+}
+
+const tinyxml2::XMLElement* GameTables::skillUpgrades() {
+    return childList(document("skill.xml"), "upgrade");
+}
+
+const tinyxml2::XMLElement* GameTables::skillUpgrade(int level) {
+    const tinyxml2::XMLElement* rows = skillUpgrades();
+    if (rows == nullptr) return nullptr;
+    const std::string text = std::to_string(level);
+    for (const tinyxml2::XMLElement* e = rows->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        const char* rowLevel = e->Attribute("level");
+        if (rowLevel != nullptr && std::strncmp(rowLevel, text.c_str(), text.size()) == 0) return e;
+    }
+    return nullptr;
+}
+
+const tinyxml2::XMLElement* GameTables::instructor(const std::string& name) {
+    return childNamed(childList(document("instructor.xml"), "instructor"), name);
+}
+
+const tinyxml2::XMLElement* GameTables::gunExact(const std::string& name) {
+    return childNamed(childList(document("weapon.xml"), "gunnerys"), name);
+}
+
+const tinyxml2::XMLElement* GameTables::tankExact(const std::string& name) {
+    return childNamed(childList(document("weapon.xml"), "tanks"), name);
+}
+
+int GameTables::factoryCap(int level) {
+    const tinyxml2::XMLElement* rows =
+        childList(document("userLevelConfig.xml"), "levels_building_gunnery_and_tank");
+    if (rows == nullptr) return 0;
+    for (const tinyxml2::XMLElement* e = rows->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        if (e->IntAttribute("num", -1) == level) return e->IntAttribute("count", 0);
+    }
+    return 0;
+}

@@ -31,6 +31,25 @@ public:
     const tinyxml2::XMLElement* tank(const std::string& name);
     const tinyxml2::XMLElement* heroTemplate(const std::string& name);
 
+    // The skill row of "skill.xml" named exactly name, and the table's
+    // elements that carry "reset_consume_medal" ("skills") and "max_level"
+    // with the ladder rows ("upgrade").
+    const tinyxml2::XMLElement* skill(const std::string& name);
+    const tinyxml2::XMLElement* skillList();
+    const tinyxml2::XMLElement* skillUpgrades();
+    // The "upgrade" row whose level text begins with the decimal text of
+    // level, as the game finds it.
+    const tinyxml2::XMLElement* skillUpgrade(int level);
+    // The instructor row of "instructor.xml" named exactly name.
+    const tinyxml2::XMLElement* instructor(const std::string& name);
+    // A gun or tank row of "weapon.xml" named exactly name.
+    const tinyxml2::XMLElement* gunExact(const std::string& name);
+    const tinyxml2::XMLElement* tankExact(const std::string& name);
+    // How many guns and tanks a factory of that level holds
+    // ("userLevelConfig.xml", "levels_building_gunnery_and_tank"); 0 when
+    // the level has no row.
+    int factoryCap(int level);
+
     // How many times a file was parsed; tests watch it.
     int parseCount(const std::string& name) const;
 

@@ -66,9 +66,9 @@ ServerReply legionState(LegionStore& legions, MessageContext& context) {
 ServerReply dissolve(LegionStore& legions, MessageContext& context) {
     const std::string& me = context.account->id;
     Legion* legion = legions.ofMember(me);
-    if (!legion) return ServerReply::refusedInValue("You are not in a legion.");
+    if (!legion) return ServerReply::ruleRefusal("You are not in a legion.");
     if (legion->leader != me)
-        return ServerReply::refusedInValue("Only the leader can dissolve the legion.");
+        return ServerReply::ruleRefusal("Only the leader can dissolve the legion.");
     for (const LegionPerson& person : legion->members) setPosition(context.store, person.id, 0);
     for (const LegionPerson& person : legion->applicants) setPosition(context.store, person.id, 0);
     legions.dissolve(legion->id);
@@ -79,9 +79,9 @@ ServerReply dissolve(LegionStore& legions, MessageContext& context) {
 ServerReply leave(LegionStore& legions, MessageContext& context) {
     const std::string& me = context.account->id;
     Legion* legion = legions.ofMember(me);
-    if (!legion) return ServerReply::refusedInValue("You are not in a legion.");
+    if (!legion) return ServerReply::ruleRefusal("You are not in a legion.");
     if (legion->leader == me)
-        return ServerReply::refusedInValue("The leader cannot leave; dissolve the legion instead.");
+        return ServerReply::ruleRefusal("The leader cannot leave; dissolve the legion instead.");
     erasePerson(legion->members, me);
     setPosition(context.store, me, 0);
     if (!legions.save()) return ServerReply::refused("the server could not save");
@@ -92,12 +92,12 @@ ServerReply removeMember(LegionStore& legions, MessageContext& context) {
     const std::string& me = context.account->id;
     const std::string target = json_text::getString(*context.msg, "user_id");
     Legion* legion = legions.ofMember(me);
-    if (!legion) return ServerReply::refusedInValue("You are not in a legion.");
+    if (!legion) return ServerReply::ruleRefusal("You are not in a legion.");
     if (legion->leader != me)
-        return ServerReply::refusedInValue("Only the leader can remove members.");
-    if (target == me) return ServerReply::refusedInValue("You cannot remove yourself.");
+        return ServerReply::ruleRefusal("Only the leader can remove members.");
+    if (target == me) return ServerReply::ruleRefusal("You cannot remove yourself.");
     if (!legion->hasMember(target))
-        return ServerReply::refusedInValue("That player is not a member of your legion.");
+        return ServerReply::ruleRefusal("That player is not a member of your legion.");
     erasePerson(legion->members, target);
     setPosition(context.store, target, 0);
     if (!legions.save()) return ServerReply::refused("the server could not save");
@@ -111,16 +111,16 @@ ServerReply answerApplication(LegionStore& legions, MessageContext& context) {
     const int sign = json_text::getInt(msg, "sign");
     auto type = msg.FindMember("type");
     if (type == msg.MemberEnd() || !type->value.IsInt() || type->value.GetInt() != 0)
-        return ServerReply::refusedInValue("Unknown kind of answer.");
-    if (sign != kAccept && sign != kRefuse) return ServerReply::refusedInValue("Unknown answer.");
+        return ServerReply::ruleRefusal("Unknown kind of answer.");
+    if (sign != kAccept && sign != kRefuse) return ServerReply::ruleRefusal("Unknown answer.");
     Legion* legion = legions.find(json_text::getInt(msg, "objective"));
-    if (!legion) return ServerReply::refusedInValue("There is no such legion.");
+    if (!legion) return ServerReply::ruleRefusal("There is no such legion.");
     if (legion->leader != me)
-        return ServerReply::refusedInValue("Only the leader can answer applications.");
+        return ServerReply::ruleRefusal("Only the leader can answer applications.");
     auto applicant = std::find_if(legion->applicants.begin(), legion->applicants.end(),
                                   [&](const LegionPerson& person) { return person.id == target; });
     if (applicant == legion->applicants.end())
-        return ServerReply::refusedInValue("That player has not applied to your legion.");
+        return ServerReply::ruleRefusal("That player has not applied to your legion.");
     const LegionPerson person = *applicant;
     legion->applicants.erase(applicant);
     if (sign == kAccept) {
@@ -158,7 +158,7 @@ template <class Fn>
 MessageHandler withLegions(const Legions& legions, Fn fn) {
     return [legions, fn](MessageContext& context) {
         legions->load();
-        if (!legions->usable()) return ServerReply::refusedInValue(kUnavailable);
+        if (!legions->usable()) return ServerReply::ruleRefusal(kUnavailable);
         return fn(*legions, context);
     };
 }

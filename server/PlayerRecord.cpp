@@ -300,6 +300,31 @@ const rapidjson::Value* findUnit(const rapidjson::Value& record, UnitKind kind,
     return nullptr;
 }
 
+rapidjson::Value* findUnit(rapidjson::Document& record, UnitKind kind, const std::string& name) {
+    return const_cast<rapidjson::Value*>(
+        findUnit(static_cast<const rapidjson::Value&>(record), kind, name));
+}
+
+rapidjson::Value& unitSkills(rapidjson::Document& record, rapidjson::Value& unit, UnitKind kind) {
+    return ensureArray(unit, kind == UnitKind::Squad ? "soldier_skills" : "super_skills",
+                       record.GetAllocator());
+}
+
+std::vector<Cost> costList(const tinyxml2::XMLElement* list) {
+    std::vector<Cost> costs;
+    if (list == nullptr) return costs;
+    for (const tinyxml2::XMLElement* e = list->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        costs.push_back(
+            {intAttribute(*e, "type"), textAttribute(*e, "value"), intAttribute(*e, "num")});
+    }
+    return costs;
+}
+
+void addTanks(rapidjson::Document& record, const std::string& name, int type, int count) {
+    addWeapons(record, name, count, std::max(1, type));
+}
+
 int tankCount(const rapidjson::Value& record, const std::string& name) {
     int count = 0;
     if (const rapidjson::Value* weapons = arrayOf(record, "weapons")) {

@@ -7,6 +7,9 @@
 #include <rapidjson/document.h>
 
 class GameTables;
+namespace tinyxml2 {
+class XMLElement;
+}
 
 // Reading and changing the stored player record (the JSON object that a
 // login sends whole) by the same rules the game applies to its copy, so
@@ -33,6 +36,10 @@ struct Award {
 };
 
 enum class UnitKind { Squad, Hero, Tank };
+
+// The cost items ("type", "value", "num") that are the child elements of
+// a table element; none for null.
+std::vector<Cost> costList(const tinyxml2::XMLElement* list);
 
 // floor(num x multiplier), in single precision as the game computes it.
 int scaledAmount(int num, float multiplier);
@@ -63,6 +70,12 @@ void raiseModuleState(rapidjson::Document& record, int id, int state);
 // An owned squad, hero or tank entry whose "name" equals name exactly.
 const rapidjson::Value* findUnit(const rapidjson::Value& record, UnitKind kind,
                                  const std::string& name);
+rapidjson::Value* findUnit(rapidjson::Document& record, UnitKind kind, const std::string& name);
+// The learned-skill list of an owned squad ("soldier_skills") or hero
+// ("super_skills"), made when missing.
+rapidjson::Value& unitSkills(rapidjson::Document& record, rapidjson::Value& unit, UnitKind kind);
+// Adds count tanks of a row (its exact name and tank type) to "weapons".
+void addTanks(rapidjson::Document& record, const std::string& name, int type, int count);
 // How many tanks of that name the player owns.
 int tankCount(const rapidjson::Value& record, const std::string& name);
 

@@ -19,8 +19,15 @@ ServerReply ServerReply::refused(const std::string& msg) {
     return reply;
 }
 
-ServerReply ServerReply::refusedInValue(const std::string& msg) {
+ServerReply ServerReply::ruleRefusal(const std::string& msg) {
     return withText("{\"code\":0,\"msg\":" + json_text::quote(msg) + "}");
+}
+
+ServerReply ServerReply::ruleSuccess(rapidjson::Document& result) {
+    if (!result.IsObject()) result.SetObject();
+    json_text::setInt(result, "code", 1, result.GetAllocator());
+    json_text::setString(result, "msg", "", result.GetAllocator());
+    return withText(json_text::write(result));
 }
 
 std::string ServerReply::envelope(int type) const {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <rapidjson/document.h>
+
 // One reply of the server before it is framed as the envelope
 // {"code","msg","type","value"}. value is a JSON fragment placed as the
 // "value" member as it stands: most messages put the JSON text of their
@@ -18,9 +20,12 @@ struct ServerReply {
     static ServerReply withText(const std::string& jsonText);
     // Refusal (code 0) with a message for the player.
     static ServerReply refused(const std::string& msg);
-    // A refusal the screen shows itself: the envelope succeeds and the
-    // result inside carries code 0 with the text for the player.
-    static ServerReply refusedInValue(const std::string& msg);
+    // A game-rule refusal: the envelope succeeds and its value {"code": 0,
+    // "msg"} carries the text, which the screen shows on its own refusal
+    // path (and which lets the battle screens offer another try).
+    static ServerReply ruleRefusal(const std::string& msg);
+    // A game message's result with "code" 1 and an empty "msg" added.
+    static ServerReply ruleSuccess(rapidjson::Document& result);
 
     // The envelope text for a reply to a message of that type.
     std::string envelope(int type) const;

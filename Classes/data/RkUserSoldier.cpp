@@ -59,7 +59,12 @@ int RkUserSoldierBase::getAttLevel() const {
 }
 
 bool RkUserSoldierBase::isHaveSkill(const std::string& skillName) const {
-    return RkUserRows::byNamePrefix(skills, skillName) != nullptr;
+    // Whole names: a unit that knows a skill whose name merely begins with
+    // the asked name has not learned it.
+    for (const RkUserSkill* skill : skills.getRows()) {
+        if (skill->name.getString() == skillName) return true;
+    }
+    return false;
 }
 
 void RkUserSoldierBase::addSkill(RkUserSkill* skill) {

@@ -19,6 +19,7 @@ public:
     bool init() override;
     int getAttLevel() const override;
 
+    // Whether a learned skill has exactly this name.
     bool isHaveSkill(const std::string& skillName) const;
     void addSkill(RkUserSkill* skill);
     void removeSkill(RkUserSkill* skill);

@@ -3,6 +3,7 @@
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/base/RkMainUIRoleManager.h"
+#include "Classes/base/RkViewStaffDept.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/framework/RkDialogByExit.h"
@@ -83,6 +84,7 @@ bool RkApplication::onLaunch() {
     RkViewLegion::registerWithHome();
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();
+    RkViewStaffDept::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

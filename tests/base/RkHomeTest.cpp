@@ -86,7 +86,7 @@ void RkHomeTest::SetUp() {
     RkBootedGameTest::SetUp();
     game->writeAsset("layouts/LayerHomeTestView.xml", RkHomeTestView::layoutText());
     game->writeAsset("layouts/LayerHomeTestDialog.xml", rktest::dialogLayout());
-    writeTables(defaultBuildingTable());
+    if (!harnessOptions().sampleData) writeTables(defaultBuildingTable());
 }
 
 void RkHomeTest::TearDown() {

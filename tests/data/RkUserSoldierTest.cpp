@@ -285,6 +285,8 @@ TEST_F(RkUserSoldierTest, SquadFiltersAndCreation) {
     EXPECT_EQ(fresh->curr_peoples.get(), 7);
     EXPECT_EQ(fresh->level.get(), 1);
     EXPECT_TRUE(fresh->isHaveSkill("SKILL_1"));
+    // Whole names only: the start of a learned name is not a skill learned.
+    EXPECT_FALSE(fresh->isHaveSkill("SKILL_"));
     RkUserSuper* hero = RkUserSuper::createRkUserSuper(
         RkSuperData::getRkSuperData()->getSuper("SUPER_HERO_1003"), "Cid", "h2");
     ASSERT_NE(hero, nullptr);

@@ -129,6 +129,38 @@ TEST_F(RkHeadlessProgramTest, FollowPageNeedsAnOpenedPage) {
     EXPECT_NE(err.find(":1: no web page has been opened"), std::string::npos) << err;
 }
 
+// A new player opens the staff department from the map, picks a second
+// skill and leaves.
+TEST_F(RkHeadlessProgramTest, ScriptedStaffDepartmentShowsTheChosenSkill) {
+    const std::string script = writeScript(
+        "wait-for txtInputUsername\n"
+        "type txtInputUsername staff_pilot\n"
+        "type txtInputPassword secret_01\n"
+        "tap btnRegister\n"
+        "wait-reply 160002\n"
+        "wait-for txtInputName\n"
+        "wait 1\n"
+        "tap btnRegetNickname\n"
+        "wait-reply 300046\n"
+        "tap btnResetNickname\n"
+        "wait-reply 300044\n"
+        "wait-scene RkHomeScene\n"
+        "tap btnBuildSkill\n"
+        "wait-for StaffDept/panRightContainer\n"
+        "expect StaffDept/bmFontSkillName \"Skill 01\"\n"
+        "tap widgetSkill_SKILL_06\n"
+        "expect StaffDept/bmFontSkillName \"Skill 06\"\n"
+        "tap btnBack\n"
+        "back\n"
+        "tap DialogByExit/btnClose\n"
+        "wait-quit\n");
+    ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
+    EXPECT_NE(out.find("open LayerViewStaffDept.csb (RkViewStaffDept)"), std::string::npos) << out;
+    EXPECT_NE(out.find("> expect StaffDept/bmFontSkillName \"Skill 06\""), std::string::npos)
+        << out;
+    EXPECT_TRUE(err.empty()) << err;
+}
+
 TEST_F(RkHeadlessProgramTest, ScriptedWrongNameShowsTheNoticeAndAMissingNodeBreaksTheRoad) {
     const std::string script = writeScript(
         "wait-for btnLogin\n"

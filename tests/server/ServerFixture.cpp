@@ -110,6 +110,23 @@ rapidjson::Document ServerFixture::send(const std::string& id, const std::string
                                         msg, time));
 }
 
+void ServerFixture::editRecord(const std::string& id,
+                               const std::function<void(rapidjson::Document&)>& change) {
+    ASSERT_TRUE(_server->withAccount(id, [&](PlayerAccount& account) {
+        change(account.record);
+        return true;
+    }));
+}
+
+std::string ServerFixture::storedRecordText(const std::string& id) {
+    std::string text;
+    _server->withAccount(id, [&](PlayerAccount& account) {
+        text = json_text::write(account.record);
+        return false;
+    });
+    return text;
+}
+
 void ServerFixture::writeDataFile(const std::string& name, const std::string& text) {
     std::ofstream(_dataDir + "/" + name, std::ios::binary) << text;
 }

@@ -47,6 +47,10 @@ protected:
                              const std::string& msg);
 
     void writeDataFile(const std::string& name, const std::string& text);
+    // Changes the stored record of an account (and writes it).
+    void editRecord(const std::string& id, const std::function<void(rapidjson::Document&)>& change);
+    // The stored record of an account as JSON text; empty without one.
+    std::string storedRecordText(const std::string& id);
 
     // The server's clock; the fixture's signed times lie just before it.
     std::atomic<std::time_t> _now{1700000100};

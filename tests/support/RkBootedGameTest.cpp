@@ -16,7 +16,7 @@
 
 void RkBootedGameTest::SetUp() {
     RkUserData::destroyRkUserData();
-    game = std::make_unique<RkGameHarness>();
+    game = std::make_unique<RkGameHarness>(harnessOptions());
 }
 
 void RkBootedGameTest::TearDown() {

@@ -19,6 +19,9 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // What SetUp builds the harness with; fixtures on the sample data set
+    // override it.
+    virtual RkGameHarness::Options harnessOptions() const { return {}; }
 
     // The text table: one string per row (key, text); the loaded table is
     // dropped so the next lookup reads this one.

@@ -16,6 +16,7 @@
 #include "Classes/framework/RkDialogBase.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkPendingRequestStore.h"
+#include "Classes/framework/RkQuickShop.h"
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/framework/RkWorldBubbleMessage.h"
 #include "Classes/tutorial/RkInductionData.h"
@@ -37,6 +38,7 @@
 #include "engine/ui/TextField.h"
 #include "server/GameClockMirror.h"
 #include "server/GameServer.h"
+#include "tests/support/RkTestAssetRoot.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +64,19 @@ engine::Node* findVisible(engine::Node* node, const std::string& name) {
 }
 }  // namespace
 
-RkGameHarness::RkGameHarness(bool withServer) {
+RkGameHarness::RkGameHarness(bool withServer)
+    : RkGameHarness([withServer] {
+          Options options;
+          options.withServer = withServer;
+          return options;
+      }()) {}
+
+std::string RkGameHarness::veteranTemplate() {
+    return std::string(RK_SERVER_FIXTURES) + "/veteran_template.json";
+}
+
+RkGameHarness::RkGameHarness(const Options& harnessOptions) {
+    const bool withServer = harnessOptions.withServer;
     if (!_root.ok()) ADD_FAILURE() << "no temporary directory for the harness";
     _assetRoot = _root.path() + "assets";
     _writableDir = _root.path() + kWritableDir;
@@ -79,6 +93,12 @@ RkGameHarness::RkGameHarness(bool withServer) {
         fs::create_symlink(entry.path(),
                            _assetRoot + "/layouts/" + entry.path().filename().string());
     }
+    if (harnessOptions.sampleData) {
+        linkSampleData();
+        // Tables another test loaded from its own files must not stand in.
+        _dropTables = true;
+        RkTestAssetRoot::destroyTables();
+    }
 
     engine::testkit::resetEngine();
     engine::FileUtils::getInstance().setAssetRoot(_assetRoot);
@@ -90,6 +110,8 @@ RkGameHarness::RkGameHarness(bool withServer) {
         options.dataDir = _serverDataDir;
         options.pwhashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
         options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+        if (!harnessOptions.playerTemplate.empty())
+            options.templatePath = harnessOptions.playerTemplate;
         _serverClock = std::make_unique<GameClockMirror>();
         options.clock = _serverClock->reader();
         _server = std::make_unique<GameServer>(options);
@@ -109,6 +131,7 @@ RkGameHarness::~RkGameHarness() {
     engine::Director::getInstance().setAppHandler(nullptr);
     _app.reset();
     resetGameState();
+    if (_dropTables) RkTestAssetRoot::destroyTables();
     if (_server) {
         _server->stop();
     }
@@ -117,6 +140,7 @@ RkGameHarness::~RkGameHarness() {
 void RkGameHarness::resetGameState() {
     RkGameSceneBase::resetSceneState();
     RkUILayout::resetLockTouchNum();
+    RkQuickShop::reset();
     RkPendingRequestStore::getStore().clear();
     RkApplication::setDialogExit(nullptr);
     RkConfigData::destroyRkConfigData();
@@ -135,6 +159,20 @@ void RkGameHarness::resetGameState() {
     engine::WebView::clearAllLoadedUrls();
     engine::KeyValueStore::resetInstance(true);
     engine::TextureCache::getInstance().removeAllTextures();
+}
+
+void RkGameHarness::linkSampleData() {
+    // Linked one by one, like the layouts, so a test can still replace a
+    // single file; the server serves the same files, so the start-up sync
+    // finds every copy current.
+    std::error_code noData;
+    for (const auto& entry : fs::directory_iterator(std::string(RK_RES_DIR) + "/xml", noData)) {
+        const std::string name = entry.path().filename().string();
+        fs::create_symlink(entry.path(), _assetRoot + "/xml/" + name);
+        fs::create_symlink(entry.path(), _serverDataDir + "/" + name);
+    }
+    fs::create_symlink(std::string(RK_RES_DIR) + "/picture-sizes.txt",
+                       _assetRoot + "/picture-sizes.txt", noData);
 }
 
 void RkGameHarness::writeUnderRoot(const std::string& relative, const std::string& text) {

@@ -36,7 +36,23 @@ class Node;
 //   game.assertIdle();
 class RkGameHarness {
 public:
+    struct Options {
+        bool withServer = true;
+        // The shipped data set (res/xml and the picture-size table) linked
+        // into the game's asset root and the server's data directory.
+        bool sampleData = false;
+        // The record every new player starts from; empty takes the server's
+        // default.
+        std::string playerTemplate;
+    };
+    // A player of the sample data set some way into the game: 200 medals,
+    // the political department at level 2, the hero at updateLv 3, a
+    // second hero below full HP, "Group 1" at 2 of 5 men and the instructor
+    // lock 17001 at state 2.
+    static std::string veteranTemplate();
+
     explicit RkGameHarness(bool withServer = true);
+    explicit RkGameHarness(const Options& options);
     ~RkGameHarness();
     RkGameHarness(const RkGameHarness&) = delete;
     RkGameHarness& operator=(const RkGameHarness&) = delete;
@@ -107,6 +123,7 @@ private:
     // The visible node of that name; a test failure when there is none.
     engine::Node* requireNode(const std::string& name) const;
     void writeUnderRoot(const std::string& relative, const std::string& text);
+    void linkSampleData();
 
     // Removed last, after the server and the game have let go of it.
     engine::TempDir _root{"rkgame"};
@@ -117,4 +134,5 @@ private:
     std::unique_ptr<GameClockMirror> _serverClock;
     std::unique_ptr<GameServer> _server;
     std::unique_ptr<RkApplication> _app;
+    bool _dropTables = false;
 };

@@ -1,0 +1,32 @@
+#include "Classes/framework/RkScreenReply.h"
+
+#include <algorithm>
+
+#include "Classes/framework/RkViewWaiting.h"
+
+void RkScreenReply::drop() {
+    if (_scene && _handle) _scene->getReplyEventSource().removeEvent(_handle);
+    _scene = nullptr;
+    _handle = nullptr;
+}
+
+bool RkScreenReply::readOwnReply(engine::Ref* event, std::initializer_list<int> types,
+                                 rapidjson::Document& value, int* type) {
+    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
+    if (!reply) return false;
+    const int replyType = RkNetWorkScene::getReplyType(*reply);
+    if (std::find(types.begin(), types.end(), replyType) == types.end()) return false;
+    if (type) *type = replyType;
+    RkViewWaiting::closeWaiting();
+    if (!RkNetWorkScene::getReplyValue(*reply, value)) return false;
+    if (RkNetWorkScene::getReplyCode(value) != 1) {
+        showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
+        return false;
+    }
+    return true;
+}
+
+void RkScreenReply::showNotice(const std::string& text, bool isKey) {
+    if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene())
+        running->showBubbleMsg(1, text, isKey);
+}

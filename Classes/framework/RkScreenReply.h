@@ -1,0 +1,42 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "Classes/framework/RkNetWorkScene.h"
+
+class RkEvent;
+
+// A screen's subscription to the replies of the network scene it sends
+// through, dropped when the screen is cleaned up or destroyed (whichever
+// comes first), with the reading every screen with requests repeats.
+class RkScreenReply {
+public:
+    RkScreenReply() = default;
+    ~RkScreenReply() { drop(); }
+    RkScreenReply(const RkScreenReply&) = delete;
+    RkScreenReply& operator=(const RkScreenReply&) = delete;
+
+    template <class T>
+    void subscribe(T* target, void (T::*handler)(engine::Ref*)) {
+        drop();
+        _scene = RkNetWorkScene::getNetWorkScene();
+        if (_scene) _handle = _scene->getReplyEventSource().addEvent(target, handler);
+    }
+    void drop();
+
+    // For a good reply of one of types: closes the waiting indicator and
+    // reads its value; a refusal inside ("code" not 1) shows its "msg" and
+    // gives false, as does a reply of another type. type, when given, gets
+    // the reply's type.
+    static bool readOwnReply(engine::Ref* event, std::initializer_list<int> types,
+                             rapidjson::Document& value, int* type = nullptr);
+    // A notice of kind 1 on the running scene.
+    static void showNotice(const std::string& text, bool isKey);
+
+private:
+    RkNetWorkScene* _scene = nullptr;
+    RkEvent* _handle = nullptr;
+};
