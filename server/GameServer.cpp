@@ -18,6 +18,7 @@
 #include "server/JsonText.h"
 #include "server/LegionHandlers.h"
 #include "server/RequestSignature.h"
+#include "server/RewardHandlers.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ GameServer::GameServer(GameServerOptions options)
     registerAccountHandlers(*this);
     registerLegionHandlers(*this);
     registerBattleHandlers(*this, _options.dataDir);
+    registerRewardHandlers(*this, _options);
 }
 
 GameServer::~GameServer() {
@@ -104,6 +106,11 @@ std::string GameServer::baseUrl() const {
 void GameServer::registerHandler(int type, MessageHandler handler) {
     std::lock_guard<std::mutex> lock(_stateMutex);
     _handlers[type] = std::move(handler);
+}
+
+void GameServer::addStartCheck(std::function<bool(const rapidjson::Value&)> check) {
+    std::lock_guard<std::mutex> lock(_stateMutex);
+    _startChecks.push_back(std::move(check));
 }
 
 bool GameServer::withAccount(const std::string& id, const std::function<bool(PlayerAccount&)>& fn) {
@@ -131,6 +138,9 @@ bool GameServer::start() {
             engine::log("server: player template %s is missing or not a JSON object",
                         _options.templatePath.c_str());
             return false;
+        }
+        for (const auto& check : _startChecks) {
+            if (!check(_template)) return false;
         }
         if (!_store.load()) return false;
     }

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <sodium.h>
@@ -35,6 +37,12 @@ struct GameServerOptions {
     std::string stateDir;
     // The record every new player starts from (a JSON object).
     std::string templatePath = std::string(RK_SERVER_FIXTURES) + "/player_template.json";
+    // The gift codes that can be redeemed (a JSON object, see RewardHandlers.h).
+    std::string giftCodesPath = std::string(RK_SERVER_FIXTURES) + "/gift_codes.json";
+    // The moment that decides which day of the sign-in cycle is today (by
+    // the UTC calendar, as registration dates are written); empty uses the
+    // system clock. Tests fix it.
+    std::function<std::time_t()> signInClock;
     // Larger request bodies are refused.
     size_t maxBodyBytes = 256 * 1024;
     // Cost of the password hash; tests lower it to the minimum.
@@ -89,6 +97,9 @@ public:
     // account types 160001 and 160002; the data-file types 200001 and
     // 200002 are always answered from the data directory).
     void registerHandler(int type, MessageHandler handler);
+    // A check that start() runs on the loaded player template, under the
+    // server's lock; when one fails the server does not start.
+    void addStartCheck(std::function<bool(const rapidjson::Value& playerTemplate)> check);
 
     FaultPlan& faults() { return _faults; }
     RequestLog& requests() { return _requests; }
@@ -124,6 +135,7 @@ private:
     PlayerStore _store;
     rapidjson::Document _template;
     std::map<int, MessageHandler> _handlers;
+    std::vector<std::function<bool(const rapidjson::Value&)>> _startChecks;
 
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;

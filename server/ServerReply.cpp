@@ -12,6 +12,10 @@ ServerReply ServerReply::withText(const std::string& jsonText) {
     return withValue(json_text::quote(jsonText));
 }
 
+ServerReply ServerReply::refusedResult(const std::string& msg) {
+    return withText("{\"code\":0,\"msg\":" + json_text::quote(msg) + "}");
+}
+
 ServerReply ServerReply::refused(const std::string& msg) {
     ServerReply reply;
     reply.code = 0;

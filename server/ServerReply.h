@@ -16,6 +16,9 @@ struct ServerReply {
     static ServerReply withValue(std::string fragment);
     // Success whose value is the given JSON text carried as a string.
     static ServerReply withText(const std::string& jsonText);
+    // A game message's result {"code":0,"msg"} carried as text in a good
+    // envelope: the game shows the text, and screens may offer another try.
+    static ServerReply refusedResult(const std::string& msg);
     // Refusal (code 0) with a message for the player.
     static ServerReply refused(const std::string& msg);
 

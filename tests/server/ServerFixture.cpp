@@ -31,6 +31,7 @@ void ServerFixture::startServer() {
     options.stateDir = _stateDir;
     options.pwhashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
     options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+    if (_configure) _configure(options);
     _server = std::make_unique<GameServer>(options);
     ASSERT_TRUE(_server->start());
     ASSERT_GT(_server->port(), 0);
@@ -105,6 +106,23 @@ rapidjson::Document ServerFixture::send(const std::string& id, const std::string
 
 void ServerFixture::writeDataFile(const std::string& name, const std::string& text) {
     std::ofstream(_dataDir + "/" + name, std::ios::binary) << text;
+}
+
+void ServerFixture::editRecord(const std::string& id,
+                               const std::function<void(rapidjson::Document&)>& change) {
+    ASSERT_TRUE(_server->withAccount(id, [&](PlayerAccount& account) {
+        change(account.record);
+        return true;
+    }));
+}
+
+rapidjson::Document ServerFixture::storedRecord(const std::string& id) {
+    rapidjson::Document copy;
+    _server->withAccount(id, [&](PlayerAccount& account) {
+        copy.CopyFrom(account.record, copy.GetAllocator());
+        return false;
+    });
+    return copy;
 }
 
 std::string encodeValue(const std::string& value) {
