@@ -9,6 +9,7 @@
 #include "Classes/framework/RkNormalScene.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWebView.h"
+#include "Classes/online/RkDialogSignIn.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkViewLogo.h"
 #include "engine/AudioEngine.h"
@@ -77,6 +78,7 @@ bool RkApplication::onLaunch() {
     RkJniHelper::installNotificationHandler();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
+    RkDialogSignIn::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {
