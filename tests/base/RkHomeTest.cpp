@@ -95,18 +95,30 @@ void RkHomeTest::TearDown() {
     RkSoldierData::destroyRkSoldierData();
 }
 
+namespace {
+const RkMainUIViewKind kViewKinds[] = {RkMainUIViewKind::ArmyCamp,
+                                       RkMainUIViewKind::Super,
+                                       RkMainUIViewKind::Skill,
+                                       RkMainUIViewKind::Weapon,
+                                       RkMainUIViewKind::Headquarters,
+                                       RkMainUIViewKind::Hostory,
+                                       RkMainUIViewKind::Hospital,
+                                       RkMainUIViewKind::Shop,
+                                       RkMainUIViewKind::ProjectProduction,
+                                       RkMainUIViewKind::FightMode,
+                                       RkMainUIViewKind::Legion};
+const RkMainUIDialogKind kDialogKinds[] = {RkMainUIDialogKind::Legion, RkMainUIDialogKind::SignIn};
+}  // namespace
+
 void RkHomeTest::registerTestOpeners() {
-    for (RkMainUIViewKind kind :
-         {RkMainUIViewKind::ArmyCamp, RkMainUIViewKind::Super, RkMainUIViewKind::Skill,
-          RkMainUIViewKind::Weapon, RkMainUIViewKind::Headquarters, RkMainUIViewKind::Hostory,
-          RkMainUIViewKind::Hospital, RkMainUIViewKind::Shop, RkMainUIViewKind::ProjectProduction,
-          RkMainUIViewKind::FightMode, RkMainUIViewKind::Legion}) {
+    _testOpeners = true;
+    for (RkMainUIViewKind kind : kViewKinds) {
         RkMainUIOpeners::setViewCreator(kind, [this, kind](bool isShop) -> RkViewBase* {
             opened.push_back(RkMainUIOpeners::kindName(kind) + (isShop ? " (goods)" : ""));
             return RkHomeTestView::create(isShop);
         });
     }
-    for (RkMainUIDialogKind kind : {RkMainUIDialogKind::Legion, RkMainUIDialogKind::SignIn}) {
+    for (RkMainUIDialogKind kind : kDialogKinds) {
         RkMainUIOpeners::setDialogCreator(kind, [this, kind]() -> RkDialogBase* {
             const std::string name = kind == RkMainUIDialogKind::Legion ? "legion" : "sign-in";
             opened.push_back(name + " dialog");
@@ -115,26 +127,22 @@ void RkHomeTest::registerTestOpeners() {
     }
 }
 
+void RkHomeTest::dropLaunchOpeners() {
+    if (_testOpeners) {
+        registerTestOpeners();
+        return;
+    }
+    for (RkMainUIViewKind kind : kViewKinds) RkMainUIOpeners::setViewCreator(kind, nullptr);
+    for (RkMainUIDialogKind kind : kDialogKinds) RkMainUIOpeners::setDialogCreator(kind, nullptr);
+}
+
 bool RkHomeTest::waitForInput(double maxSeconds) {
-    return game->waitUntil(
-        [this] {
-            RkMainUI* screen = home();
-            engine::Timeline* bottom = screen ? screen->getBottomTimeline() : nullptr;
-            return inputReachesGame() && (!bottom || !bottom->isPlaying()) &&
-                   RkUILayout::getLockTouchNum() <= 0;
-        },
-        maxSeconds);
+    return waitForHomeInput(maxSeconds);
 }
 
 void RkHomeTest::reachHome() {
-    game->boot();
-    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("btnRegister") != nullptr; }));
-    ASSERT_NO_FATAL_FAILURE(registerToNicknamePage("pilot_01", "secret_01"));
-    ASSERT_TRUE(game->typeText("txtInputName", "Captain"));
-    ASSERT_TRUE(game->tap("btnResetNickname"));
-    ASSERT_TRUE(game->waitForReplies(RkViewLogin::kSetNicknameType));
-    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
-    ASSERT_TRUE(waitForInput());
+    ASSERT_NO_FATAL_FAILURE(registerToHome("pilot_01", "secret_01"));
+    dropLaunchOpeners();
     ASSERT_NE(dynamic_cast<RkHomeScene*>(engine::Director::getInstance().runningScene()), nullptr);
 }
 

@@ -40,6 +40,9 @@ protected:
     void reachHome();
     // Every view kind opens an RkHomeTestView; dialogs open test dialogs.
     void registerTestOpeners();
+    // The launch registers the game's own screens for some kinds; these
+    // tests see the stand-ins (when registered) or nothing at all.
+    void dropLaunchOpeners();
     // No fade, no waiting indicator, input on and no menu-bar clip playing.
     bool waitForInput(double maxSeconds = 10.0);
     // Taps and lets the screen settle.
@@ -50,4 +53,7 @@ protected:
     bool menuBarOut() const;
 
     std::vector<std::string> opened;
+
+private:
+    bool _testOpeners = false;
 };
