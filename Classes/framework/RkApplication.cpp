@@ -10,6 +10,7 @@
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWebView.h"
 #include "Classes/online/RkDialogSignIn.h"
+#include "Classes/online/RkViewAchievement.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkViewLogo.h"
 #include "engine/AudioEngine.h"
@@ -79,6 +80,7 @@ bool RkApplication::onLaunch() {
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
     RkDialogSignIn::registerWithHome();
+    RkViewAchievement::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {
