@@ -9,6 +9,7 @@
 #include "Classes/framework/RkNormalScene.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWebView.h"
+#include "Classes/online/RkDialogGiftBase.h"
 #include "Classes/online/RkDialogSignIn.h"
 #include "Classes/online/RkViewAchievement.h"
 #include "Classes/online/RkViewLogin.h"
@@ -81,6 +82,7 @@ bool RkApplication::onLaunch() {
     RkViewLogin::registerWithStartScene();
     RkDialogSignIn::registerWithHome();
     RkViewAchievement::registerWithHome();
+    RkDialogGiftBase::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

@@ -107,7 +107,11 @@ const RkMainUIViewKind kViewKinds[] = {RkMainUIViewKind::ArmyCamp,
                                        RkMainUIViewKind::ProjectProduction,
                                        RkMainUIViewKind::FightMode,
                                        RkMainUIViewKind::Legion};
-const RkMainUIDialogKind kDialogKinds[] = {RkMainUIDialogKind::Legion, RkMainUIDialogKind::SignIn};
+const std::pair<RkMainUIDialogKind, const char*> kDialogKinds[] = {
+    {RkMainUIDialogKind::Legion, "legion"},
+    {RkMainUIDialogKind::SignIn, "sign-in"},
+    {RkMainUIDialogKind::ActivityGift, "activity gift"},
+    {RkMainUIDialogKind::PrivilegeGift, "privilege gift"}};
 }  // namespace
 
 void RkHomeTest::registerTestOpeners() {
@@ -118,9 +122,9 @@ void RkHomeTest::registerTestOpeners() {
             return RkHomeTestView::create(isShop);
         });
     }
-    for (RkMainUIDialogKind kind : kDialogKinds) {
-        RkMainUIOpeners::setDialogCreator(kind, [this, kind]() -> RkDialogBase* {
-            const std::string name = kind == RkMainUIDialogKind::Legion ? "legion" : "sign-in";
+    for (const auto& [kind, label] : kDialogKinds) {
+        const std::string name = label;
+        RkMainUIOpeners::setDialogCreator(kind, [this, name]() -> RkDialogBase* {
             opened.push_back(name + " dialog");
             return rktest::TestDialog::create("LayerHomeTestDialog.csb", name);
         });
@@ -133,7 +137,7 @@ void RkHomeTest::dropLaunchOpeners() {
         return;
     }
     for (RkMainUIViewKind kind : kViewKinds) RkMainUIOpeners::setViewCreator(kind, nullptr);
-    for (RkMainUIDialogKind kind : kDialogKinds) RkMainUIOpeners::setDialogCreator(kind, nullptr);
+    for (const auto& entry : kDialogKinds) RkMainUIOpeners::setDialogCreator(entry.first, nullptr);
 }
 
 bool RkHomeTest::waitForInput(double maxSeconds) {
