@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <string>
 
+#include <rapidjson/document.h>
+#include <tinyxml2.h>
+
 #include "engine/TempDir.h"
+#include "server/JsonText.h"
 #include "tests/support/RkScriptedServer.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +104,78 @@ TEST_F(RkHeadlessProgramTest, NextStartLogsInWithTheRememberedAccount) {
     EXPECT_NE(out.find("request 160001 login.do id=" + name), std::string::npos) << out;
     EXPECT_NE(out.find("player " + name), std::string::npos) << out;
     EXPECT_EQ(out.find("register.do"), std::string::npos) << out;
+}
+
+// The rewards road of the README: today's sign-in, the claimable
+// achievement and the sample gift code, each answered by the stand-in, and
+// the saved player file agrees with the stored record.
+TEST_F(RkHeadlessProgramTest, TheRewardsScriptSignsInClaimsAndRedeems) {
+    const std::string script = writeScript(
+        "wait-for txtInputUsername\n"
+        "type txtInputUsername pilot500\n"
+        "type txtInputPassword secret500\n"
+        "tap btnRegister\n"
+        "wait-for txtInputName\n"
+        "wait 1\n"
+        "type txtInputName Kestrel\n"
+        "tap btnResetNickname\n"
+        "wait-scene RkHomeScene\n"
+        "wait 2\n"
+        "tap btnSign\n"
+        "wait-for DialogSignIn\n"
+        "wait 1\n"
+        "tap widgetSignIn_101/btnSignIn\n"
+        "wait-reply 150001\n"
+        "tap DialogSignIn/btnClose\n"
+        "wait 1\n"
+        "tap btnBuildHostory\n"
+        "wait-for ViewAchievement\n"
+        "wait 1\n"
+        "tap widgetAchie_ACHIE_BATTLE_RECRUIT/btnGet\n"
+        "wait-reply 140001\n"
+        "expect-notice Award claimed\n"
+        "wait 4\n"
+        "tap btnBack\n"
+        "wait 1\n"
+        "tap btnGift\n"
+        "wait-for DialogPrivilegeGift\n"
+        "wait 1\n"
+        "tap DialogPrivilegeGift/btnActivity\n"
+        "wait 1\n"
+        "type txtInputKey WELCOME2027\n"
+        "tap giftCode/btnGet\n"
+        "wait-reply 140002\n"
+        "expect-notice Award claimed\n"
+        "tap DialogPrivilegeGift/btnClose\n"
+        "wait 1\n"
+        "report\n"
+        "back\n"
+        "tap DialogByExit/btnClose\n"
+        "wait-quit\n");
+    const std::string accounts = _dir.path() + "accounts";
+    ASSERT_EQ(run("--state " + state() + " --server-state " + accounts + " --script " + script), 0)
+        << out << err;
+    for (const char* step :
+         {"request 150001", "reply 150001", "request 140001 send.do msg={\"bagId\":201}",
+          "reply 140001", "request 140002 send.do msg={\"CDK\":\"WELCOME2027\"}", "reply 140002",
+          "notice \"Award claimed\"", "oil 3700/5000", "money 525", "done"}) {
+        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
+    }
+    tinyxml2::XMLDocument saved;
+    ASSERT_EQ(saved.LoadFile((state() + "/user.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* user = saved.RootElement()->FirstChildElement("user");
+    ASSERT_NE(user, nullptr);
+    rapidjson::Document stored;
+    for (const auto& entry : fs::directory_iterator(accounts)) {
+        if (entry.path().filename().string().rfind("player_", 0) == 0) {
+            ASSERT_TRUE(json_text::parseObjectFile(entry.path().string(), stored));
+        }
+    }
+    ASSERT_TRUE(stored.IsObject() && stored.HasMember("record"));
+    EXPECT_EQ(user->IntAttribute("diamond"), 525);
+    EXPECT_EQ(user->IntAttribute("curr_oil"), 3700);
+    EXPECT_EQ(json_text::getInt(stored["record"], "diamond"), 525);
+    EXPECT_EQ(json_text::getInt(stored["record"], "curr_oil"), 3700);
 }
 
 TEST_F(RkHeadlessProgramTest, ScriptedWrongNameShowsTheNoticeAndAMissingNodeBreaksTheRoad) {
