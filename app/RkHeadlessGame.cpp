@@ -31,6 +31,7 @@ const int kRoadBroken = 1;
 const int kCannotStart = 2;
 // The stand-in server's starting player record, in the source tree.
 const char* const kTemplate = "server/fixtures/player_template.json";
+const char* const kGiftCodes = "server/fixtures/gift_codes.json";
 // Far beyond any script a person writes.
 const size_t kMaxScriptBytes = 1u << 20;
 
@@ -132,6 +133,14 @@ int RkHeadlessGame::run() {
                          "rk_headless: the stand-in server's starting player record %s was not "
                          "found (looked at %s)\n",
                          kTemplate, searched.c_str());
+            return kCannotStart;
+        }
+        serverOptions.giftCodesPath = engine::ProgramPaths::find(kGiftCodes, &searched);
+        if (serverOptions.giftCodesPath.empty()) {
+            std::fprintf(stderr,
+                         "rk_headless: the stand-in server's gift codes %s were not found "
+                         "(looked at %s)\n",
+                         kGiftCodes, searched.c_str());
             return kCannotStart;
         }
         server = std::make_unique<GameServer>(serverOptions);

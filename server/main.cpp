@@ -16,13 +16,15 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: rk_game_server [--host ADDR] [--port N] [--data DIR] [--state DIR] "
-                 "[--template FILE]\n"
+                 "[--template FILE] [--gift-codes FILE]\n"
                  "  --host      address to bind (default 127.0.0.1)\n"
                  "  --port      port (default 8080; 0 picks a free one)\n"
                  "  --data      directory of the data files (default the sample set res/xml)\n"
                  "  --state     directory where accounts are kept (default: memory only)\n"
                  "  --template  starting player record (default\n"
                  "              server/fixtures/player_template.json)\n"
+                 "  --gift-codes  the codes players can redeem (default\n"
+                 "              server/fixtures/gift_codes.json)\n"
                  "  Default files are looked for beside the program or the working\n"
                  "  directory, or up to three directories above either.\n");
 }
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     GameServerOptions options;
     options.port = 8080;
     std::string templatePath;
+    std::string giftCodesPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -72,6 +75,8 @@ int main(int argc, char** argv) {
             options.stateDir = argv[++i];
         } else if (arg == "--template" && hasValue) {
             templatePath = argv[++i];
+        } else if (arg == "--gift-codes" && hasValue) {
+            giftCodesPath = argv[++i];
         } else {
             usage();
             return 2;
@@ -79,10 +84,12 @@ int main(int argc, char** argv) {
     }
 
     if (!findDefault("--data DIR", "res/xml", options.dataDir) ||
-        !findDefault("--template FILE", "server/fixtures/player_template.json", templatePath)) {
+        !findDefault("--template FILE", "server/fixtures/player_template.json", templatePath) ||
+        !findDefault("--gift-codes FILE", "server/fixtures/gift_codes.json", giftCodesPath)) {
         return 2;
     }
     options.templatePath = templatePath;
+    options.giftCodesPath = giftCodesPath;
 
     // The server answers on its own threads; the main thread only waits
     // for the signal that ends it.
