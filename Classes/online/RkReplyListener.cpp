@@ -2,6 +2,7 @@
 
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
+#include "Classes/framework/RkViewWaiting.h"
 #include "engine/Log.h"
 
 void RkReplyListener::listen(engine::Ref* target, RkEvent::Handler handler, const char* who) {
@@ -23,4 +24,11 @@ void RkReplyListener::drop() {
 void RkReplyListener::notice(const std::string& text, bool isKey) {
     if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene())
         running->showBubbleMsg(1, text, isKey);
+}
+
+bool RkReplyListener::readReply(engine::Ref* event, int type, rapidjson::Document& value) {
+    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
+    if (!reply || RkNetWorkScene::getReplyType(*reply) != type) return false;
+    RkViewWaiting::closeWaiting();
+    return RkNetWorkScene::getReplyValue(*reply, value);
 }

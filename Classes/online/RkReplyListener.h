@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "Classes/Utility/RkEvent.h"
 
 class RkNetWorkScene;
@@ -28,6 +30,10 @@ public:
     }
     void drop();
 
+    // For a good reply of that message type: closes the waiting indicator
+    // and gives its "value" in value. False (nothing closed) for another
+    // event or type, false after closing when the value cannot be read.
+    static bool readReply(engine::Ref* event, int type, rapidjson::Document& value);
     // A notice of kind 1 on the running scene (text-table key or ready text).
     static void notice(const std::string& text, bool isKey);
 

@@ -270,11 +270,8 @@ void RkViewAchievement::netGetAchieAward(int id) {
 }
 
 void RkViewAchievement::onNetCallEvent(engine::Ref* event) {
-    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
-    if (!reply || RkNetWorkScene::getReplyType(*reply) != kClaimType) return;
-    RkViewWaiting::closeWaiting();
     rapidjson::Document value;
-    if (!RkNetWorkScene::getReplyValue(*reply, value) || !_shown) return;
+    if (!RkReplyListener::readReply(event, kClaimType, value) || !_shown) return;
     auto bagId = value.FindMember("bagId");
     const bool forShown = bagId != value.MemberEnd() && bagId->value.IsInt() &&
                           bagId->value.GetInt() == _shown->id.get();

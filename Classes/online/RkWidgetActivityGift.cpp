@@ -74,11 +74,8 @@ void RkWidgetActivityGift::onClickGetEvent(engine::Ref* /*sender*/,
 }
 
 void RkWidgetActivityGift::onNetCallEvent(engine::Ref* event) {
-    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
-    if (!reply || RkNetWorkScene::getReplyType(*reply) != kRedeemType) return;
-    RkViewWaiting::closeWaiting();
     rapidjson::Document value;
-    if (!RkNetWorkScene::getReplyValue(*reply, value)) return;
+    if (!RkReplyListener::readReply(event, kRedeemType, value)) return;
     if (RkNetWorkScene::getReplyCode(value) != 1) {
         RkReplyListener::notice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;

@@ -83,12 +83,11 @@ void RkWidgetGiftItem::takeGift() {
 void RkWidgetGiftItem::onNetCallEvent(engine::Ref* event) {
     const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
     if (!reply || RkNetWorkScene::getReplyType(*reply) != kClaimType) return;
-    RkViewWaiting::closeWaiting();
     const bool asked = _asked;
     _asked = false;
     rapidjson::Document value;
     RkUserGiftBase* shown = gift.get();
-    if (!RkNetWorkScene::getReplyValue(*reply, value) || !shown) return;
+    if (!RkReplyListener::readReply(event, kClaimType, value) || !shown) return;
     if (RkNetWorkScene::getReplyCode(value) != 1) {
         // Once, from the item that asked, not once per item of the list.
         if (asked) RkReplyListener::notice(RkNetWorkScene::getReplyText(value, "msg"), false);

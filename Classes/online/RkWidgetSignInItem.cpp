@@ -133,11 +133,8 @@ void RkWidgetSignInItem::netSignIn(int name, int id, const std::string& date) {
 }
 
 void RkWidgetSignInItem::onNetCallEvent(engine::Ref* event) {
-    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
-    if (!reply || RkNetWorkScene::getReplyType(*reply) != kSignInType) return;
-    RkViewWaiting::closeWaiting();
     rapidjson::Document value;
-    if (!RkNetWorkScene::getReplyValue(*reply, value)) return;
+    if (!RkReplyListener::readReply(event, kSignInType, value)) return;
     if (RkNetWorkScene::getReplyCode(value) != 1) {
         RkReplyListener::notice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,27 @@ TEST_F(RkGiftDialogsTest, ATakableGiftIsTakenAndOneThatCannotSaysSo) {
     EXPECT_EQ(game->notices().back(), "Could not claim the award");
     game->advanceFrames(3);
     EXPECT_EQ(requestsOf(RkWidgetGiftItem::kClaimType), 1u);
+    ASSERT_NO_FATAL_FAILURE(closeAndCheckIdle());
+}
+
+TEST_F(RkGiftDialogsTest, ARefusedTakeIsShownOnceByTheItemThatAsked) {
+    // Taken on another device; this login's copy still offers it.
+    editStoredRecord([](rapidjson::Document& record) {
+        for (auto& e : record["growthGifts"]["growthGiftItems"].GetArray()) {
+            if (json_text::getInt(e, "activity_id") == 311)
+                json_text::setInt(e, "state", 1, record.GetAllocator());
+        }
+    });
+    ASSERT_NE(open<RkDialogActivityGift>("btnActivity"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(showTab("btnGrowth"));
+    const int ammos = user()->curr_ammos.get();
+    ASSERT_TRUE(tapNode(RkUILayout::findInChildByName(item("GIFT_GROWTH_FIRST_BASE"), "btnGet")));
+    ASSERT_TRUE(game->waitForReplies(RkWidgetGiftItem::kClaimType));
+    game->advanceFrames(2);
+    const std::vector<std::string> notices = game->notices();
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), "This award is already taken"), 1);
+    EXPECT_EQ(user()->curr_ammos.get(), ammos);
+    EXPECT_EQ(user()->growth_gift.at(0)->state.get(), 0);
     ASSERT_NO_FATAL_FAILURE(closeAndCheckIdle());
 }
 
