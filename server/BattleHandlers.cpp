@@ -1,7 +1,5 @@
 #include "server/BattleHandlers.h"
 
-#include <sodium.h>
-
 #include <memory>
 #include <vector>
 
@@ -89,11 +87,6 @@ bool sameBattle(const rapidjson::Value& entered, const rapidjson::Value& msg) {
     return entered.IsObject();
 }
 
-int drawBetween(int low, int high) {
-    if (high <= low) return low;
-    return low + static_cast<int>(randombytes_uniform(static_cast<uint32_t>(high - low) + 1));
-}
-
 // Draws every award of a level row, grants it and lists it in the reply's
 // form. The reply carries no hero names or pictures, so the game makes no
 // hero from a hero award it receives there, and neither does the server.
@@ -109,7 +102,7 @@ rapidjson::Value grantAwards(const tinyxml2::XMLElement& level, rapidjson::Docum
         award.value = row->Attribute("value") ? row->Attribute("value") : "";
         int low = row->IntAttribute("min_num", 0);
         int high = row->IntAttribute("max_num", 0);
-        int drawn = drawBetween(low, high);
+        int drawn = player_record::drawAmount(low, high);
         award.num = kAwardPercent * drawn / 100;
         player_record::applyAward(record, award, tables);
 

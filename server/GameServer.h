@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <sodium.h>
@@ -41,6 +42,12 @@ struct GameServerOptions {
     std::string templatePath = std::string(RK_SERVER_FIXTURES) + "/player_template.json";
     // The legions a state directory starts with (and the memory-only store).
     std::string legionFixturePath = std::string(RK_SERVER_FIXTURES) + "/legions.json";
+    // The gift codes that can be redeemed (a JSON object, see RewardHandlers.h).
+    std::string giftCodesPath = std::string(RK_SERVER_FIXTURES) + "/gift_codes.json";
+    // The moment that decides which day of the sign-in cycle is today (by
+    // the UTC calendar, as registration dates are written); empty follows the
+    // server's clock. Tests fix it.
+    std::function<std::time_t()> signInClock;
     // Larger request bodies are refused.
     size_t maxBodyBytes = 256 * 1024;
     // Cost of the password hash; tests lower it to the minimum.
@@ -124,6 +131,9 @@ public:
     void registerHandler(int type, MessageHandler handler);
     // Adds or replaces what a help page type does when a player loads it.
     void registerPageAction(int pageType, PageAction action);
+    // A check that start() runs on the loaded player template, under the
+    // server's lock; when one fails the server does not start.
+    void addStartCheck(std::function<bool(const rapidjson::Value& playerTemplate)> check);
 
     FaultPlan& faults() { return _faults; }
     RequestLog& requests() { return _requests; }
@@ -167,6 +177,7 @@ private:
     rapidjson::Document _template;
     std::map<int, MessageHandler> _handlers;
     std::map<int, PageAction> _pageActions;
+    std::vector<std::function<bool(const rapidjson::Value&)>> _startChecks;
 
     std::unique_ptr<BoundedHttpServer> _http;
     std::thread _thread;

@@ -1,11 +1,20 @@
 #include "server/JsonText.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace json_text {
 
@@ -20,6 +29,23 @@ bool parseObjectFile(const std::string& path, rapidjson::Document& out) {
     std::stringstream text;
     text << in.rdbuf();
     return parse(text.str(), out) && out.IsObject();
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& text) {
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        engine::log("server: cannot write %s: %s", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = engine::FileUtils::writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        engine::log("server: cannot save %s: %s", path.c_str(), std::strerror(errno));
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string write(const rapidjson::Value& value) {

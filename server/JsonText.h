@@ -12,6 +12,10 @@ bool parse(const std::string& text, rapidjson::Document& out);
 // The whole file at path as a JSON object; false when it cannot be read, is
 // not JSON or is not an object.
 bool parseObjectFile(const std::string& path, rapidjson::Document& out);
+// Writes text to path through a temporary file renamed over it, synced
+// first, so a crash leaves the old file or the new one; false (with a log
+// line) when any step fails.
+bool writeFileAtomically(const std::string& path, const std::string& text);
 // Compact text of a value.
 std::string write(const rapidjson::Value& value);
 // The JSON string literal of a text ("a\"b" for a"b).

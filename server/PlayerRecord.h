@@ -41,6 +41,10 @@ enum class UnitKind { Squad, Hero, Tank };
 // a table element; none for null.
 std::vector<Cost> costList(const tinyxml2::XMLElement* list);
 
+// An award amount drawn evenly between low and high (low when high is not
+// above it).
+int drawAmount(int low, int high);
+
 // floor(num x multiplier), in single precision as the game computes it.
 int scaledAmount(int num, float multiplier);
 

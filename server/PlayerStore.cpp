@@ -143,19 +143,5 @@ bool PlayerStore::save(const PlayerAccount& account) const {
         doc.AddMember("battleState", rapidjson::Value(account.battleState, alloc), alloc);
     std::string text = json_text::write(doc);
 
-    std::string path = pathFor(account.id);
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        engine::log("server: cannot write %s: %s", temp.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = engine::FileUtils::writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        engine::log("server: cannot save account file %s: %s", path.c_str(), std::strerror(errno));
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return json_text::writeFileAtomically(pathFor(account.id), text);
 }

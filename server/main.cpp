@@ -18,7 +18,8 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: rk_game_server [--host ADDR] [--port N] [--data DIR] [--state DIR] "
-                 "[--template FILE] [--legions FILE] [--time-window S] [--request-log BYTES]\n"
+                 "[--template FILE] [--legions FILE] [--gift-codes FILE] [--time-window S]\n"
+                 "       [--request-log BYTES]\n"
                  "  --host      address to bind (default 127.0.0.1)\n"
                  "  --port      port (default 8080; 0 picks a free one)\n"
                  "  --data      directory of the data files (default the sample set res/xml)\n"
@@ -30,6 +31,8 @@ void usage() {
                  "  --time-window  seconds a signed time may lie from the server's clock "
                  "(default %d)\n"
                  "  --request-log  bytes of received requests kept in memory (default 0)\n"
+                 "  --gift-codes  the codes players can redeem (default\n"
+                 "              server/fixtures/gift_codes.json)\n"
                  "  Default files are looked for beside the program or the working\n"
                  "  directory, or up to three directories above either.\n",
                  GameServerOptions().signedTimeWindowSeconds);
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
     // Nothing reads the requests in this program unless asked.
     options.requestLogBytes = 0;
     long long number = 0;
+    std::string giftCodesPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -103,6 +107,8 @@ int main(int argc, char** argv) {
             templatePath = argv[++i];
         } else if (arg == "--legions" && hasValue) {
             legionsPath = argv[++i];
+        } else if (arg == "--gift-codes" && hasValue) {
+            giftCodesPath = argv[++i];
         } else {
             usage();
             return 2;
@@ -111,11 +117,13 @@ int main(int argc, char** argv) {
 
     if (!findDefault("--data DIR", "res/xml", options.dataDir) ||
         !findDefault("--template FILE", "server/fixtures/player_template.json", templatePath) ||
-        !findDefault("--legions FILE", "server/fixtures/legions.json", legionsPath)) {
+        !findDefault("--legions FILE", "server/fixtures/legions.json", legionsPath) ||
+        !findDefault("--gift-codes FILE", "server/fixtures/gift_codes.json", giftCodesPath)) {
         return 2;
     }
     options.templatePath = templatePath;
     options.legionFixturePath = legionsPath;
+    options.giftCodesPath = giftCodesPath;
 
     // The server answers on its own threads; the main thread only waits
     // for the signal that ends it.

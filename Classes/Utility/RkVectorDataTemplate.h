@@ -104,6 +104,11 @@ public:
     }
 
     const std::vector<T*>& getRows() const { return _rows; }
+    // Reorders the rows (not their elements) by a less-than of two rows.
+    template <class Less>
+    void sortRows(Less less) {
+        std::sort(_rows.begin(), _rows.end(), less);
+    }
     size_t size() const { return _rows.size(); }
     bool empty() const { return _rows.empty(); }
     T* at(size_t index) const { return index < _rows.size() ? _rows[index] : nullptr; }

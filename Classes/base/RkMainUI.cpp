@@ -233,18 +233,14 @@ void RkMainUI::bindEvent() {
                }));
     bindButton("btnBack",
                [this](engine::Ref* sender, TouchEventType type) { onClickBack(sender, type); });
-    for (const char* name : {"btnActivity", "btnGift", "btnBuildFactory"}) {
-        bindButton(name, [](engine::Ref*, TouchEventType) {});
-    }
-    bindButton(
-        "btnSign", soundThen([this] {
-            if (_currView) return;
-            if (RkDialogBase* dialog = RkMainUIOpeners::createDialog(RkMainUIDialogKind::SignIn)) {
-                dialog->loadJsonWithUI();
-                RkDialogBase::showDialog(dialog, this);
-            }
-            sendAnalytics("button_100024");
-        }));
+    bindButton("btnBuildFactory", [](engine::Ref*, TouchEventType) {});
+    bindButton("btnActivity", soundThen([this] { openDialog(RkMainUIDialogKind::ActivityGift); }));
+    bindButton("btnGift", soundThen([this] { openDialog(RkMainUIDialogKind::PrivilegeGift); }));
+    bindButton("btnSign", soundThen([this] {
+                   if (_currView) return;
+                   openDialog(RkMainUIDialogKind::SignIn);
+                   sendAnalytics("button_100024");
+               }));
     bindButton("btnMsg", soundThen([] {
                    RkJniHelper::getHelper()->startFeedbackActivity();
                    RkJniHelper::getHelper()->startFacebookActivity();
@@ -376,6 +372,14 @@ bool RkMainUI::openProjectProduction() {
 }
 bool RkMainUI::openLegion() {
     return openKind(RkMainUIViewKind::Legion);
+}
+
+void RkMainUI::openDialog(RkMainUIDialogKind kind) {
+    if (_currView) return;
+    if (RkDialogBase* dialog = RkMainUIOpeners::createDialog(kind)) {
+        dialog->loadJsonWithUI();
+        RkDialogBase::showDialog(dialog, this);
+    }
 }
 
 bool RkMainUI::openKind(RkMainUIViewKind kind, bool isShop) {

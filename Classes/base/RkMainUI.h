@@ -87,6 +87,8 @@ public:
     bool openShop(bool isShop);
     bool openProjectProduction();
     bool openLegion();
+    // Opens the dialog of that kind, unless a view is open.
+    void openDialog(RkMainUIDialogKind kind);
 
     // The last-frame callback of the menu-bar timeline.
     void onBottomActionPlayEndEvent();

@@ -19,7 +19,17 @@ Registry& registry() {
 }
 
 const char* dialogName(RkMainUIDialogKind kind) {
-    return kind == RkMainUIDialogKind::Legion ? "legion" : "sign-in";
+    switch (kind) {
+        case RkMainUIDialogKind::Legion:
+            return "legion";
+        case RkMainUIDialogKind::SignIn:
+            return "sign-in";
+        case RkMainUIDialogKind::ActivityGift:
+            return "activity gift";
+        case RkMainUIDialogKind::PrivilegeGift:
+            return "privilege gift";
+    }
+    return "unknown";
 }
 
 const char* startName(RkFightModeStart start) {

@@ -29,7 +29,7 @@ enum class RkMainUIViewKind : int {
     Legion = 20,
 };
 
-enum class RkMainUIDialogKind { Legion, SignIn };
+enum class RkMainUIDialogKind { Legion, SignIn, ActivityGift, PrivilegeGift };
 
 // The fight mode the fight-mode page starts in on the return from a battle.
 enum class RkFightModeStart { Season, Battle, Teach };

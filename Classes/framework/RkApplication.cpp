@@ -12,6 +12,9 @@
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWebView.h"
 #include "Classes/online/RkDialogByLegion.h"
+#include "Classes/online/RkDialogGiftBase.h"
+#include "Classes/online/RkDialogSignIn.h"
+#include "Classes/online/RkViewAchievement.h"
 #include "Classes/online/RkViewLegion.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkViewLogo.h"
@@ -85,6 +88,9 @@ bool RkApplication::onLaunch() {
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();
     RkViewStaffDept::registerWithHome();
+    RkDialogSignIn::registerWithHome();
+    RkViewAchievement::registerWithHome();
+    RkDialogGiftBase::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

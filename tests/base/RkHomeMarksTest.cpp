@@ -12,22 +12,28 @@
 
 namespace {
 
-// What the server's record adds for the marks: a VIP gift the player's VIP
+// The starting player's gifts and sign-in days replaced by none at all.
+const char* kNothingToClaim = R"({
+    "vipGift": {}, "everyDayGift": {}, "growthGifts": {}, "missionGifts": {},
+    "gameFirstPayGift": {}, "gameSign": {}})";
+
+// What the server's record holds for the marks: a VIP gift the player's VIP
 // level reaches, an everyday gift with nothing asked, and two sign-in days
 // long past (the second may still be made up), the first already signed.
 const char* kGiftsAndSignIn = R"({
     "vip_level": 1, "signDate": "2020-01-01",
     "vipGift": {"vipGiftItems": [{"id": 1, "vip_level": 1, "state": 0}]},
     "everyDayGift": {"everyDayGiftItems": [{"id": 2, "state": 0}]},
+    "growthGifts": {}, "missionGifts": {}, "gameFirstPayGift": {},
     "gameSign": {"signItems": [{"date": 0, "state": 1}, {"date": 1, "state": 0}]}})";
 
 class RkHomeMarksTest : public RkHomeTest {
 protected:
-    // A player whose record holds kGiftsAndSignIn logs in and lands home.
-    void logInWithGifts() {
+    // A player whose record holds these members logs in and lands home.
+    void logInWithGifts(const char* members = kGiftsAndSignIn) {
         ASSERT_NO_FATAL_FAILURE(createAccount("marks_01", "secret_01"));
         rapidjson::Document extra;
-        extra.Parse(kGiftsAndSignIn);
+        extra.Parse(members);
         ASSERT_TRUE(extra.IsObject());
         ASSERT_TRUE(game->server()->withAccount("marks_01", [&](PlayerAccount& account) {
             auto& alloc = account.record.GetAllocator();
@@ -48,8 +54,8 @@ protected:
     bool shown(const char* mark) const { return game->findNode(mark) != nullptr; }
 };
 
-TEST_F(RkHomeMarksTest, AFreshPlayerHasNoGiftSignInOrActivityMark) {
-    reachHome();
+TEST_F(RkHomeMarksTest, APlayerWithNothingToClaimHasNoGiftSignInOrActivityMark) {
+    logInWithGifts(kNothingToClaim);
     EXPECT_FALSE(shown("imgGiftNewInfoMark"));
     EXPECT_FALSE(shown("imgSignNewInfoMark"));
     EXPECT_FALSE(shown("imgActivityNewInfoMark"));

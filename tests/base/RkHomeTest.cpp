@@ -97,22 +97,37 @@ void RkHomeTest::TearDown() {
     RkSoldierData::destroyRkSoldierData();
 }
 
+namespace {
+const RkMainUIViewKind kViewKinds[] = {RkMainUIViewKind::ArmyCamp,
+                                       RkMainUIViewKind::Super,
+                                       RkMainUIViewKind::Skill,
+                                       RkMainUIViewKind::Weapon,
+                                       RkMainUIViewKind::Headquarters,
+                                       RkMainUIViewKind::Hostory,
+                                       RkMainUIViewKind::Hospital,
+                                       RkMainUIViewKind::Shop,
+                                       RkMainUIViewKind::ProjectProduction,
+                                       RkMainUIViewKind::FightMode,
+                                       RkMainUIViewKind::Legion};
+const std::pair<RkMainUIDialogKind, const char*> kDialogKinds[] = {
+    {RkMainUIDialogKind::Legion, "legion"},
+    {RkMainUIDialogKind::SignIn, "sign-in"},
+    {RkMainUIDialogKind::ActivityGift, "activity gift"},
+    {RkMainUIDialogKind::PrivilegeGift, "privilege gift"}};
+}  // namespace
+
 void RkHomeTest::registerTestOpeners() {
     // The launch registers the game's own screens; these replace them.
     _testOpeners = true;
-    for (RkMainUIViewKind kind :
-         {RkMainUIViewKind::ArmyCamp, RkMainUIViewKind::Super, RkMainUIViewKind::Skill,
-          RkMainUIViewKind::Weapon, RkMainUIViewKind::Headquarters, RkMainUIViewKind::Hostory,
-          RkMainUIViewKind::Hospital, RkMainUIViewKind::Shop, RkMainUIViewKind::ProjectProduction,
-          RkMainUIViewKind::FightMode, RkMainUIViewKind::Legion}) {
+    for (RkMainUIViewKind kind : kViewKinds) {
         RkMainUIOpeners::setViewCreator(kind, [this, kind](bool isShop) -> RkViewBase* {
             opened.push_back(RkMainUIOpeners::kindName(kind) + (isShop ? " (goods)" : ""));
             return RkHomeTestView::create(isShop);
         });
     }
-    for (RkMainUIDialogKind kind : {RkMainUIDialogKind::Legion, RkMainUIDialogKind::SignIn}) {
-        RkMainUIOpeners::setDialogCreator(kind, [this, kind]() -> RkDialogBase* {
-            const std::string name = kind == RkMainUIDialogKind::Legion ? "legion" : "sign-in";
+    for (const auto& [kind, label] : kDialogKinds) {
+        const std::string name = label;
+        RkMainUIOpeners::setDialogCreator(kind, [this, name]() -> RkDialogBase* {
             opened.push_back(name + " dialog");
             return rktest::TestDialog::create("LayerHomeTestDialog.csb", name);
         });
@@ -120,14 +135,7 @@ void RkHomeTest::registerTestOpeners() {
 }
 
 bool RkHomeTest::waitForInput(double maxSeconds) {
-    return game->waitUntil(
-        [this] {
-            RkMainUI* screen = home();
-            engine::Timeline* bottom = screen ? screen->getBottomTimeline() : nullptr;
-            return inputReachesGame() && (!bottom || !bottom->isPlaying()) &&
-                   RkUILayout::getLockTouchNum() <= 0;
-        },
-        maxSeconds);
+    return waitForHomeInput(maxSeconds);
 }
 
 void RkHomeTest::reachHome() {

@@ -41,6 +41,7 @@ protected:
     void reachHome();
     // Every view kind opens an RkHomeTestView; dialogs open test dialogs.
     void registerTestOpeners();
+
     // No fade, no waiting indicator, input on and no menu-bar clip playing.
     bool waitForInput(double maxSeconds = 10.0);
     // Taps and lets the screen settle.

@@ -169,6 +169,7 @@ const char* const kCapitalLiteralsThatAreNotTextKeys[] = {
     "KEY_MENU",    // the menu key, likewise
     "SOLDIER",     // title prefixes that pick an opponent's template file
     "SUPER",      "TANK",
+    "CDK",  // the gift-code field of the redeem message
 };
 
 // Every literal such as "MSG_NET_ERROR" in the .h/.cpp files under dir, with

@@ -32,6 +32,7 @@ void ServerFixture::startServer(const std::function<void(GameServerOptions&)>& a
     options.pwhashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
     options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
     options.clock = [this] { return _now.load(); };
+    if (_configure) _configure(options);
     if (adjust) adjust(options);
     _server = std::make_unique<GameServer>(options);
     ASSERT_TRUE(_server->start());
@@ -129,6 +130,15 @@ std::string ServerFixture::storedRecordText(const std::string& id) {
 
 void ServerFixture::writeDataFile(const std::string& name, const std::string& text) {
     std::ofstream(_dataDir + "/" + name, std::ios::binary) << text;
+}
+
+rapidjson::Document ServerFixture::storedRecord(const std::string& id) {
+    rapidjson::Document copy;
+    _server->withAccount(id, [&](PlayerAccount& account) {
+        copy.CopyFrom(account.record, copy.GetAllocator());
+        return false;
+    });
+    return copy;
 }
 
 std::string encodeValue(const std::string& value) {

@@ -54,6 +54,12 @@ protected:
 
     // The server's clock; the fixture's signed times lie just before it.
     std::atomic<std::time_t> _now{1700000100};
+    // A copy of an account's stored record.
+    rapidjson::Document storedRecord(const std::string& id);
+
+    // Applied to the options of every server the fixture starts.
+    std::function<void(GameServerOptions&)> _configure;
+
     engine::TempDir _root{"rk_server_test_"};
     std::string _dataDir;
     std::string _stateDir;

@@ -185,3 +185,52 @@ TEST(TemplateTest, StartingPlayerCarriesEveryServerSettingTheGameReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// Achievements and gifts share the claim message 140001, so one id names
+// one of them only; every achievement has its name and description texts.
+TEST(TemplateTest, RewardIdsAreUniqueAndAchievementsHaveTheirTexts) {
+    rapidjson::Document record;
+    ASSERT_TRUE(loadTemplate(record));
+    const std::set<std::string> texts = namesIn("config.xml", "name");
+    std::map<int, int> uses;
+    auto count = [&](const rapidjson::Value& holder, const char* items) {
+        ASSERT_TRUE(holder.IsObject() && holder.HasMember(items)) << items;
+        for (const rapidjson::Value& entry : holder[items].GetArray())
+            ++uses[json_text::getInt(entry, "activity_id", -1)];
+    };
+    size_t achievements = 0;
+    for (const char* group :
+         {"achievementGroupBattle", "achievementGroupBase", "achievementGroupHero"}) {
+        const rapidjson::Value& holder = record["achievement"][group];
+        count(holder, "achievementItems");
+        std::set<int> states;
+        for (const rapidjson::Value& entry : holder["achievementItems"].GetArray()) {
+            const std::string name = json_text::getString(entry, "name");
+            EXPECT_TRUE(texts.count(name + "_NAME")) << name;
+            EXPECT_TRUE(texts.count(name + "_DESC")) << name;
+            states.insert(json_text::getInt(entry, "state"));
+            ++achievements;
+        }
+        EXPECT_EQ(states, (std::set<int>{0, 1})) << group << ": open and claimed ones";
+    }
+    EXPECT_GE(achievements, 6u);
+    count(record["everyDayGift"], "everyDayGiftItems");
+    count(record["growthGifts"], "growthGiftItems");
+    count(record["vipGift"], "vipGiftItems");
+    count(record["missionGifts"], "missionGiftItems");
+    ++uses[json_text::getInt(record["gameFirstPayGift"], "activity_id", -1)];
+    for (const auto& [id, n] : uses) {
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(n, 1) << "id " << id;
+    }
+    // Seven sign-in days from the registration day.
+    const rapidjson::Value& days = record["gameSign"]["signItems"];
+    ASSERT_EQ(days.Size(), 7u);
+    for (rapidjson::SizeType i = 0; i < days.Size(); ++i)
+        EXPECT_EQ(json_text::getInt(days[i], "date"), static_cast<int>(i));
+    EXPECT_GT(json_text::getInt(record["gameSign"], "recover_signin_diamond"), 0);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "Classes/Utility/RkMD5.h"
+#include "Classes/base/RkMainUI.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNormalScene.h"
@@ -12,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Os.h"
+#include "engine/Timeline.h"
 #include "server/GameServer.h"
 
 void RkBootedGameTest::SetUp() {
@@ -70,4 +72,26 @@ void RkBootedGameTest::registerToNicknamePage(const std::string& name,
     // The page slides in before it takes taps where it stands.
     game->advanceSeconds(1.0);
     ASSERT_TRUE(game->waitUntil(inputReachesGame));
+}
+
+void RkBootedGameTest::registerToHome(const std::string& name, const std::string& password) {
+    game->boot();
+    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("btnRegister") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(registerToNicknamePage(name, password));
+    ASSERT_TRUE(game->typeText("txtInputName", "Captain"));
+    ASSERT_TRUE(game->tap("btnResetNickname"));
+    ASSERT_TRUE(game->waitForReplies(RkViewLogin::kSetNicknameType));
+    ASSERT_TRUE(game->waitUntil([] { return RkMainUI::getCurrMainUI() != nullptr; }));
+    ASSERT_TRUE(waitForHomeInput());
+}
+
+bool RkBootedGameTest::waitForHomeInput(double maxSeconds) {
+    return game->waitUntil(
+        [] {
+            RkMainUI* screen = RkMainUI::getCurrMainUI();
+            engine::Timeline* bottom = screen ? screen->getBottomTimeline() : nullptr;
+            return inputReachesGame() && (!bottom || !bottom->isPlaying()) &&
+                   RkUILayout::getLockTouchNum() <= 0;
+        },
+        maxSeconds);
 }

@@ -38,6 +38,12 @@ protected:
     // Registers through the login view and waits until the nickname page
     // has slid in and takes input.
     void registerToNicknamePage(const std::string& name, const std::string& password);
+    // Boots, registers, takes the nickname and lands on the settled home
+    // screen.
+    void registerToHome(const std::string& name, const std::string& password);
+    // No fade, no waiting indicator, input on and no home menu-bar clip
+    // playing.
+    bool waitForHomeInput(double maxSeconds = 10.0);
 
     std::unique_ptr<RkGameHarness> game;
 };
