@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "Classes/base/RkHomeScene.h"
+#include "Classes/base/RkMainUIOpeners.h"
 #include "Classes/framework/RkDialogBase.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkUILayout.h"
@@ -106,6 +107,8 @@ TEST_F(RkHomeTouchLockTest, LeavingDuringTheOpeningTakesTheOpeningLockAlong) {
 
 TEST_F(RkHomeTouchLockTest, WithNoViewRegisteredATapChangesNothing) {
     reachHome();
+    // The launch registers the game's own screens; this test wants none.
+    RkMainUIOpeners::reset();
     for (const char* node : {"btnHeadquarters", "btnBuildSuper", "btnAddDiamond", "btnShopping",
                              "btnBattle", "btnBuildPropaganda", "btnSign"}) {
         tapAndSettle(node);

@@ -163,199 +163,199 @@ TEST_F(RkHeadlessProgramTest, ScriptedStaffDepartmentShowsTheChosenSkill) {
     EXPECT_NE(out.find("> expect StaffDept/bmFontSkillName \"Skill 06\""), std::string::npos)
         << out;
     EXPECT_TRUE(err.empty()) << err;
-    // The rewards road of the README: today's sign-in, the claimable
-    // achievement and the sample gift code, each answered by the stand-in, and
-    // the saved player file agrees with the stored record.
-    TEST_F(RkHeadlessProgramTest, TheRewardsScriptSignsInClaimsAndRedeems) {
-        const std::string script = writeScript(
-            "wait-for txtInputUsername\n"
-            "type txtInputUsername pilot500\n"
-            "type txtInputPassword secret500\n"
-            "tap btnRegister\n"
-            "wait-for txtInputName\n"
-            "wait 1\n"
-            "type txtInputName Kestrel\n"
-            "tap btnResetNickname\n"
-            "wait-scene RkHomeScene\n"
-            "wait 2\n"
-            "tap btnSign\n"
-            "wait-for DialogSignIn\n"
-            "wait 1\n"
-            "tap widgetSignIn_101/btnSignIn\n"
-            "wait-reply 150001\n"
-            "tap DialogSignIn/btnClose\n"
-            "wait 1\n"
-            "tap btnBuildHostory\n"
-            "wait-for ViewAchievement\n"
-            "wait 1\n"
-            "tap widgetAchie_ACHIE_BATTLE_RECRUIT/btnGet\n"
-            "wait-reply 140001\n"
-            "expect-notice Award claimed\n"
-            "wait 4\n"
-            "tap btnBack\n"
-            "wait 1\n"
-            "tap btnGift\n"
-            "wait-for DialogPrivilegeGift\n"
-            "wait 1\n"
-            "tap DialogPrivilegeGift/btnActivity\n"
-            "wait 1\n"
-            "type txtInputKey WELCOME2027\n"
-            "tap giftCode/btnGet\n"
-            "wait-reply 140002\n"
-            "expect-notice Award claimed\n"
-            "tap DialogPrivilegeGift/btnClose\n"
-            "wait 1\n"
-            "report\n"
-            "back\n"
-            "tap DialogByExit/btnClose\n"
-            "wait-quit\n");
-        const std::string accounts = _dir.path() + "accounts";
-        ASSERT_EQ(run("--state " + state() + " --server-state " + accounts + " --script " + script),
-                  0)
-            << out << err;
-        for (const char* step :
-             {"request 150001", "reply 150001", "request 140001 send.do msg={\"bagId\":201}",
-              "reply 140001", "request 140002 send.do msg={\"CDK\":\"WELCOME2027\"}",
-              "reply 140002", "notice \"Award claimed\"", "oil 3700/5000", "money 525", "done"}) {
-            EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
-        }
-        tinyxml2::XMLDocument saved;
-        ASSERT_EQ(saved.LoadFile((state() + "/user.xml").c_str()), tinyxml2::XML_SUCCESS);
-        const tinyxml2::XMLElement* user = saved.RootElement()->FirstChildElement("user");
-        ASSERT_NE(user, nullptr);
-        rapidjson::Document stored;
-        for (const auto& entry : fs::directory_iterator(accounts)) {
-            if (entry.path().filename().string().rfind("player_", 0) == 0) {
-                ASSERT_TRUE(json_text::parseObjectFile(entry.path().string(), stored));
-            }
-        }
-        ASSERT_TRUE(stored.IsObject() && stored.HasMember("record"));
-        EXPECT_EQ(user->IntAttribute("diamond"), 525);
-        EXPECT_EQ(user->IntAttribute("curr_oil"), 3700);
-        EXPECT_EQ(json_text::getInt(stored["record"], "diamond"), 525);
-        EXPECT_EQ(json_text::getInt(stored["record"], "curr_oil"), 3700);
-    }
+}
 
-    TEST_F(RkHeadlessProgramTest, ScriptedWrongNameShowsTheNoticeAndAMissingNodeBreaksTheRoad) {
-        const std::string script = writeScript(
-            "wait-for btnLogin\n"
-            "type txtInputUsername abc-def\n"
-            "type txtInputPassword secret_01\n"
-            "tap btnLogin\n"
-            "expect-notice \"User names have 6 to 15 letters, digits or underscores\"\n"
-            "expect txtInputUsername abc-def\n"
-            "tap btnNowhere\n");
-        EXPECT_EQ(run("--timeout 2 --script " + script), 1) << out << err;
-        EXPECT_NE(out.find("notice \"User names have 6 to 15 letters"), std::string::npos) << out;
-        EXPECT_EQ(out.find("request 160001"), std::string::npos) << out;
-        EXPECT_NE(err.find(":7: tap btnNowhere"), std::string::npos) << err;
-        EXPECT_NE(err.find("no visible node"), std::string::npos) << err;
+// The rewards road of the README: today's sign-in, the claimable
+// achievement and the sample gift code, each answered by the stand-in, and
+// the saved player file agrees with the stored record.
+TEST_F(RkHeadlessProgramTest, TheRewardsScriptSignsInClaimsAndRedeems) {
+    const std::string script = writeScript(
+        "wait-for txtInputUsername\n"
+        "type txtInputUsername pilot500\n"
+        "type txtInputPassword secret500\n"
+        "tap btnRegister\n"
+        "wait-for txtInputName\n"
+        "wait 1\n"
+        "type txtInputName Kestrel\n"
+        "tap btnResetNickname\n"
+        "wait-scene RkHomeScene\n"
+        "wait 2\n"
+        "tap btnSign\n"
+        "wait-for DialogSignIn\n"
+        "wait 1\n"
+        "tap widgetSignIn_101/btnSignIn\n"
+        "wait-reply 150001\n"
+        "tap DialogSignIn/btnClose\n"
+        "wait 1\n"
+        "tap btnBuildHostory\n"
+        "wait-for ViewAchievement\n"
+        "wait 1\n"
+        "tap widgetAchie_ACHIE_BATTLE_RECRUIT/btnGet\n"
+        "wait-reply 140001\n"
+        "expect-notice Award claimed\n"
+        "wait 4\n"
+        "tap btnBack\n"
+        "wait 1\n"
+        "tap btnGift\n"
+        "wait-for DialogPrivilegeGift\n"
+        "wait 1\n"
+        "tap DialogPrivilegeGift/btnActivity\n"
+        "wait 1\n"
+        "type txtInputKey WELCOME2027\n"
+        "tap giftCode/btnGet\n"
+        "wait-reply 140002\n"
+        "expect-notice Award claimed\n"
+        "tap DialogPrivilegeGift/btnClose\n"
+        "wait 1\n"
+        "report\n"
+        "back\n"
+        "tap DialogByExit/btnClose\n"
+        "wait-quit\n");
+    const std::string accounts = _dir.path() + "accounts";
+    ASSERT_EQ(run("--state " + state() + " --server-state " + accounts + " --script " + script), 0)
+        << out << err;
+    for (const char* step :
+         {"request 150001", "reply 150001", "request 140001 send.do msg={\"bagId\":201}",
+          "reply 140001", "request 140002 send.do msg={\"CDK\":\"WELCOME2027\"}", "reply 140002",
+          "notice \"Award claimed\"", "oil 3700/5000", "money 525", "done"}) {
+        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
     }
-
-    // A password typed before its field is up, and a failed expectation on the
-    // password field, keep the password out of the trace and the error alike.
-    TEST_F(RkHeadlessProgramTest, PasswordStaysOutOfTraceAndErrors) {
-        const std::string script = writeScript(
-            "type txtInputPassword secret_01\n"
-            "expect txtInputPassword other_02\n");
-        EXPECT_EQ(run("--timeout 2 --script " + script), 1) << out << err;
-        EXPECT_NE(out.find("> type txtInputPassword (9 characters, hidden)"), std::string::npos)
-            << out;
-        EXPECT_NE(out.find("> expect txtInputPassword (hidden text)"), std::string::npos) << out;
-        EXPECT_NE(err.find(":2: expect txtInputPassword"), std::string::npos) << err;
-        for (const std::string& text : {out, err}) {
-            EXPECT_EQ(text.find("secret_01"), std::string::npos) << text;
-            EXPECT_EQ(text.find("other_02"), std::string::npos) << text;
+    tinyxml2::XMLDocument saved;
+    ASSERT_EQ(saved.LoadFile((state() + "/user.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* user = saved.RootElement()->FirstChildElement("user");
+    ASSERT_NE(user, nullptr);
+    rapidjson::Document stored;
+    for (const auto& entry : fs::directory_iterator(accounts)) {
+        if (entry.path().filename().string().rfind("player_", 0) == 0) {
+            ASSERT_TRUE(json_text::parseObjectFile(entry.path().string(), stored));
         }
     }
+    ASSERT_TRUE(stored.IsObject() && stored.HasMember("record"));
+    EXPECT_EQ(user->IntAttribute("diamond"), 525);
+    EXPECT_EQ(user->IntAttribute("curr_oil"), 3700);
+    EXPECT_EQ(json_text::getInt(stored["record"], "diamond"), 525);
+    EXPECT_EQ(json_text::getInt(stored["record"], "curr_oil"), 3700);
+}
 
-    TEST_F(RkHeadlessProgramTest, UnreachableServerBreaksTheRoadWithAClearMessage) {
-        // A port nothing listens on: the first request gets no answer.
-        EXPECT_EQ(run("--timeout 10 --server http://127.0.0.1:1"), 1) << out << err;
-        EXPECT_NE(err.find("got no answer from the server"), std::string::npos) << err;
-        EXPECT_NE(out.find("open LayerDialogReconnection.csb"), std::string::npos) << out;
+TEST_F(RkHeadlessProgramTest, ScriptedWrongNameShowsTheNoticeAndAMissingNodeBreaksTheRoad) {
+    const std::string script = writeScript(
+        "wait-for btnLogin\n"
+        "type txtInputUsername abc-def\n"
+        "type txtInputPassword secret_01\n"
+        "tap btnLogin\n"
+        "expect-notice \"User names have 6 to 15 letters, digits or underscores\"\n"
+        "expect txtInputUsername abc-def\n"
+        "tap btnNowhere\n");
+    EXPECT_EQ(run("--timeout 2 --script " + script), 1) << out << err;
+    EXPECT_NE(out.find("notice \"User names have 6 to 15 letters"), std::string::npos) << out;
+    EXPECT_EQ(out.find("request 160001"), std::string::npos) << out;
+    EXPECT_NE(err.find(":7: tap btnNowhere"), std::string::npos) << err;
+    EXPECT_NE(err.find("no visible node"), std::string::npos) << err;
+}
+
+// A password typed before its field is up, and a failed expectation on the
+// password field, keep the password out of the trace and the error alike.
+TEST_F(RkHeadlessProgramTest, PasswordStaysOutOfTraceAndErrors) {
+    const std::string script = writeScript(
+        "type txtInputPassword secret_01\n"
+        "expect txtInputPassword other_02\n");
+    EXPECT_EQ(run("--timeout 2 --script " + script), 1) << out << err;
+    EXPECT_NE(out.find("> type txtInputPassword (9 characters, hidden)"), std::string::npos) << out;
+    EXPECT_NE(out.find("> expect txtInputPassword (hidden text)"), std::string::npos) << out;
+    EXPECT_NE(err.find(":2: expect txtInputPassword"), std::string::npos) << err;
+    for (const std::string& text : {out, err}) {
+        EXPECT_EQ(text.find("secret_01"), std::string::npos) << text;
+        EXPECT_EQ(text.find("other_02"), std::string::npos) << text;
     }
+}
 
-    // A reply that nothing asked for never comes: the wait ends at the game-time
-    // limit, long before the wall-clock one, and says what it waited for.
-    TEST_F(RkHeadlessProgramTest, AWaitForWhatNeverComesEndsAtTheGameTimeLimit) {
-        const std::string script = writeScript(
-            "wait-for btnLogin\n"
-            "wait-reply 160001\n");
-        EXPECT_EQ(run("--timeout 120 --game-timeout 30 --script " + script), 1) << out << err;
-        EXPECT_NE(err.find(":2: wait for a reply 160001: not within 30 s of game time"),
-                  std::string::npos)
-            << err;
+TEST_F(RkHeadlessProgramTest, UnreachableServerBreaksTheRoadWithAClearMessage) {
+    // A port nothing listens on: the first request gets no answer.
+    EXPECT_EQ(run("--timeout 10 --server http://127.0.0.1:1"), 1) << out << err;
+    EXPECT_NE(err.find("got no answer from the server"), std::string::npos) << err;
+    EXPECT_NE(out.find("open LayerDialogReconnection.csb"), std::string::npos) << out;
+}
+
+// A reply that nothing asked for never comes: the wait ends at the game-time
+// limit, long before the wall-clock one, and says what it waited for.
+TEST_F(RkHeadlessProgramTest, AWaitForWhatNeverComesEndsAtTheGameTimeLimit) {
+    const std::string script = writeScript(
+        "wait-for btnLogin\n"
+        "wait-reply 160001\n");
+    EXPECT_EQ(run("--timeout 120 --game-timeout 30 --script " + script), 1) << out << err;
+    EXPECT_NE(err.find(":2: wait for a reply 160001: not within 30 s of game time"),
+              std::string::npos)
+        << err;
+}
+
+// A tap that sends a request and the wait for its answer share one limit:
+// the step of the tap ends when the answer is late, and the road breaks
+// there instead of waiting a second full limit on the next line.
+TEST_F(RkHeadlessProgramTest, ATapWhoseRequestIsNotAnsweredEndsWithinTheLimit) {
+    RkScriptedServer server;
+    server.reply("{\"code\":1,\"type\":200001,\"value\":[]}");
+    server.holdReplies("login.do", std::chrono::milliseconds(3000));
+    const std::string script = writeScript(
+        "wait-for btnLogin\n"
+        "type txtInputUsername pilot_0042\n"
+        "type txtInputPassword secret_42\n"
+        "tap btnLogin\n"
+        "wait-reply 160001\n");
+    EXPECT_EQ(run("--timeout 1 --server " + server.baseUrl() + " --script " + script), 1)
+        << out << err;
+    EXPECT_NE(err.find(":4: tap btnLogin: no reply came within 1 s of wall-clock time"),
+              std::string::npos)
+        << err;
+}
+
+// Nothing is found through paths of the build machine: the sample data is
+// looked for beside the program or the working directory.
+TEST_F(RkHeadlessProgramTest, SampleDataIsFoundNearTheProgramOrSaysWhereItLooked) {
+    EXPECT_EQ(runAs(programPath(), "--state " + state(), RK_SOURCE_DIR), 0) << out << err;
+    EXPECT_NE(out.find("(in-process stand-in, data files res/xml)"), std::string::npos) << out;
+
+    // The same program elsewhere, with no res/ near it or its working
+    // directory, says where it looked.
+    const std::string alone = _dir.path() + "alone/";
+    fs::create_directories(alone + "bin");
+    std::error_code linked;
+    fs::create_hard_link(programPath(), alone + "bin/rk_headless", linked);
+    if (linked) fs::copy_file(programPath(), alone + "bin/rk_headless");
+    EXPECT_EQ(runAs(alone + "bin/rk_headless", "", alone), 2) << out << err;
+    EXPECT_NE(
+        err.find("no res/xml found (looked at " + alone + "bin/res/xml, " + alone + "res/xml"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("give --res DIR"), std::string::npos) << err;
+}
+
+TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) {
+    struct Case {
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--frobnicate", "usage: rk_headless"},
+        {"--timeout zero", "bad timeout"},
+        {"--timeout nan", "bad timeout"},
+        {"--timeout inf", "bad timeout"},
+        {"--timeout -1", "bad timeout"},
+        {"--game-timeout nan", "bad game timeout"},
+        {"--game-timeout 0", "bad game timeout"},
+        {"--script " + _dir.path() + "missing.txt", "cannot read the script"},
+        {"--script " + _dir.path(), "is not a regular file"},
+        {"--script /dev/zero", "/dev/zero is not a regular file"},
+        {"--script " + writeScript(std::string(2u << 20, '#'), "huge"), "is longer than"},
+        {"--script " + writeScript("tap\n", "a"), "tap takes one word"},
+        {"--script " + writeScript("wait soon\n", "b"), "wait needs seconds"},
+        {"--script " + writeScript("jump btnLogin\n", "c"), ":1: unknown action \"jump\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args), 2);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(out.find("scene "), std::string::npos) << out;
     }
-
-    // A tap that sends a request and the wait for its answer share one limit:
-    // the step of the tap ends when the answer is late, and the road breaks
-    // there instead of waiting a second full limit on the next line.
-    TEST_F(RkHeadlessProgramTest, ATapWhoseRequestIsNotAnsweredEndsWithinTheLimit) {
-        RkScriptedServer server;
-        server.reply("{\"code\":1,\"type\":200001,\"value\":[]}");
-        server.holdReplies("login.do", std::chrono::milliseconds(3000));
-        const std::string script = writeScript(
-            "wait-for btnLogin\n"
-            "type txtInputUsername pilot_0042\n"
-            "type txtInputPassword secret_42\n"
-            "tap btnLogin\n"
-            "wait-reply 160001\n");
-        EXPECT_EQ(run("--timeout 1 --server " + server.baseUrl() + " --script " + script), 1)
-            << out << err;
-        EXPECT_NE(err.find(":4: tap btnLogin: no reply came within 1 s of wall-clock time"),
-                  std::string::npos)
-            << err;
-    }
-
-    // Nothing is found through paths of the build machine: the sample data is
-    // looked for beside the program or the working directory.
-    TEST_F(RkHeadlessProgramTest, SampleDataIsFoundNearTheProgramOrSaysWhereItLooked) {
-        EXPECT_EQ(runAs(programPath(), "--state " + state(), RK_SOURCE_DIR), 0) << out << err;
-        EXPECT_NE(out.find("(in-process stand-in, data files res/xml)"), std::string::npos) << out;
-
-        // The same program elsewhere, with no res/ near it or its working
-        // directory, says where it looked.
-        const std::string alone = _dir.path() + "alone/";
-        fs::create_directories(alone + "bin");
-        std::error_code linked;
-        fs::create_hard_link(programPath(), alone + "bin/rk_headless", linked);
-        if (linked) fs::copy_file(programPath(), alone + "bin/rk_headless");
-        EXPECT_EQ(runAs(alone + "bin/rk_headless", "", alone), 2) << out << err;
-        EXPECT_NE(
-            err.find("no res/xml found (looked at " + alone + "bin/res/xml, " + alone + "res/xml"),
-            std::string::npos)
-            << err;
-        EXPECT_NE(err.find("give --res DIR"), std::string::npos) << err;
-    }
-
-    TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) {
-        struct Case {
-            std::string args;
-            const char* message;
-        };
-        const Case cases[] = {
-            {"--frobnicate", "usage: rk_headless"},
-            {"--timeout zero", "bad timeout"},
-            {"--timeout nan", "bad timeout"},
-            {"--timeout inf", "bad timeout"},
-            {"--timeout -1", "bad timeout"},
-            {"--game-timeout nan", "bad game timeout"},
-            {"--game-timeout 0", "bad game timeout"},
-            {"--script " + _dir.path() + "missing.txt", "cannot read the script"},
-            {"--script " + _dir.path(), "is not a regular file"},
-            {"--script /dev/zero", "/dev/zero is not a regular file"},
-            {"--script " + writeScript(std::string(2u << 20, '#'), "huge"), "is longer than"},
-            {"--script " + writeScript("tap\n", "a"), "tap takes one word"},
-            {"--script " + writeScript("wait soon\n", "b"), "wait needs seconds"},
-            {"--script " + writeScript("jump btnLogin\n", "c"), ":1: unknown action \"jump\""},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.args);
-            EXPECT_EQ(run(c.args), 2);
-            EXPECT_NE(err.find(c.message), std::string::npos) << err;
-            EXPECT_EQ(out.find("scene "), std::string::npos) << out;
-        }
-    }
+}
 
 }  // namespace

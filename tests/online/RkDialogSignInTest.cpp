@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/Utility/RkTimeSource.h"
 #include "Classes/data/RkUserClock.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSignIn.h"
@@ -26,11 +25,10 @@ std::string dateText(const RkUserClock::Date& d) {
 
 // The sample player's calendar has seven days (ids 101-107, "date" 0-6);
 // here it starts two days ago, so 103 is today. The stand-in decides
-// "today" by the system clock, so the game reads that clock too.
+// "today" by the game's clock, which its in-process server mirrors.
 class RkDialogSignInTest : public RkRewardsTest {
 protected:
     void SetUp() override {
-        RkTimeSource::set([] { return std::time(nullptr); });
         RkRewardsTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(reachHome());
         const std::string start = dateText(RkUserClock::addDays(RkUserClock::today(), -2));
@@ -38,11 +36,6 @@ protected:
         editStoredRecord([&](rapidjson::Document& record) {
             json_text::setString(record, "signDate", start, record.GetAllocator());
         });
-    }
-
-    void TearDown() override {
-        RkRewardsTest::TearDown();
-        RkTimeSource::set(nullptr);
     }
 
     static RkUserData* user() { return RkUserData::getRkUserData(); }

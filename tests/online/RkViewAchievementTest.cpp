@@ -12,6 +12,7 @@
 #include "engine/ClippingGroup.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/Testing.h"
 #include "engine/Texture.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
@@ -143,7 +144,11 @@ TEST_F(RkViewAchievementTest, TabsShowTheirListWithClaimedRowsLastAndMarksFollow
 TEST_F(RkViewAchievementTest, AClaimGrantsTheAwardsPlaysTheBoxAndReloadsTheList) {
     ASSERT_NO_FATAL_FAILURE(openView());
     const int oil = RkUserData::getRkUserData()->curr_oil.get();
-    ASSERT_TRUE(tapNode(getButtonOf("ACHIE_BATTLE_RECRUIT")));
+    // Read before a frame runs: the reply may be back by the next one, and
+    // its reload shows another row.
+    engine::Node* get = getButtonOf("ACHIE_BATTLE_RECRUIT");
+    ASSERT_NE(get, nullptr);
+    ASSERT_TRUE(engine::testkit::tap(get));
     EXPECT_EQ(view()->getShownAchievement(), achievement(201));
     ASSERT_TRUE(game->waitForReplies(RkViewAchievement::kClaimType));
     game->advanceFrames(2);
