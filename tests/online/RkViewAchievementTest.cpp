@@ -193,8 +193,11 @@ TEST_F(RkViewAchievementTest, UnmetAndClaimedAchievementsSendNothing) {
 TEST_F(RkViewAchievementTest, AReplyForAnotherAchievementIsIgnored) {
     ASSERT_NO_FATAL_FAILURE(openView());
     const int oil = RkUserData::getRkUserData()->curr_oil.get();
-    ASSERT_TRUE(tapNode(getButtonOf("ACHIE_BATTLE_RECRUIT")));
-    // Another achievement is shown before the reply comes.
+    engine::Node* get = getButtonOf("ACHIE_BATTLE_RECRUIT");
+    ASSERT_NE(get, nullptr);
+    ASSERT_TRUE(engine::testkit::tap(get));
+    // Another achievement is shown before the reply comes (no frame has run,
+    // so it cannot be back yet).
     view()->showAchieInfo(achievement(202));
     ASSERT_TRUE(game->waitForReplies(RkViewAchievement::kClaimType));
     game->advanceFrames(2);
