@@ -1,7 +1,5 @@
 #include "server/BattleHandlers.h"
 
-#include <sodium.h>
-
 #include <memory>
 #include <vector>
 
@@ -23,17 +21,14 @@ constexpr int kMaxStars = 3;
 // A PVP rival is a player id, which registration keeps to this length.
 constexpr size_t kMaxRivalBytes = 64;
 
-// A refusal the game shows: the envelope succeeds and the result inside
-// carries code 0 with the text for the player, which also lets the battle
-// screens offer another try.
+// Refusals keep the envelope good, which also lets the battle screens
+// offer another try.
 ServerReply refusal(const std::string& msg) {
-    return ServerReply::withText("{\"code\":0,\"msg\":" + json_text::quote(msg) + "}");
+    return ServerReply::resultRefused(msg);
 }
 
 ServerReply success(rapidjson::Document& result) {
-    json_text::setInt(result, "code", 1, result.GetAllocator());
-    json_text::setString(result, "msg", "", result.GetAllocator());
-    return ServerReply::withText(json_text::write(result));
+    return ServerReply::resultAccepted(result);
 }
 
 // What the picked units add to a battle's entry.
@@ -102,11 +97,6 @@ bool sameBattle(const rapidjson::Value& entered, const rapidjson::Value& msg) {
     return entered.IsObject();
 }
 
-int drawBetween(int low, int high) {
-    if (high <= low) return low;
-    return low + static_cast<int>(randombytes_uniform(static_cast<uint32_t>(high - low) + 1));
-}
-
 // Draws every award of a level row, grants it and lists it in the reply's
 // form. The reply carries no hero names or pictures, so the game makes no
 // hero from a hero award it receives there, and neither does the server.
@@ -122,7 +112,7 @@ rapidjson::Value grantAwards(const tinyxml2::XMLElement& level, rapidjson::Docum
         award.value = row->Attribute("value") ? row->Attribute("value") : "";
         int low = row->IntAttribute("min_num", 0);
         int high = row->IntAttribute("max_num", 0);
-        int drawn = drawBetween(low, high);
+        int drawn = player_record::drawAmount(low, high);
         award.num = kAwardPercent * drawn / 100;
         player_record::applyAward(record, award, tables);
 

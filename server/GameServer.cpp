@@ -14,10 +14,12 @@
 #include "engine/Log.h"
 #include "server/AccountHandlers.h"
 #include "server/BattleHandlers.h"
+#include "server/GameTables.h"
 #include "server/HelpPage.h"
 #include "server/JsonText.h"
 #include "server/LegionHandlers.h"
 #include "server/RequestSignature.h"
+#include "server/ShopHandlers.h"
 
 namespace {
 
@@ -87,10 +89,12 @@ GameServer::GameServer(GameServerOptions options)
     : _options(std::move(options)),
       _dataFiles(_options.dataDir),
       _store(
-          PlayerStoreOptions{_options.stateDir, _options.pwhashOpsLimit, _options.pwhashMemLimit}) {
+          PlayerStoreOptions{_options.stateDir, _options.pwhashOpsLimit, _options.pwhashMemLimit}),
+      _ledger(_options.stateDir) {
     registerAccountHandlers(*this);
     registerLegionHandlers(*this);
     registerBattleHandlers(*this, _options.dataDir);
+    registerShopHandlers(*this, std::make_shared<GameTables>(_options.dataDir), _ledger);
 }
 
 GameServer::~GameServer() {
@@ -114,6 +118,11 @@ bool GameServer::withAccount(const std::string& id, const std::function<bool(Pla
     return true;
 }
 
+std::string GameServer::confirmPayment(const std::string& goodsCode) {
+    std::lock_guard<std::mutex> lock(_stateMutex);
+    return _ledger.confirm(goodsCode);
+}
+
 size_t GameServer::accountCount() {
     std::lock_guard<std::mutex> lock(_stateMutex);
     return _store.size();
@@ -132,7 +141,7 @@ bool GameServer::start() {
                         _options.templatePath.c_str());
             return false;
         }
-        if (!_store.load()) return false;
+        if (!_store.load() || !_ledger.load()) return false;
     }
     {
         std::lock_guard<std::mutex> lock(_stopMutex);

@@ -15,6 +15,7 @@
 #include "server/DataFiles.h"
 #include "server/FaultPlan.h"
 #include "server/FormFields.h"
+#include "server/PaymentLedger.h"
 #include "server/PlayerStore.h"
 #include "server/RequestLog.h"
 #include "server/ServerReply.h"
@@ -96,6 +97,9 @@ public:
     // Runs fn on the account under the server's lock; when fn returns true
     // the account is written. False when there is no such account.
     bool withAccount(const std::string& id, const std::function<bool(PlayerAccount&)>& fn);
+    // The payment stand-in: confirms a payment of the goods code and gives
+    // its fresh bill number, which one payment report may then credit.
+    std::string confirmPayment(const std::string& goodsCode);
     size_t accountCount();
 
 private:
@@ -122,6 +126,7 @@ private:
 
     std::mutex _stateMutex;
     PlayerStore _store;
+    PaymentLedger _ledger;
     rapidjson::Document _template;
     std::map<int, MessageHandler> _handlers;
 

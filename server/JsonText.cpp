@@ -1,5 +1,11 @@
 #include "server/JsonText.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -7,11 +13,31 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
 namespace json_text {
 
 bool parse(const std::string& text, rapidjson::Document& out) {
     out.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     return !out.HasParseError();
+}
+
+bool saveAtomically(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        engine::log("server: cannot write %s: %s", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = engine::FileUtils::writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        engine::log("server: cannot save %s: %s", path.c_str(), std::strerror(errno));
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool parseObjectFile(const std::string& path, rapidjson::Document& out) {

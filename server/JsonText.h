@@ -12,6 +12,10 @@ bool parse(const std::string& text, rapidjson::Document& out);
 // The whole file at path as a JSON object; false when it cannot be read, is
 // not JSON or is not an object.
 bool parseObjectFile(const std::string& path, rapidjson::Document& out);
+// Writes text to path through a temporary file beside it, synced and
+// renamed over the old file, so a reader sees the old or the new whole.
+// False (logged, the old file kept) when any step fails.
+bool saveAtomically(const std::string& path, const std::string& text);
 // Compact text of a value.
 std::string write(const rapidjson::Value& value);
 // The JSON string literal of a text ("a\"b" for a"b).

@@ -1,5 +1,7 @@
 #include "server/PlayerRecord.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -170,6 +172,11 @@ std::optional<int> moduleId(const std::string& text) {
 }
 
 }  // namespace
+
+int drawAmount(int low, int high) {
+    if (high <= low) return low;
+    return low + static_cast<int>(randombytes_uniform(static_cast<uint32_t>(high - low) + 1));
+}
 
 int scaledAmount(int num, float multiplier) {
     return static_cast<int>(std::floor(static_cast<float>(num) * multiplier));

@@ -34,6 +34,10 @@ struct Award {
 
 enum class UnitKind { Squad, Hero, Tank };
 
+// An award amount between low and high, both included; low when high is
+// not above it.
+int drawAmount(int low, int high);
+
 // floor(num x multiplier), in single precision as the game computes it.
 int scaledAmount(int num, float multiplier);
 
