@@ -11,6 +11,7 @@
 #include "Classes/framework/RkWebView.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkViewLogo.h"
+#include "Classes/online/RkViewShop.h"
 #include "engine/AudioEngine.h"
 
 namespace {
@@ -77,6 +78,7 @@ bool RkApplication::onLaunch() {
     RkJniHelper::installNotificationHandler();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
+    RkViewShop::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

@@ -5,7 +5,6 @@
 #include "Classes/data/RkDataTableInstance.h"
 #include "Classes/data/RkModuelData.h"
 #include "Classes/data/RkSoldierData.h"
-#include "Classes/online/RkViewLogin.h"
 #include "engine/Director.h"
 #include "engine/Timeline.h"
 #include "tests/framework/RkFrameworkTestScreens.h"
@@ -127,13 +126,7 @@ bool RkHomeTest::waitForInput(double maxSeconds) {
 }
 
 void RkHomeTest::reachHome() {
-    game->boot();
-    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("btnRegister") != nullptr; }));
-    ASSERT_NO_FATAL_FAILURE(registerToNicknamePage("pilot_01", "secret_01"));
-    ASSERT_TRUE(game->typeText("txtInputName", "Captain"));
-    ASSERT_TRUE(game->tap("btnResetNickname"));
-    ASSERT_TRUE(game->waitForReplies(RkViewLogin::kSetNicknameType));
-    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(reachHomeScreen("pilot_01", "secret_01", "Captain"));
     ASSERT_TRUE(waitForInput());
     ASSERT_NE(dynamic_cast<RkHomeScene*>(engine::Director::getInstance().runningScene()), nullptr);
 }

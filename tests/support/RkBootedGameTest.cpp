@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "Classes/Utility/RkMD5.h"
+#include "Classes/base/RkMainUI.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNormalScene.h"
@@ -70,4 +71,15 @@ void RkBootedGameTest::registerToNicknamePage(const std::string& name,
     // The page slides in before it takes taps where it stands.
     game->advanceSeconds(1.0);
     ASSERT_TRUE(game->waitUntil(inputReachesGame));
+}
+
+void RkBootedGameTest::reachHomeScreen(const std::string& name, const std::string& password,
+                                       const std::string& nickname) {
+    game->boot();
+    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("btnRegister") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(registerToNicknamePage(name, password));
+    ASSERT_TRUE(game->typeText("txtInputName", nickname));
+    ASSERT_TRUE(game->tap("btnResetNickname"));
+    ASSERT_TRUE(game->waitForReplies(RkViewLogin::kSetNicknameType));
+    ASSERT_TRUE(game->waitUntil([] { return RkMainUI::getCurrMainUI() != nullptr; }));
 }

@@ -35,6 +35,10 @@ protected:
     // Registers through the login view and waits until the nickname page
     // has slid in and takes input.
     void registerToNicknamePage(const std::string& name, const std::string& password);
+    // Boots, registers, sets the nickname and waits until the home screen
+    // is up.
+    void reachHomeScreen(const std::string& name, const std::string& password,
+                         const std::string& nickname);
 
     std::unique_ptr<RkGameHarness> game;
 };
