@@ -113,13 +113,13 @@ TEST_F(RkShopPaymentTest, TheSameBillReportedTwiceIsCreditedOnce) {
     ASSERT_NO_FATAL_FAILURE(payFor(101, Answer::Success));
     ASSERT_EQ(storedInt("diamond"), money + 60);
     // The app's Java part repeats its success notice.
-    const std::string bill =
-        json_text::getString([&] {
+    const std::string bill = json_text::getString(
+        [&] {
             rapidjson::Document last;
             json_text::parse(reports().back(), last);
             return last;
         }(),
-                             "billNumber");
+        "billNumber");
     const engine::JavaBridge::Values values{{"OrderId", bill}};
     const size_t before = sent(RkViewShop::kReportType);
     engine::JavaBridge::getInstance().postNotification("paySuccess", &values);

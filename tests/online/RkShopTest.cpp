@@ -11,6 +11,7 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/online/RkViewShop.h"
+#include "engine/TextureCache.h"
 #include "server/GameServer.h"
 #include "server/JsonText.h"
 
@@ -18,6 +19,8 @@ void RkShopTest::SetUp() {
     RkMainUIOpeners::reset();
     RkShopData::destroyRkShopData();
     RkBootedGameTest::SetUp();
+    // The buy buttons take the size of their picture, which is not shipped.
+    engine::TextureCache::getInstance().setFixtureSize("image/button/btn_green.png", 120, 40);
     // The shipped tables on both sides, so the game and the server agree.
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(RK_RES_DIR) + "/xml")) {
