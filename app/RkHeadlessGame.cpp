@@ -23,6 +23,7 @@
 #include "engine/ProgramPaths.h"
 #include "engine/TempDir.h"
 #include "server/GameServer.h"
+#include "server/PaymentStandIn.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +121,7 @@ int RkHeadlessGame::run() {
 
     RkPlayTrace trace(_options.trace ? stdout : nullptr);
     std::unique_ptr<GameServer> server;
+    std::unique_ptr<PaymentStandIn> payments;
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
     if (_options.serverUrl.empty()) {
         GameServerOptions serverOptions;
@@ -142,6 +144,7 @@ int RkHeadlessGame::run() {
         http->setServerBaseUrl(server->baseUrl());
         http->setWebBaseUrl(server->baseUrl());
         trace.setRequestLog(&server->requests());
+        payments = std::make_unique<PaymentStandIn>(*server);
         trace.line("server %s (in-process stand-in, data files %s)", server->baseUrl().c_str(),
                    shownPath(serverOptions.dataDir).c_str());
     } else {
@@ -162,7 +165,7 @@ int RkHeadlessGame::run() {
         } else {
             trace.poll();
             RkPlayDriver driver(trace, _options.waitLimitSeconds, _options.gameLimitSeconds);
-            if (!script.run(driver, trace, error)) {
+            if (!script.run(driver, trace, payments.get(), error)) {
                 trace.line("road broken: %s", error.c_str());
                 std::fprintf(stderr, "rk_headless: %s\n", error.c_str());
                 code = kRoadBroken;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class PaymentStandIn;
 class RkPlayDriver;
 class RkPlayTrace;
 
@@ -23,6 +24,9 @@ class RkPlayTrace;
 //   expect PATH TEXT     until the node shows exactly TEXT
 //   expect-notice TEXT   until a notice with exactly TEXT has been shown
 //   report               print the player's numbers and buildings
+//   pay-answer ANSWER    until the game asks for a payment, then answer it as
+//                        the app's payment would: success, failure or
+//                        unconfirmed (needs the in-process stand-in server)
 //
 // TEXT may be put in double quotes to keep blanks at its ends.
 class RkPlayScript {
@@ -48,12 +52,16 @@ public:
     static std::string firstSession(const std::string& userName, const std::string& password);
 
     // Runs the steps in order; false with what broke, naming the line.
-    bool run(RkPlayDriver& driver, RkPlayTrace& trace, std::string& error) const;
+    // payments is null when no stand-in server runs in-process.
+    bool run(RkPlayDriver& driver, RkPlayTrace& trace, PaymentStandIn* payments,
+             std::string& error) const;
 
 private:
     struct Progress;
     bool runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace, Progress& progress,
                  std::string& error) const;
+    static bool answerPayment(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace,
+                              PaymentStandIn* payments, std::string& error);
     bool expect(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace,
                 std::string& error) const;
 
