@@ -115,22 +115,25 @@ void RkViewShop::loadGoods() {
     }
 }
 
-void RkViewShop::pay(int goodsId, const std::string& orderId, const std::string& billNumber) {
+RkJsonData RkViewShop::reportOf(int type, const std::string& orderId,
+                                const std::string& billNumber) {
     RkJsonData json;
-    json.add("type", 1);
-    json.add("shop_id", goodsId);
+    json.add("type", type);
     json.add("randStr", orderId);
     json.add("billNumber", billNumber);
+    return json;
+}
+
+void RkViewShop::pay(int goodsId, const std::string& orderId, const std::string& billNumber) {
+    RkJsonData json = reportOf(1, orderId, billNumber);
+    json.add("shop_id", goodsId);
     RkNetWorkScene::sendGameMessage(json, kReportType);
 }
 
 void RkViewShop::paySuccess(const std::string& goodsCode, const std::string& orderId,
                             const std::string& billNumber) {
-    RkJsonData json;
-    json.add("type", 2);
+    RkJsonData json = reportOf(2, orderId, billNumber);
     json.add("shop_id", goodsCode);
-    json.add("randStr", orderId);
-    json.add("billNumber", billNumber);
     RkNetWorkScene::sendGameMessage(json, kReportType);
     // The goods' own name from the text table, not its code.
     RkWidgetShopGoodsItem::showNotice(0, goodsCode + "_NAME", true);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Utility/RkJsonData.h"
 #include "Classes/framework/RkViewBase.h"
 
 class RkEvent;
@@ -51,6 +52,9 @@ public:
 
 private:
     void loadGoods();
+    // A payment report without its "shop_id", which each report gives in
+    // its own form.
+    static RkJsonData reportOf(int type, const std::string& orderId, const std::string& billNumber);
     void onNetCallEvent(engine::Ref* event);
     void unsubscribe();
 

@@ -106,6 +106,8 @@ TEST_F(RkHomeTouchLockTest, LeavingDuringTheOpeningTakesTheOpeningLockAlong) {
 
 TEST_F(RkHomeTouchLockTest, WithNoViewRegisteredATapChangesNothing) {
     reachHome();
+    // The launch registers the shop view; here no kind has a view.
+    RkMainUIOpeners::reset();
     for (const char* node : {"btnHeadquarters", "btnBuildSuper", "btnAddDiamond", "btnShopping",
                              "btnBattle", "btnBuildPropaganda", "btnSign"}) {
         tapAndSettle(node);

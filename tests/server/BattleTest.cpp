@@ -91,21 +91,10 @@ protected:
     }
 
     void edit(const std::function<void(rapidjson::Document&)>& change) {
-        ASSERT_TRUE(_server->withAccount(kPlayer, [&](PlayerAccount& account) {
-            change(account.record);
-            return true;
-        }));
+        editRecord(kPlayer, change);
     }
 
-    // A copy of the stored record.
-    rapidjson::Document stored() {
-        rapidjson::Document copy;
-        _server->withAccount(kPlayer, [&](PlayerAccount& account) {
-            copy.CopyFrom(account.record, copy.GetAllocator());
-            return false;
-        });
-        return copy;
-    }
+    rapidjson::Document stored() { return storedRecord(kPlayer); }
 
     int held(int type) { return player_record::resource(stored(), type).value_or(-1); }
 

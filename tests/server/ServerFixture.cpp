@@ -117,3 +117,20 @@ rapidjson::Document parseValueText(const rapidjson::Value& reply) {
     EXPECT_TRUE(json_text::parse(text, value)) << "value is not JSON text: " << text;
     return value;
 }
+
+void ServerFixture::editRecord(const std::string& id,
+                               const std::function<void(rapidjson::Document&)>& change) {
+    ASSERT_TRUE(_server->withAccount(id, [&](PlayerAccount& account) {
+        change(account.record);
+        return true;
+    }));
+}
+
+rapidjson::Document ServerFixture::storedRecord(const std::string& id) {
+    rapidjson::Document copy;
+    _server->withAccount(id, [&](PlayerAccount& account) {
+        copy.CopyFrom(account.record, copy.GetAllocator());
+        return false;
+    });
+    return copy;
+}

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,11 @@ protected:
                              const std::string& msg);
 
     void writeDataFile(const std::string& name, const std::string& text);
+
+    // Changes the stored record of an account, which is then written.
+    void editRecord(const std::string& id, const std::function<void(rapidjson::Document&)>& change);
+    // A copy of the stored record (null when there is no such account).
+    rapidjson::Document storedRecord(const std::string& id);
 
     engine::TempDir _root{"rk_server_test_"};
     std::string _dataDir;

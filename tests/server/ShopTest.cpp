@@ -54,20 +54,10 @@ protected:
     }
 
     void edit(const std::function<void(rapidjson::Document&)>& change) {
-        ASSERT_TRUE(_server->withAccount(kPlayer, [&](PlayerAccount& account) {
-            change(account.record);
-            return true;
-        }));
+        editRecord(kPlayer, change);
     }
 
-    rapidjson::Document stored() {
-        rapidjson::Document copy;
-        _server->withAccount(kPlayer, [&](PlayerAccount& account) {
-            copy.CopyFrom(account.record, copy.GetAllocator());
-            return false;
-        });
-        return copy;
-    }
+    rapidjson::Document stored() { return storedRecord(kPlayer); }
 
     int field(const char* name) { return json_text::getInt(stored(), name, -1); }
 
