@@ -9,7 +9,6 @@
 #include "Classes/data/RkShopData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkWidgetPayGoodsItem.h"
 #include "engine/Log.h"
 #include "engine/ui/ScrollView.h"
@@ -141,8 +140,9 @@ void RkViewShop::paySuccess(const std::string& goodsCode, const std::string& ord
 
 void RkViewShop::onNetCallEvent(engine::Ref* event) {
     const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
+    // The reports show no waiting indicator, so their replies leave alone
+    // one that a goods cell shows for its own request.
     if (!reply || RkNetWorkScene::getReplyType(*reply) != kReportType) return;
-    RkViewWaiting::closeWaiting();
     rapidjson::Document value;
     if (!RkNetWorkScene::getReplyValue(*reply, value)) return;
     if (RkNetWorkScene::getReplyCode(value) != 1) {

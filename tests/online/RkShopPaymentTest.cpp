@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/framework/RkNetWorkScene.h"
+#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkViewShop.h"
 #include "engine/JavaBridge.h"
 #include "server/GameServer.h"
@@ -147,6 +150,24 @@ TEST_F(RkShopPaymentTest, OnlyTheLaterOfTwoPaymentsStartedTogetherIsCredited) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(storedInt("diamond"), money + 680);
     EXPECT_EQ(RkUserData::getRkUserData()->diamond.get(), money + 680);
+    game->assertIdle();
+}
+
+TEST_F(RkShopPaymentTest, AReportsReplyLeavesTheWaitingForAnOrderUp) {
+    // The order is slow; a report's reply comes while the player waits.
+    game->server()->faults().set(300064, Fault::delayBy(std::chrono::milliseconds(500), 1));
+    ASSERT_TRUE(game->tap("widgetGoods_103/btnBuy"));
+    ASSERT_TRUE(RkViewWaiting::isWaiting());
+    rapidjson::Document reply;
+    ASSERT_TRUE(json_text::parse(
+        R"({"code":1,"msg":"","type":300065,"value":"{\"code\":1,\"Type\":1,\"Money\":500}"})",
+        reply));
+    RkNetReplyEvent event(&reply);
+    RkNetWorkScene::getNetWorkScene()->getReplyEventSource().raiseEvent(&event);
+    EXPECT_TRUE(RkViewWaiting::isWaiting());
+    ASSERT_TRUE(game->waitForReplies(300064, 1));
+    EXPECT_FALSE(RkViewWaiting::isWaiting());
+    ASSERT_TRUE(settle());
     game->assertIdle();
 }
 

@@ -1,6 +1,5 @@
 #include <string>
 
-#include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkWidgetButton.h"
 #include "Classes/online/RkViewShop.h"
@@ -204,14 +203,31 @@ TEST_F(RkViewShopTest, TheGridHasAtLeastEighteenCellsInRowsOfSix) {
     EXPECT_EQ(game->textOf("widgetGoods_103/txtPrice"), "$68");
     EXPECT_EQ(game->textOf("widgetGoods_101/txtCount"), "x1");
 
-    // The cell counts the grid rounds to.
-    const struct {
-        int goods;
-        int cells;
-    } counts[] = {{0, 18}, {4, 18}, {18, 18}, {19, 24}, {20, 24}};
-    for (const auto& c : counts) {
-        EXPECT_EQ(RkUtility::getScrollViewFullCount(c.goods, 18, 6), c.cells) << c.goods;
+    game->assertIdle();
+}
+
+TEST_F(RkViewShopTest, TwentyGoodsFillFourRows) {
+    std::string rows;
+    for (int id = 201; id <= 220; ++id) {
+        rows += "<item id=\"" + std::to_string(id) + "\" name=\"PAY_" + std::to_string(id) +
+                "\" price=\"1\" discount_price=\"0\" num=\"1\"><award type=\"3\" value=\"\" "
+                "min_num=\"1\" max_num=\"1\" head=\"\" name=\"\"/></item>";
     }
+    const std::string table = "<data version=\"1\"><shop/><pay>" + rows + "</pay></data>";
+    game->writeAsset("xml/shop.xml", table);
+    game->writeServerData("shop.xml", table);
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ASSERT_NO_FATAL_FAILURE(openShop(false));
+    const auto& cells = RkViewShop::getViewShop()->getCells();
+    ASSERT_EQ(cells.size(), 24u);
+    EXPECT_NE(cells[19]->goods.get(), nullptr);
+    EXPECT_EQ(cells[20]->goods.get(), nullptr);
+    auto* grid = dynamic_cast<engine::ui::ScrollView*>(game->findNode("svGoods"));
+    ASSERT_NE(grid, nullptr);
+    // Four rows of 180 with three gaps of 10.
+    EXPECT_FLOAT_EQ(grid->innerContainerSize().height, 750.f);
+    EXPECT_FLOAT_EQ(cells[0]->position().y, 570.f);
+    game->assertIdle();
 }
 
 }  // namespace
