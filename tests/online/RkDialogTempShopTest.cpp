@@ -3,6 +3,7 @@
 
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkDialogBase.h"
+#include "Classes/framework/RkDialogByConfirm.h"
 #include "Classes/online/RkDialogTempShop.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "engine/ui/ListView.h"
@@ -44,7 +45,25 @@ TEST_F(RkDialogTempShopTest, ListsTheGoodsOfTheMissingTypesAndSellsThem) {
     game->advanceFrames(2);
     EXPECT_EQ(game->findNode("DialogTempShop"), nullptr);
     EXPECT_FALSE(RkInductionData::getRkInductionData()->existsUI("DialogTempShop"));
-    game->assertIdle();
+}
+
+TEST_F(RkDialogTempShopTest, StandsBesideTheCurrentDialog) {
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    RkDialogByConfirm* confirm = RkDialogByConfirm::create();
+    ASSERT_NE(confirm, nullptr);
+    confirm->loadJsonWithUI();
+    RkDialogBase::showDialog(confirm, nullptr);
+    ASSERT_TRUE(settle());
+    ASSERT_NE(RkDialogTempShop::showDialog({14}), nullptr);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(RkDialogBase::getCurrDialog(), confirm);
+    EXPECT_NE(game->findNode("DialogConfirm"), nullptr);
+    EXPECT_NE(game->findNode("widgetGoods_4"), nullptr);
+    ASSERT_TRUE(game->tap("DialogTempShop/btnClose"));
+    game->advanceFrames(2);
+    EXPECT_EQ(RkDialogBase::getCurrDialog(), confirm);
+    RkDialogBase::close();
+    ASSERT_TRUE(settle());
 }
 
 TEST_F(RkDialogTempShopTest, ClosingDuringItsOpeningLeavesInputOn) {
@@ -56,7 +75,6 @@ TEST_F(RkDialogTempShopTest, ClosingDuringItsOpeningLeavesInputOn) {
     game->advanceFrames(2);
     EXPECT_EQ(game->findNode("DialogTempShop"), nullptr);
     ASSERT_TRUE(settle());
-    game->assertIdle();
 }
 
 }  // namespace

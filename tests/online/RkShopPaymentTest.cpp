@@ -80,7 +80,6 @@ TEST_F(RkShopPaymentTest, TheServerCreditsOnlyAConfirmedPayment) {
         EXPECT_EQ(user->pay_times.get(), payTimes);
         EXPECT_EQ(storedInt("pay_times"), payTimes);
         EXPECT_EQ(savedInt("diamond"), money + c.gained);
-        game->assertIdle();
     }
     // The first report binds the order to the goods id, the second names
     // the goods code.
@@ -150,7 +149,6 @@ TEST_F(RkShopPaymentTest, OnlyTheLaterOfTwoPaymentsStartedTogetherIsCredited) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(storedInt("diamond"), money + 680);
     EXPECT_EQ(RkUserData::getRkUserData()->diamond.get(), money + 680);
-    game->assertIdle();
 }
 
 TEST_F(RkShopPaymentTest, AReportsReplyLeavesTheWaitingForAnOrderUp) {
@@ -168,7 +166,6 @@ TEST_F(RkShopPaymentTest, AReportsReplyLeavesTheWaitingForAnOrderUp) {
     ASSERT_TRUE(game->waitForReplies(300064, 1));
     EXPECT_FALSE(RkViewWaiting::isWaiting());
     ASSERT_TRUE(settle());
-    game->assertIdle();
 }
 
 TEST_F(RkShopPaymentTest, NotificationsWithoutAShopViewSendNothing) {
@@ -183,7 +180,6 @@ TEST_F(RkShopPaymentTest, NotificationsWithoutAShopViewSendNothing) {
     game->advanceSeconds(1.0);
     EXPECT_EQ(sent(RkViewShop::kReportType), 0u);
     EXPECT_EQ(storedInt("diamond"), money);
-    game->assertIdle();
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ void RkShopTest::SetUp() {
 }
 
 void RkShopTest::TearDown() {
+    // Every case ends with input released and no dialog left current.
+    if (!HasFatalFailure() && game && game->application()) game->assertIdle();
     RkBootedGameTest::TearDown();
     RkMainUIOpeners::reset();
     RkShopData::destroyRkShopData();

@@ -73,7 +73,6 @@ TEST_F(RkViewShopTest, BuyingEachKindOfGoodsLeavesGameFileAndServerInStep) {
                       user->getTankCount("TANK_sherman", true));
         }
     }
-    game->assertIdle();
 }
 
 TEST_F(RkViewShopTest, ShortMoneyOrFullPeopleSendNothing) {
@@ -103,7 +102,6 @@ TEST_F(RkViewShopTest, ShortMoneyOrFullPeopleSendNothing) {
         EXPECT_EQ(game->notices().back(), c.notice);
         EXPECT_EQ(user->diamond.get(), c.money);
     }
-    game->assertIdle();
 }
 
 TEST_F(RkViewShopTest, ThePriceIsTheDiscountWhenThereIsOneAndItIsStruckThrough) {
@@ -173,7 +171,6 @@ TEST_F(RkViewShopTest, ARefusedPurchaseShowsOneNoticeAndChangesNothing) {
     EXPECT_EQ(game->notices(), std::vector<std::string>{"Not enough money"});
     EXPECT_EQ(user->diamond.get(), money);
     EXPECT_EQ(user->curr_oil.get(), oil);
-    game->assertIdle();
 }
 
 TEST_F(RkViewShopTest, TheGridHasAtLeastEighteenCellsInRowsOfSix) {
@@ -202,8 +199,6 @@ TEST_F(RkViewShopTest, TheGridHasAtLeastEighteenCellsInRowsOfSix) {
     EXPECT_FLOAT_EQ(cells[17]->position().y, 0.f);
     EXPECT_EQ(game->textOf("widgetGoods_103/txtPrice"), "$68");
     EXPECT_EQ(game->textOf("widgetGoods_101/txtCount"), "x1");
-
-    game->assertIdle();
 }
 
 TEST_F(RkViewShopTest, TwentyGoodsFillFourRows) {
@@ -227,7 +222,6 @@ TEST_F(RkViewShopTest, TwentyGoodsFillFourRows) {
     // Four rows of 180 with three gaps of 10.
     EXPECT_FLOAT_EQ(grid->innerContainerSize().height, 750.f);
     EXPECT_FLOAT_EQ(cells[0]->position().y, 570.f);
-    game->assertIdle();
 }
 
 }  // namespace
