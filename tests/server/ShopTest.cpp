@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -244,6 +245,22 @@ TEST_F(ShopTest, AnOrderBoundToOtherGoodsIsNotCreditedAndOldOrdersAreDropped) {
     rapidjson::Document dropped = message(300065, report(2, "\"PAY_MONEY_60\"", oldest, fresh));
     EXPECT_EQ(json_text::getInt(dropped, "code"), 0);
     EXPECT_EQ(field("pay_times"), 0);
+}
+
+// A ledger that cannot be read keeps the server from starting: going on
+// without it would forget which bills were credited.
+TEST_F(ShopTest, AnUnreadableLedgerKeepsTheServerFromStarting) {
+    _server->confirmPayment("PAY_MONEY_60");
+    stopServer();
+    for (const char* text : {"{\"bills\":", "[1,2]", "{\"bills\":7}"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(_stateDir + "/payment_ledger.json") << text;
+        GameServerOptions options;
+        options.dataDir = _dataDir;
+        options.stateDir = _stateDir;
+        GameServer server(options);
+        EXPECT_FALSE(server.start());
+    }
 }
 
 }  // namespace
