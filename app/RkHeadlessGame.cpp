@@ -24,6 +24,7 @@
 #include "engine/TempDir.h"
 #include "server/GameClockMirror.h"
 #include "server/GameServer.h"
+#include "server/PaymentStandIn.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +127,7 @@ int RkHeadlessGame::run() {
     // frames rather than with the wall.
     std::unique_ptr<GameClockMirror> serverClock;
     std::unique_ptr<GameServer> server;
+    std::unique_ptr<PaymentStandIn> payments;
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
     if (_options.serverUrl.empty()) {
         serverClock = std::make_unique<GameClockMirror>();
@@ -157,6 +159,7 @@ int RkHeadlessGame::run() {
         http->setServerBaseUrl(server->baseUrl());
         http->setWebBaseUrl(server->baseUrl());
         trace.setRequestLog(&server->requests());
+        payments = std::make_unique<PaymentStandIn>(*server);
         trace.line("server %s (in-process stand-in, data files %s)", server->baseUrl().c_str(),
                    shownPath(serverOptions.dataDir).c_str());
     } else {
@@ -177,7 +180,7 @@ int RkHeadlessGame::run() {
         } else {
             trace.poll();
             RkPlayDriver driver(trace, _options.waitLimitSeconds, _options.gameLimitSeconds);
-            if (!script.run(driver, trace, error)) {
+            if (!script.run(driver, trace, payments.get(), error)) {
                 trace.line("road broken: %s", error.c_str());
                 std::fprintf(stderr, "rk_headless: %s\n", error.c_str());
                 code = kRoadBroken;

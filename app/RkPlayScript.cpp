@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/WebView.h"
 #include "engine/ui/TextField.h"
+#include "server/PaymentStandIn.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const std::map<std::string, Args>& commands() {
         {"wait-for", Args::Word},      {"wait-scene", Args::Word},    {"wait-reply", Args::Word},
         {"wait-quit", Args::None},     {"back", Args::None},          {"menu", Args::None},
         {"expect", Args::WordAndText}, {"expect-notice", Args::Text}, {"report", Args::None},
-        {"follow-page", Args::None},
+        {"follow-page", Args::None},   {"pay-answer", Args::Word},
     };
     return table;
 }
@@ -68,6 +69,7 @@ struct RkPlayScript::Progress {
     // Replies of each type already waited for, and notices already matched.
     std::map<int, int> repliesTaken;
     size_t noticesTaken = 0;
+    PaymentStandIn* payments = nullptr;
 };
 
 bool RkPlayScript::parse(const std::string& source, const std::string& origin, RkPlayScript& out,
@@ -126,6 +128,11 @@ bool RkPlayScript::parse(const std::string& source, const std::string& origin, R
             error = where + "wait-reply needs a message type, not \"" + step.word + "\"";
             return false;
         }
+        if (step.command == "pay-answer" && !PaymentStandIn::parseAnswer(step.word)) {
+            error = where + "pay-answer takes success, failure or unconfirmed, not \"" + step.word +
+                    "\"";
+            return false;
+        }
         out._steps.push_back(step);
     }
     return true;
@@ -159,8 +166,10 @@ std::string RkPlayScript::firstSession(const std::string& userName, const std::s
            "wait-quit\n";
 }
 
-bool RkPlayScript::run(RkPlayDriver& driver, RkPlayTrace& trace, std::string& error) const {
+bool RkPlayScript::run(RkPlayDriver& driver, RkPlayTrace& trace, PaymentStandIn* payments,
+                       std::string& error) const {
     Progress progress;
+    progress.payments = payments;
     for (const Step& step : _steps) {
         driver.beginStep();
         if (!runStep(step, driver, trace, progress, error)) {
@@ -189,6 +198,7 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
         return true;
     }
     if (c == "expect") return expect(step, driver, trace, error);
+    if (c == "pay-answer") return answerPayment(step, driver, trace, progress.payments, error);
     if (c == "expect-notice") {
         trace.line("> %s \"%s\"", c.c_str(), step.text.c_str());
     } else if (c != "wait-reply" && c != "report") {
@@ -242,6 +252,24 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
         return driver.waitUntil(seen, "expect the notice \"" + step.text + "\"", error);
     }
     trace.report();
+    return true;
+}
+
+bool RkPlayScript::answerPayment(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace,
+                                 PaymentStandIn* payments, std::string& error) {
+    trace.line("> pay-answer %s", step.word.c_str());
+    if (!payments) {
+        error =
+            "pay-answer needs the in-process stand-in server; with --server nothing here "
+            "can confirm a payment";
+        return false;
+    }
+    auto asked = [&] { return payments->nextRequest().has_value(); };
+    if (!driver.waitUntil(asked, "wait for the game to ask for a payment", error)) return false;
+    trace.line("payment asked for %s", payments->nextRequest()->c_str());
+    const PaymentStandIn::Answer answer = *PaymentStandIn::parseAnswer(step.word);
+    payments->answer(answer);
+    trace.line("payment answered %s", PaymentStandIn::answerName(answer));
     return true;
 }
 

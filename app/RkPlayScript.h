@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class PaymentStandIn;
 class RkPlayDriver;
 class RkPlayTrace;
 
@@ -26,6 +27,9 @@ class RkPlayTrace;
 //   follow-page          load the last web page the game opened, as the
 //                        player's browser would (only from the game's own
 //                        web server), and print its status and title
+//   pay-answer ANSWER    until the game asks for a payment, then answer it as
+//                        the app's payment would: success, failure or
+//                        unconfirmed (needs the in-process stand-in server)
 //
 // TEXT may be put in double quotes to keep blanks at its ends.
 class RkPlayScript {
@@ -51,12 +55,16 @@ public:
     static std::string firstSession(const std::string& userName, const std::string& password);
 
     // Runs the steps in order; false with what broke, naming the line.
-    bool run(RkPlayDriver& driver, RkPlayTrace& trace, std::string& error) const;
+    // payments is null when no stand-in server runs in-process.
+    bool run(RkPlayDriver& driver, RkPlayTrace& trace, PaymentStandIn* payments,
+             std::string& error) const;
 
 private:
     struct Progress;
     bool runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace, Progress& progress,
                  std::string& error) const;
+    static bool answerPayment(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace,
+                              PaymentStandIn* payments, std::string& error);
     bool expect(const Step& step, RkPlayDriver& driver, RkPlayTrace& trace,
                 std::string& error) const;
     bool followPage(RkPlayDriver& driver, RkPlayTrace& trace, std::string& error) const;

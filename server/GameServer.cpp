@@ -16,11 +16,13 @@
 #include "server/BattleHandlers.h"
 #include "server/BoundedHttpServer.h"
 #include "server/FactoryHandlers.h"
+#include "server/GameTables.h"
 #include "server/HelpPage.h"
 #include "server/JsonText.h"
 #include "server/LegionHandlers.h"
 #include "server/RequestSignature.h"
 #include "server/RewardHandlers.h"
+#include "server/ShopHandlers.h"
 #include "server/SkillHandlers.h"
 
 namespace {
@@ -98,13 +100,15 @@ GameServer::GameServer(GameServerOptions options)
       _requests(_options.requestLogBytes),
       _passwords(PasswordGateOptions{_options.pwhashOpsLimit, _options.pwhashMemLimit,
                                      _options.maxConcurrentHashes}),
-      _store(PlayerStoreOptions{_options.stateDir}) {
+      _store(PlayerStoreOptions{_options.stateDir}),
+      _ledger(_options.stateDir) {
     registerAccountHandlers(*this);
     registerLegionHandlers(*this, _options);
     registerBattleHandlers(*this, _options.dataDir);
     registerSkillHandlers(*this, _options.dataDir);
     registerFactoryHandlers(*this, _options.dataDir);
     registerRewardHandlers(*this, _options);
+    registerShopHandlers(*this, std::make_shared<GameTables>(_options.dataDir), _ledger);
 }
 
 GameServer::~GameServer() {
@@ -138,6 +142,11 @@ bool GameServer::withAccount(const std::string& id, const std::function<bool(Pla
     return true;
 }
 
+std::string GameServer::confirmPayment(const std::string& goodsCode) {
+    std::lock_guard<std::mutex> lock(_stateMutex);
+    return _ledger.confirm(goodsCode);
+}
+
 size_t GameServer::accountCount() {
     std::lock_guard<std::mutex> lock(_stateMutex);
     return _store.size();
@@ -159,7 +168,7 @@ bool GameServer::start() {
         for (const auto& check : _startChecks) {
             if (!check(_template)) return false;
         }
-        if (!_store.load()) return false;
+        if (!_store.load() || !_ledger.load()) return false;
     }
     {
         std::lock_guard<std::mutex> lock(_stopMutex);

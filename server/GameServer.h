@@ -20,6 +20,7 @@
 #include "server/FormFields.h"
 #include "server/HttpBounds.h"
 #include "server/PasswordGate.h"
+#include "server/PaymentLedger.h"
 #include "server/PlayerStore.h"
 #include "server/RequestLog.h"
 #include "server/ServerReply.h"
@@ -141,6 +142,9 @@ public:
     // Runs fn on the account under the server's lock; when fn returns true
     // the account is written. False when there is no such account.
     bool withAccount(const std::string& id, const std::function<bool(PlayerAccount&)>& fn);
+    // The payment stand-in: confirms a payment of the goods code and gives
+    // its fresh bill number, which one payment report may then credit.
+    std::string confirmPayment(const std::string& goodsCode);
     size_t accountCount();
     // Password hashes and checks running now (they run outside the lock).
     int passwordHashesRunning() const { return _passwords.running(); }
@@ -174,6 +178,7 @@ private:
     PasswordGate _passwords;
     std::mutex _stateMutex;
     PlayerStore _store;
+    PaymentLedger _ledger;
     rapidjson::Document _template;
     std::map<int, MessageHandler> _handlers;
     std::map<int, PageAction> _pageActions;

@@ -83,6 +83,22 @@ const tinyxml2::XMLElement* GameTables::heroTemplate(const std::string& name) {
     return rowByNamePrefix("super.xml", "supers", name);
 }
 
+const tinyxml2::XMLElement* GameTables::goodsById(const std::string& list, int id) {
+    const tinyxml2::XMLElement* rows = childList(document("shop.xml"), list.c_str());
+    if (rows == nullptr) return nullptr;
+    for (const tinyxml2::XMLElement* e = rows->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        if (e->Attribute("id") != nullptr && e->IntAttribute("id", 0) == id) return e;
+    }
+    return nullptr;
+}
+
+const tinyxml2::XMLElement* GameTables::goodsByCode(const std::string& list,
+                                                    const std::string& code) {
+    if (code.empty()) return nullptr;
+    return childNamed(childList(document("shop.xml"), list.c_str()), code);
+}
+
 const tinyxml2::XMLElement* GameTables::rowByNamePrefix(const std::string& file, const char* list,
                                                         const std::string& name) {
     const tinyxml2::XMLElement* rows = childList(document(file), list);

@@ -30,6 +30,10 @@ public:
     // name begins with the given name, as the game looks them up.
     const tinyxml2::XMLElement* tank(const std::string& name);
     const tinyxml2::XMLElement* heroTemplate(const std::string& name);
+    // A goods row of "shop.xml" (list "shop" or "pay") by its exact "id",
+    // or by its exact "name", the goods code.
+    const tinyxml2::XMLElement* goodsById(const std::string& list, int id);
+    const tinyxml2::XMLElement* goodsByCode(const std::string& list, const std::string& code);
 
     // The skill row of "skill.xml" named exactly name, and the table's
     // elements that carry "reset_consume_medal" ("skills") and "max_level"

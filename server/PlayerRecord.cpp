@@ -1,5 +1,7 @@
 #include "server/PlayerRecord.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

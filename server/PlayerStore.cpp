@@ -1,15 +1,9 @@
 #include "server/PlayerStore.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "server/JsonText.h"
 
@@ -84,6 +78,7 @@ bool PlayerStore::readAccount(const std::string& path) {
     auto record = doc.FindMember("record");
     auto legion = doc.FindMember("legion");
     auto battleState = doc.FindMember("battleState");
+    auto payOrders = doc.FindMember("payOrders");
     if (account->id.empty() || account->passwordHash.empty() || record == doc.MemberEnd() ||
         !record->value.IsObject()) {
         return false;
@@ -96,6 +91,8 @@ bool PlayerStore::readAccount(const std::string& path) {
     }
     if (battleState != doc.MemberEnd() && battleState->value.IsObject())
         account->battleState.CopyFrom(battleState->value, account->battleState.GetAllocator());
+    if (payOrders != doc.MemberEnd() && payOrders->value.IsArray())
+        account->payOrders.CopyFrom(payOrders->value, account->payOrders.GetAllocator());
     std::string id = account->id;
     _accounts[id] = std::move(account);
     return true;
@@ -141,7 +138,7 @@ bool PlayerStore::save(const PlayerAccount& account) const {
     doc.AddMember("legion", rapidjson::Value(account.legion, alloc), alloc);
     if (account.battleState.IsObject())
         doc.AddMember("battleState", rapidjson::Value(account.battleState, alloc), alloc);
-    std::string text = json_text::write(doc);
-
-    return json_text::writeFileAtomically(pathFor(account.id), text);
+    if (account.payOrders.IsArray())
+        doc.AddMember("payOrders", rapidjson::Value(account.payOrders, alloc), alloc);
+    return json_text::writeFileAtomically(pathFor(account.id), json_text::write(doc));
 }

@@ -21,6 +21,9 @@ struct PlayerAccount {
     // entered and not yet reported, the PVP results already counted); never
     // sent to the game. Null until a battle handler first writes it.
     rapidjson::Document battleState;
+    // The open payment orders, oldest first: {"id", "shop_id" (0 until a
+    // report binds it), "billNumber"}. Null until the first order.
+    rapidjson::Document payOrders;
     // Live signing values, oldest first. Held in memory only: a restarted
     // server asks every player to log in again.
     std::deque<std::string> sessions;

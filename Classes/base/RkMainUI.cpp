@@ -517,9 +517,10 @@ void RkMainUI::netGetUserLegionState() {
 }
 
 void RkMainUI::onNetCallEvent(engine::Ref* event) {
-    RkViewWaiting::closeWaiting();
+    // Replies to the views' own requests leave their waiting indicator up.
     const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
     if (!reply || RkNetWorkScene::getReplyType(*reply) != kLegionStateType) return;
+    RkViewWaiting::closeWaiting();
     rapidjson::Document value;
     if (!RkNetWorkScene::getReplyValue(*reply, value)) {
         engine::log("home: the legion state reply has no readable value");

@@ -49,6 +49,11 @@ void RkMainUIOpeners::setViewCreator(RkMainUIViewKind kind, ViewCreator creator)
     registry().views[kind] = std::move(creator);
 }
 
+bool RkMainUIOpeners::hasViewCreator(RkMainUIViewKind kind) {
+    auto found = registry().views.find(kind);
+    return found != registry().views.end() && found->second;
+}
+
 void RkMainUIOpeners::setDialogCreator(RkMainUIDialogKind kind, DialogCreator creator) {
     registry().dialogs[kind] = std::move(creator);
 }

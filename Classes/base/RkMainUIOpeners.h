@@ -56,6 +56,7 @@ public:
                                     const std::vector<std::pair<engine::Vec2, int>>& walkers)>;
 
     static void setViewCreator(RkMainUIViewKind kind, ViewCreator creator);
+    static bool hasViewCreator(RkMainUIViewKind kind);
     static void setDialogCreator(RkMainUIDialogKind kind, DialogCreator creator);
     static void setFightModeStarter(FightModeStarter starter);
     static void setBattleReportQuery(BattleReportQuery query);

@@ -18,6 +18,7 @@
 #include "Classes/online/RkViewLegion.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkViewLogo.h"
+#include "Classes/online/RkViewShop.h"
 #include "engine/AudioEngine.h"
 
 namespace {
@@ -91,6 +92,7 @@ bool RkApplication::onLaunch() {
     RkDialogSignIn::registerWithHome();
     RkViewAchievement::registerWithHome();
     RkDialogGiftBase::registerWithHome();
+    RkViewShop::registerWithHome();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

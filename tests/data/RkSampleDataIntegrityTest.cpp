@@ -457,6 +457,8 @@ TEST_F(SampleDataTest, EconomyTablesReferToExistingRows) {
             } else {
                 checkAward(award, "shop.xml " + goods->name.getString());
             }
+            // The payment notice names the goods by this text.
+            needText(goods->name.getString() + "_NAME", "shop.xml");
         }
     }
     RkUserLevelConfigData* caps = RkUserLevelConfigData::getRkUserLevelConfigData();

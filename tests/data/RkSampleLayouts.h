@@ -8,8 +8,8 @@
 #include "engine/LayoutLoader.h"
 #include "engine/TextureCache.h"
 
-// The battle's layouts with the nodes the battle finds in them by name (and
-// the kind it expects) and the timeline clips it plays.
+// The battle's layouts (and the shop's) with the nodes the code finds in
+// them by name (and the kind it expects) and the timeline clips it plays.
 namespace RkSampleLayouts {
 
 struct Node {
@@ -56,6 +56,19 @@ const std::vector<Node> kCardNodes = {
 const std::vector<Node> kGroupMapNodes = {
     {"imgMap", "image"},           {"BATTLE_GROUP_01", "button"}, {"BATTLE_GROUP_02", "button"},
     {"BATTLE_GROUP_03", "button"}, {"BATTLE_GROUP_04", "button"}, {"BATTLE_GROUP_05", "button"}};
+
+// What both kinds of goods cells carry.
+const std::vector<Node> kGoodsCellNodes = {{"bmFontBuy", "bmtext"},
+                                           {"btnBuy", "button"},
+                                           {"panContainer", "panel"},
+                                           {"imgGoods", "image"},
+                                           {"bmFontName", "bmtext"},
+                                           {"txtCount", "text"},
+                                           {"txtPrice", "text"},
+                                           {"panLine", "panel"},
+                                           {"txtDiscount", "text"},
+                                           {"bmFontPriceTitle", "bmtext"},
+                                           {"bmFontDiscountTitle", "bmtext"}};
 
 const std::vector<Layout> kBattleLayouts = {
     {"LayerBattlePlayer.csb",
@@ -204,6 +217,13 @@ const std::vector<Layout> kBattleLayouts = {
     {"LayerWidgetFightReportItem.csb", {{"imgIcon", "image"}, {"txtContent", "text"}}, {}},
     // The battle's reward chest; the home screen's reward box plays the same file.
     {"LayerWoodenBox.csb", {{"Sprite_3", "sprite"}}, {"play"}},
+    // The shop, its two kinds of goods cells and the quick shop.
+    {"LayerViewShop.csb",
+     {{"svGoods", "scroll"}},
+     {"view_17_0", "view_17_1", "view_17_2", "view_17_3"}},
+    {"LayerWidgetShopGoodsItem.csb", kGoodsCellNodes, {}},
+    {"LayerWidgetPayGoodsItem.csb", kGoodsCellNodes, {}},
+    {"LayerDialogTempShop.csb", {{"lstGoods", "list"}, {"btnClose", "button"}}, {"open", "close"}},
 };
 
 inline const engine::LayoutNodeDesc* find(const engine::LayoutNodeDesc& node,

@@ -308,6 +308,36 @@ TEST_F(RkHeadlessProgramTest, ATapWhoseRequestIsNotAnsweredEndsWithinTheLimit) {
         << err;
 }
 
+// The shop session of the README: the oil bought and the money paid for
+// show in the saved file.
+TEST_F(RkHeadlessProgramTest, ShopSessionBuysGoodsAndMoneyAndSavesTheNewMoney) {
+    ASSERT_EQ(runAs(programPath(), "--state " + state() + " --script scripts/sessions/shop.txt",
+                    RK_SOURCE_DIR),
+              0)
+        << out << err;
+    for (const char* step :
+         {"request 220001 send.do msg={\"id\":1}", "notice \"Bought\"", "request 300064",
+          "> pay-answer success", "payment asked for PAY_MONEY_300", "payment answered success",
+          "\"type\":2", "notice \"Pay Money 300\"", "money 792", "done"}) {
+        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
+    }
+    const std::string saved = _dir.read("state/user.xml");
+    EXPECT_NE(saved.find("diamond=\"792\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("curr_oil=\"3500\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("pay_times=\"1\""), std::string::npos) << saved;
+}
+
+// Against another server nothing here can confirm a payment.
+TEST_F(RkHeadlessProgramTest, APaymentAnswerNeedsTheInProcessServer) {
+    RkScriptedServer server;
+    server.reply("{\"code\":1,\"type\":200001,\"value\":[]}");
+    const std::string script = writeScript("wait-for btnLogin\npay-answer success\n");
+    EXPECT_EQ(run("--timeout 5 --server " + server.baseUrl() + " --script " + script), 1)
+        << out << err;
+    EXPECT_NE(err.find(":2: pay-answer needs the in-process stand-in server"), std::string::npos)
+        << err;
+}
+
 // Nothing is found through paths of the build machine: the sample data is
 // looked for beside the program or the working directory.
 TEST_F(RkHeadlessProgramTest, SampleDataIsFoundNearTheProgramOrSaysWhereItLooked) {
@@ -349,6 +379,8 @@ TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) 
         {"--script " + writeScript("tap\n", "a"), "tap takes one word"},
         {"--script " + writeScript("wait soon\n", "b"), "wait needs seconds"},
         {"--script " + writeScript("jump btnLogin\n", "c"), ":1: unknown action \"jump\""},
+        {"--script " + writeScript("pay-answer maybe\n", "d"),
+         ":1: pay-answer takes success, failure or unconfirmed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

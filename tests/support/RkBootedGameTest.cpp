@@ -74,11 +74,12 @@ void RkBootedGameTest::registerToNicknamePage(const std::string& name,
     ASSERT_TRUE(game->waitUntil(inputReachesGame));
 }
 
-void RkBootedGameTest::registerToHome(const std::string& name, const std::string& password) {
+void RkBootedGameTest::registerToHome(const std::string& name, const std::string& password,
+                                      const std::string& nickname) {
     game->boot();
     ASSERT_TRUE(game->waitUntil([this] { return game->findNode("btnRegister") != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(registerToNicknamePage(name, password));
-    ASSERT_TRUE(game->typeText("txtInputName", "Captain"));
+    ASSERT_TRUE(game->typeText("txtInputName", nickname));
     ASSERT_TRUE(game->tap("btnResetNickname"));
     ASSERT_TRUE(game->waitForReplies(RkViewLogin::kSetNicknameType));
     ASSERT_TRUE(game->waitUntil([] { return RkMainUI::getCurrMainUI() != nullptr; }));

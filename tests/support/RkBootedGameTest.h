@@ -40,7 +40,8 @@ protected:
     void registerToNicknamePage(const std::string& name, const std::string& password);
     // Boots, registers, takes the nickname and lands on the settled home
     // screen.
-    void registerToHome(const std::string& name, const std::string& password);
+    void registerToHome(const std::string& name, const std::string& password,
+                        const std::string& nickname = "Captain");
     // No fade, no waiting indicator, input on and no home menu-bar clip
     // playing.
     bool waitForHomeInput(double maxSeconds = 10.0);

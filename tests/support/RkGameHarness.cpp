@@ -120,6 +120,7 @@ RkGameHarness::RkGameHarness(const Options& harnessOptions) {
             _server.reset();
         } else {
             RkBattleHttpData::getHttpData()->setServerBaseUrl(_server->baseUrl());
+            _payments = std::make_unique<PaymentStandIn>(*_server);
             RkBattleHttpData::getHttpData()->setWebBaseUrl(_server->baseUrl());
         }
     }
@@ -146,6 +147,7 @@ void RkGameHarness::resetGameState() {
     RkConfigData::destroyRkConfigData();
     RkUserData::destroyRkUserData();
     RkJniHelper::removeHelper();
+    RkJniHelper::setPaymentReceiver(nullptr);
     RkUtility::resetRandom();
     RkInductionData::getRkInductionData()->setInductionCheck(nullptr);
     RkInductionData::getRkInductionData()->setScenarioCheck(nullptr);
@@ -272,11 +274,22 @@ bool RkGameHarness::waitForReplies(int type, size_t count, double maxSeconds) {
 }
 
 engine::Node* RkGameHarness::findNode(const std::string& name) const {
+    const size_t slash = name.find('/');
+    const std::string first = name.substr(0, slash);
     engine::Director& director = engine::Director::getInstance();
-    if (engine::Node* hit = findVisible(director.incomingScene(), name)) {
-        return hit;
+    engine::Node* hit = findVisible(director.incomingScene(), first);
+    if (!hit) hit = findVisible(director.runningScene(), first);
+    for (size_t start = slash; hit && start != std::string::npos;) {
+        const size_t next = name.find('/', start + 1);
+        const std::string part = name.substr(start + 1, next - start - 1);
+        engine::Node* below = nullptr;
+        for (engine::Node* child : hit->children()) {
+            if ((below = findVisible(child, part))) break;
+        }
+        hit = below;
+        start = next;
     }
-    return findVisible(director.runningScene(), name);
+    return hit;
 }
 
 engine::Node* RkGameHarness::requireNode(const std::string& name) const {
@@ -356,6 +369,18 @@ std::vector<engine::AudioEngine::Call> RkGameHarness::effectsPlayed(const std::s
         }
     }
     return effects;
+}
+
+bool RkGameHarness::answerPayment(PaymentStandIn::Answer answer, double maxSeconds) {
+    if (!_payments) {
+        ADD_FAILURE() << "no server to confirm payments";
+        return false;
+    }
+    if (!waitUntil([this] { return _payments->nextRequest().has_value(); }, maxSeconds))
+        return false;
+    const bool answered = _payments->answer(answer);
+    advanceFrames(1);
+    return answered;
 }
 
 std::vector<engine::JavaBridge::Call> RkGameHarness::analytics() const {

@@ -9,6 +9,7 @@
 #include "engine/Geometry.h"
 #include "engine/JavaBridge.h"
 #include "engine/TempDir.h"
+#include "server/PaymentStandIn.h"
 
 class GameClockMirror;
 class GameServer;
@@ -87,7 +88,9 @@ public:
     static bool networkIdle();
 
     // The first visible node of that name, depth-first, in the incoming
-    // scene (during a fade, on top) and then the running scene.
+    // scene (during a fade, on top) and then the running scene. A path of
+    // names joined by "/" looks for each name below the node found for the
+    // one before ("widgetGoods_7/btnBuy").
     engine::Node* findNode(const std::string& name) const;
     // Taps the named node at its centre through the real dispatcher;
     // false when it is missing or the touch was not claimed.
@@ -114,6 +117,10 @@ public:
     std::vector<engine::JavaBridge::Call> analytics() const;
     std::vector<std::string> webPagesOpened() const;
     bool quitRequested() const;
+    // Waits until the game has asked for a payment (its pay(code) bridge
+    // call) and answers it as the app's payment would; the notifications
+    // reach the game in the next frame. Needs the server.
+    bool answerPayment(PaymentStandIn::Answer answer, double maxSeconds = 10.0);
 
     // Touch lock released, input enabled and no dialog left current.
     void assertIdle() const;
@@ -133,6 +140,7 @@ private:
     // The game's clock as the server's threads read it.
     std::unique_ptr<GameClockMirror> _serverClock;
     std::unique_ptr<GameServer> _server;
+    std::unique_ptr<PaymentStandIn> _payments;
     std::unique_ptr<RkApplication> _app;
     bool _dropTables = false;
 };
