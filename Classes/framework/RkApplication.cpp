@@ -14,6 +14,7 @@
 #include "Classes/online/RkDialogByLegion.h"
 #include "Classes/online/RkDialogGiftBase.h"
 #include "Classes/online/RkDialogSignIn.h"
+#include "Classes/online/RkDialogTempShop.h"
 #include "Classes/online/RkViewAchievement.h"
 #include "Classes/online/RkViewLegion.h"
 #include "Classes/online/RkViewLogin.h"
@@ -93,6 +94,7 @@ bool RkApplication::onLaunch() {
     RkViewAchievement::registerWithHome();
     RkDialogGiftBase::registerWithHome();
     RkViewShop::registerWithHome();
+    RkDialogTempShop::registerWithQuickShop();
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

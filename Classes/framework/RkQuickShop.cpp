@@ -11,7 +11,7 @@ RkQuickShop::Opener& opener() {
     return s_opener;
 }
 
-std::vector<std::vector<int>>& unanswered() {
+std::vector<std::vector<int>>& recorded() {
     static std::vector<std::vector<int>> s_calls;
     return s_calls;
 }
@@ -23,6 +23,7 @@ void RkQuickShop::setOpener(Opener newOpener) {
 }
 
 void RkQuickShop::show(const std::vector<int>& missingTypes) {
+    recorded().push_back(missingTypes);
     if (opener()) {
         opener()(missingTypes);
         return;
@@ -33,14 +34,13 @@ void RkQuickShop::show(const std::vector<int>& missingTypes) {
         codes += std::to_string(type);
     }
     engine::log("quick shop: missing %s (no shop registered)", codes.c_str());
-    unanswered().push_back(missingTypes);
 }
 
-const std::vector<std::vector<int>>& RkQuickShop::unansweredCalls() {
-    return unanswered();
+const std::vector<std::vector<int>>& RkQuickShop::calls() {
+    return recorded();
 }
 
 void RkQuickShop::reset() {
     opener() = nullptr;
-    unanswered().clear();
+    recorded().clear();
 }

@@ -3,6 +3,7 @@
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkShopData.h"
 #include "Classes/framework/RkGameSceneBase.h"
+#include "Classes/framework/RkQuickShop.h"
 #include "Classes/online/RkWidgetShopGoodsItem.h"
 #include "engine/ui/ListView.h"
 
@@ -17,6 +18,10 @@ RkDialogTempShop* RkDialogTempShop::create() {
 RkDialogTempShop::RkDialogTempShop() {
     setJsonName("LayerDialogTempShop.csb");
     setUIName("DialogTempShop");
+}
+
+void RkDialogTempShop::registerWithQuickShop() {
+    RkQuickShop::setOpener([](const std::vector<int>& codes) { showDialog(codes); });
 }
 
 RkDialogTempShop* RkDialogTempShop::showDialog(const std::vector<int>& codes) {

@@ -14,6 +14,8 @@ public:
 
     // Creates, loads and fills the dialog and adds it to the next scene.
     static RkDialogTempShop* showDialog(const std::vector<int>& codes);
+    // Makes showDialog the quick shop that cost checks open.
+    static void registerWithQuickShop();
     static RkDialogTempShop* create();
     RkDialogTempShop();
 

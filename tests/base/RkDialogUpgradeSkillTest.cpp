@@ -196,8 +196,8 @@ TEST_F(RkUpgradeNewPlayerTest, CostsThatCannotBePaidOpenTheQuickShopAndSendNothi
     tapAndWait("btnUpgrade");
     game->advanceFrames(2);
     EXPECT_EQ(sent(110003), 0u);
-    ASSERT_EQ(RkQuickShop::unansweredCalls().size(), 1u);
-    EXPECT_EQ(RkQuickShop::unansweredCalls()[0], std::vector<int>{14});
+    ASSERT_EQ(RkQuickShop::calls().size(), 1u);
+    EXPECT_EQ(RkQuickShop::calls()[0], std::vector<int>{14});
     EXPECT_EQ(game->notices().back(), "Not enough Medals to upgrade");
 }
 

@@ -5,6 +5,7 @@
 #include "Classes/data/RkDataTableInstance.h"
 #include "Classes/data/RkModuelData.h"
 #include "Classes/data/RkSoldierData.h"
+#include "Classes/online/RkViewLogin.h"
 #include "engine/Director.h"
 #include "engine/Timeline.h"
 #include "tests/framework/RkFrameworkTestScreens.h"

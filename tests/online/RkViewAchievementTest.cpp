@@ -179,10 +179,15 @@ TEST_F(RkViewAchievementTest, UnmetAndClaimedAchievementsSendNothing) {
     // Unmet: 100 medals asked, none held; claimed: taken already.
     EXPECT_FALSE(getButtonOf("ACHIE_BATTLE_VETERAN")->isVisible());
     view()->getAchieAward(achievement(202));
-    ASSERT_FALSE(RkQuickShop::unansweredCalls().empty());
-    EXPECT_EQ(RkQuickShop::unansweredCalls().back(), std::vector<int>{14});
+    ASSERT_FALSE(RkQuickShop::calls().empty());
+    EXPECT_EQ(RkQuickShop::calls().back(), std::vector<int>{14});
     ASSERT_FALSE(game->notices().empty());
     EXPECT_EQ(game->notices().back(), "You need more Medals for this award");
+    // The quick shop offers the medals; closing it comes back to the view.
+    ASSERT_NE(game->findNode("DialogTempShop"), nullptr);
+    game->advanceSeconds(1.0);
+    ASSERT_TRUE(game->tap("DialogTempShop/btnClose"));
+    ASSERT_TRUE(game->waitUntil([this] { return game->findNode("DialogTempShop") == nullptr; }));
     view()->getAchieAward(achievement(203));
     EXPECT_EQ(game->notices().back(), "Already claimed");
     game->advanceFrames(5);
