@@ -3,11 +3,23 @@
 #include <algorithm>
 
 #include "Classes/framework/RkViewWaiting.h"
+#include "engine/Log.h"
 
 void RkScreenReply::drop() {
     if (_scene && _handle) _scene->getReplyEventSource().removeEvent(_handle);
     _scene = nullptr;
     _handle = nullptr;
+}
+
+void RkScreenReply::noSceneFor(const char* who) {
+    engine::log("%s: no network scene; replies will not reach it", who);
+}
+
+bool RkScreenReply::readReply(engine::Ref* event, int type, rapidjson::Document& value) {
+    const rapidjson::Document* reply = RkNetWorkScene::getReply(event);
+    if (!reply || RkNetWorkScene::getReplyType(*reply) != type) return false;
+    RkViewWaiting::closeWaiting();
+    return RkNetWorkScene::getReplyValue(*reply, value);
 }
 
 bool RkScreenReply::readOwnReply(engine::Ref* event, std::initializer_list<int> types,

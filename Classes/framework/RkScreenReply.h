@@ -19,13 +19,24 @@ public:
     RkScreenReply(const RkScreenReply&) = delete;
     RkScreenReply& operator=(const RkScreenReply&) = delete;
 
+    // Subscribes handler of target; with no network scene the screen gets
+    // no replies, which is logged under the name who when one is given.
     template <class T>
-    void subscribe(T* target, void (T::*handler)(engine::Ref*)) {
+    void subscribe(T* target, void (T::*handler)(engine::Ref*), const char* who = nullptr) {
         drop();
         _scene = RkNetWorkScene::getNetWorkScene();
-        if (_scene) _handle = _scene->getReplyEventSource().addEvent(target, handler);
+        if (_scene)
+            _handle = _scene->getReplyEventSource().addEvent(target, handler);
+        else if (who)
+            noSceneFor(who);
     }
     void drop();
+
+    // For a good reply of that type: closes the waiting indicator and gives
+    // its "value" (the screen checks its "code" itself). False, with
+    // nothing closed, for another event or type; false after closing when
+    // the value cannot be read.
+    static bool readReply(engine::Ref* event, int type, rapidjson::Document& value);
 
     // For a good reply of one of types: closes the waiting indicator and
     // reads its value; a refusal inside ("code" not 1) shows its "msg" and
@@ -37,6 +48,8 @@ public:
     static void showNotice(const std::string& text, bool isKey);
 
 private:
+    static void noSceneFor(const char* who);
+
     RkNetWorkScene* _scene = nullptr;
     RkEvent* _handle = nullptr;
 };

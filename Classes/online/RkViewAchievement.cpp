@@ -69,7 +69,7 @@ void RkViewAchievement::registerWithHome() {
 RkViewAchievement::RkViewAchievement() {
     setJsonName("LayerViewAchievement.csb");
     setUIName("Achievement");
-    _reply.listen(this, &RkViewAchievement::onNetCallEvent, "achievement view");
+    _reply.subscribe(this, &RkViewAchievement::onNetCallEvent, "achievement view");
 }
 
 RkViewAchievement::~RkViewAchievement() {
@@ -242,7 +242,7 @@ void RkViewAchievement::onClickGetAwardEvent(engine::Ref* event) {
 
 void RkViewAchievement::getAchieAward(RkUserAchievement* achievement) {
     if (achievement->state.get() == 1) {
-        RkReplyListener::notice("AWARD_GET_BEEN", true);
+        RkScreenReply::showNotice("AWARD_GET_BEEN", true);
         return;
     }
     std::vector<int> missing;
@@ -253,9 +253,9 @@ void RkViewAchievement::getAchieAward(RkUserAchievement* achievement) {
     RkQuickShop::show(missing);
     if (missing.empty()) return;
     RkConfigData* texts = RkConfigData::getRkConfigData();
-    RkReplyListener::notice(fillIn(texts->getString("GET_AWARD_CONDITION_LACK"),
-                                   texts->getGameObjectTypeString(missing.front())),
-                            false);
+    RkScreenReply::showNotice(fillIn(texts->getString("GET_AWARD_CONDITION_LACK"),
+                                     texts->getGameObjectTypeString(missing.front())),
+                              false);
 }
 
 void RkViewAchievement::netGetAchieAward(int id) {
@@ -266,7 +266,7 @@ void RkViewAchievement::netGetAchieAward(int id) {
 
 void RkViewAchievement::onNetCallEvent(engine::Ref* event) {
     rapidjson::Document value;
-    if (!RkReplyListener::readReply(event, kClaimType, value) || !_shown) return;
+    if (!RkScreenReply::readReply(event, kClaimType, value) || !_shown) return;
     auto bagId = value.FindMember("bagId");
     const bool forShown = bagId != value.MemberEnd() && bagId->value.IsInt() &&
                           bagId->value.GetInt() == _shown->id.get();
@@ -275,7 +275,7 @@ void RkViewAchievement::onNetCallEvent(engine::Ref* event) {
         return;
     }
     // A refusal says why, instead of leaving the player with no answer.
-    RkReplyListener::notice(RkNetWorkScene::getReplyText(value, "msg"), false);
+    RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
 }
 
 void RkViewAchievement::onNetCallGetAchieAwardEvent(const rapidjson::Value& /*value*/) {
@@ -286,5 +286,5 @@ void RkViewAchievement::onNetCallGetAchieAwardEvent(const rapidjson::Value& /*va
     RkMainUIWoodenBox::play();
     claimed->state.set(1);
     loadAchievement(_kind);
-    RkReplyListener::notice("GET_AWARD_SUCCESS", true);
+    RkScreenReply::showNotice("GET_AWARD_SUCCESS", true);
 }

@@ -5,8 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkViewBase.h"
-#include "Classes/online/RkReplyListener.h"
 
 class RkEvent;
 class RkUserAchievement;
@@ -66,7 +66,7 @@ private:
     RkEvent* _battleSubscription = nullptr;
     RkEvent* _baseSubscription = nullptr;
     RkEvent* _heroSubscription = nullptr;
-    RkReplyListener _reply;
+    RkScreenReply _reply;
     RkUserAchievement* _shown = nullptr;
     // The achievement the light sweep's stencil was made from.
     RkUserAchievement* _sweepFor = nullptr;

@@ -44,7 +44,7 @@ RkWidgetActivityGift* RkWidgetActivityGift::create() {
 
 RkWidgetActivityGift::RkWidgetActivityGift() {
     setJsonName("LayerWidgetActivityGift.csb");
-    _reply.listen(this, &RkWidgetActivityGift::onNetCallEvent, "gift code entry");
+    _reply.subscribe(this, &RkWidgetActivityGift::onNetCallEvent, "gift code entry");
 }
 
 void RkWidgetActivityGift::cleanup() {
@@ -65,7 +65,7 @@ void RkWidgetActivityGift::onClickGetEvent(engine::Ref* /*sender*/,
     auto* field = findWidget<engine::ui::TextField>("txtInputKey");
     const std::string code = field ? field->getString() : std::string();
     if (code.empty()) {
-        RkReplyListener::notice("INPUT_DATA_ERROR", true);
+        RkScreenReply::showNotice("INPUT_DATA_ERROR", true);
         return;
     }
     RkJsonData json;
@@ -75,13 +75,13 @@ void RkWidgetActivityGift::onClickGetEvent(engine::Ref* /*sender*/,
 
 void RkWidgetActivityGift::onNetCallEvent(engine::Ref* event) {
     rapidjson::Document value;
-    if (!RkReplyListener::readReply(event, kRedeemType, value)) return;
+    if (!RkScreenReply::readReply(event, kRedeemType, value)) return;
     if (RkNetWorkScene::getReplyCode(value) != 1) {
-        RkReplyListener::notice(RkNetWorkScene::getReplyText(value, "msg"), false);
+        RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;
     }
     auto awards = value.FindMember("awards");
     if (awards != value.MemberEnd()) grantCodeAwards(awards->value);
     if (auto* field = findWidget<engine::ui::TextField>("txtInputKey")) field->setString("");
-    RkReplyListener::notice("GET_AWARD_SUCCESS", true);
+    RkScreenReply::showNotice("GET_AWARD_SUCCESS", true);
 }

@@ -4,8 +4,8 @@
 
 #include <tinyxml2.h>
 
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkUILayout.h"
-#include "Classes/online/RkReplyListener.h"
 
 // The gift-code entry: the code typed in "txtInputKey" is redeemed with
 // 140002 by "btnGet"; the awards the server names are granted and the
@@ -24,5 +24,5 @@ public:
     virtual void onNetCallEvent(engine::Ref* event);
 
 private:
-    RkReplyListener _reply;
+    RkScreenReply _reply;
 };

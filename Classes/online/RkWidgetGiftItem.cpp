@@ -19,7 +19,7 @@ RkWidgetGiftItem* RkWidgetGiftItem::create() {
 
 RkWidgetGiftItem::RkWidgetGiftItem() {
     setJsonName("LayerWidgetGiftItem.csb");
-    _reply.listen(this, &RkWidgetGiftItem::onNetCallEvent, "gift item");
+    _reply.subscribe(this, &RkWidgetGiftItem::onNetCallEvent, "gift item");
 }
 
 void RkWidgetGiftItem::cleanup() {
@@ -70,7 +70,7 @@ void RkWidgetGiftItem::onClickGetEvent(engine::Ref* /*sender*/, engine::ui::Touc
 void RkWidgetGiftItem::takeGift() {
     RkUserGiftBase* shown = gift.get();
     if (!shown || !shown->canGetAward()) {
-        RkReplyListener::notice("GET_AWARD_FAILURE", true);
+        RkScreenReply::showNotice("GET_AWARD_FAILURE", true);
         return;
     }
     RkJsonData json;
@@ -87,10 +87,10 @@ void RkWidgetGiftItem::onNetCallEvent(engine::Ref* event) {
     _asked = false;
     rapidjson::Document value;
     RkUserGiftBase* shown = gift.get();
-    if (!RkReplyListener::readReply(event, kClaimType, value) || !shown) return;
+    if (!RkScreenReply::readReply(event, kClaimType, value) || !shown) return;
     if (RkNetWorkScene::getReplyCode(value) != 1) {
         // Once, from the item that asked, not once per item of the list.
-        if (asked) RkReplyListener::notice(RkNetWorkScene::getReplyText(value, "msg"), false);
+        if (asked) RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;
     }
     auto bagId = value.FindMember("bagId");
@@ -103,5 +103,5 @@ void RkWidgetGiftItem::onNetCallEvent(engine::Ref* event) {
     showGift();
     RkAutoDataEvent<RkUserGiftBase*> taken(shown);
     takenEvent.raiseEvent(&taken);
-    RkReplyListener::notice("GET_AWARD_SUCCESS", true);
+    RkScreenReply::showNotice("GET_AWARD_SUCCESS", true);
 }

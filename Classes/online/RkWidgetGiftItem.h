@@ -4,8 +4,8 @@
 
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/Utility/RkEventHandlerBase.h"
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkUILayout.h"
-#include "Classes/online/RkReplyListener.h"
 
 class RkUserGiftBase;
 
@@ -36,6 +36,6 @@ public:
     RkEventHandlerBase takenEvent;
 
 private:
-    RkReplyListener _reply;
+    RkScreenReply _reply;
     bool _asked = false;
 };

@@ -37,7 +37,7 @@ RkWidgetSignInItem* RkWidgetSignInItem::create() {
 
 RkWidgetSignInItem::RkWidgetSignInItem() {
     setJsonName("LayerWidgetSignInItem.csb");
-    _reply.listen(this, &RkWidgetSignInItem::onNetCallEvent, "sign-in row");
+    _reply.subscribe(this, &RkWidgetSignInItem::onNetCallEvent, "sign-in row");
 }
 
 void RkWidgetSignInItem::cleanup() {
@@ -117,7 +117,7 @@ void RkWidgetSignInItem::onClickSignInButtonEvent(engine::Ref* /*event*/) {
     } else if (_action == kActionMakeUp) {
         RkUserData* user = RkUserData::getRkUserData();
         if (user->diamond.get() < user->recover_signin_diamond.get()) {
-            RkReplyListener::notice("USER_MONEY_LACK", true);
+            RkScreenReply::showNotice("USER_MONEY_LACK", true);
             return;
         }
         netSignIn(0, day->id.get(), _dateText);
@@ -134,9 +134,9 @@ void RkWidgetSignInItem::netSignIn(int name, int id, const std::string& date) {
 
 void RkWidgetSignInItem::onNetCallEvent(engine::Ref* event) {
     rapidjson::Document value;
-    if (!RkReplyListener::readReply(event, kSignInType, value)) return;
+    if (!RkScreenReply::readReply(event, kSignInType, value)) return;
     if (RkNetWorkScene::getReplyCode(value) != 1) {
-        RkReplyListener::notice(RkNetWorkScene::getReplyText(value, "msg"), false);
+        RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;
     }
     if (!_dateText.empty() && RkNetWorkScene::getReplyText(value, "time") == _dateText)

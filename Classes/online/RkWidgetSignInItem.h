@@ -5,8 +5,8 @@
 #include <rapidjson/document.h>
 
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkUILayout.h"
-#include "Classes/online/RkReplyListener.h"
 
 class RkUserSignIn;
 class RkWidgetButton;
@@ -48,6 +48,6 @@ public:
 private:
     int _action = kActionNone;
     RkWidgetButton* _signButton = nullptr;
-    RkReplyListener _reply;
+    RkScreenReply _reply;
     std::string _dateText;
 };
