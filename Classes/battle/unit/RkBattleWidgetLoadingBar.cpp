@@ -1,4 +1,4 @@
-#include "Classes/battle/RkBattleWidgetLoadingBar.h"
+#include "Classes/battle/unit/RkBattleWidgetLoadingBar.h"
 
 #include "engine/Ref.h"
 #include "engine/ui/LoadingBar.h"

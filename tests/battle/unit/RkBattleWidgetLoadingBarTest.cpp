@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Classes/battle/RkBattleWidgetLoadingBar.h"
+#include "Classes/battle/unit/RkBattleWidgetLoadingBar.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Testing.h"
