@@ -356,10 +356,12 @@ void RkBattlePlayer::moveEnd() {
             battleState.set(_target ? kSoldierInBattle : kSoldierAlert);
         }
         if (_battleAction) _battleAction->await();
-    } else if (_spritePlayer) {
-        _spritePlayer->run(_direction);
+        RkBattleHudLink::get().setMarkerPoint(this, _position);
+        return;
     }
     RkBattleHudLink::get().setMarkerPoint(this, _position);
+    // The end of one step starts the next; the sprite keeps its walk.
+    playAnimationEndEvent(nullptr);
 }
 
 void RkBattlePlayer::lookPoint(const engine::Vec2& point) {
