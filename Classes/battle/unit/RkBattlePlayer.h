@@ -153,6 +153,7 @@ public:
     void setDirection(int direction) { _direction = direction; }
     float getSpeed() const { return _speed; }
     int getAttackRange() const { return _attackRange; }
+    void setAttackRange(int range) { _attackRange = range; }
     int getWeaponKind() const { return _weaponKind; }
     void setWeaponKind(int kind) { _weaponKind = kind; }
     bool isVehicle() const { return _weaponKind >= 400 && _weaponKind <= 500; }

@@ -1,12 +1,21 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Classes/battle/unit/RkBufferManager.h"
 #include "engine/Geometry.h"
 
+class RkArmamentBase;
+class RkBattleOpponent;
 class RkBattlePlayer;
 class RkMeritSuppress;
+class RkSoldierBase;
+class RkUserSoldier;
+class RkUserSoldierBase;
+class RkUserSuper;
+class RkUserTank;
 
 // Departments of a squad.
 enum RkBattleDeptType {
@@ -24,8 +33,26 @@ class RkBattleSoldier {
 public:
     static constexpr float kFormationDistance = 30.f;
 
+    static constexpr int kInfantryNearRange = 15;
+    static constexpr int kVehicleNearRange = 50;
+    static constexpr int kFortNearRange = 90;
+
     RkBattleSoldier();
     virtual ~RkBattleSoldier();
+
+    // Squads of the player's army, of a level's rows and the layout
+    // editor's fort. A missing template gives a squad without those
+    // members; the world places the members on the map as it adds the
+    // squad, in the same frame.
+    static std::unique_ptr<RkBattleSoldier> create(RkUserSuper* hero);
+    static std::unique_ptr<RkBattleSoldier> create(RkUserSoldier* owned);
+    static std::unique_ptr<RkBattleSoldier> create(RkUserTank* tank);
+    static std::unique_ptr<RkBattleSoldier> create(RkBattleOpponent* row);
+    // An escort of the player's side.
+    static std::unique_ptr<RkBattleSoldier> createNPC(RkBattleOpponent* row);
+    static std::unique_ptr<RkBattleSoldier> createFort(int side, int direction);
+    // One vehicle member of the armament's row on the squad's side.
+    void create(RkArmamentBase* armament);
     RkBattleSoldier(const RkBattleSoldier&) = delete;
     RkBattleSoldier& operator=(const RkBattleSoldier&) = delete;
 
@@ -62,6 +89,13 @@ public:
     void addHit() { ++hitCount; }
     void addKill() { ++killCount; }
 
+    // Moves of a weapon of "type" 2 hold their ground.
+    bool holdGround = false;
+    bool isAIControlled = false;
+    bool isSuper = false;
+    int unitId = 0;
+    int memberCount = 0;
+    std::string soldierName;
     int side = 10;
     int dept = kDeptSoldier;
     int formationState = 1;
@@ -75,6 +109,15 @@ public:
 
 private:
     void resetIndexes();
+    // A member of the unit on `layout`, with its AI, weapon and row ranges;
+    // its attributes are left to the caller.
+    RkBattlePlayer* makeMember(RkSoldierBase* unit, const std::string& layout,
+                               const std::string& name, int unitType, const std::string& weapon,
+                               bool npc);
+    // Attributes hooked to the squad's buffers, full HP, infantry range.
+    void finishMember(RkBattlePlayer* member, RkSoldierBase* unit);
+    // Members per render layout of a hero or an owned squad.
+    void addOwnedMembers(RkUserSoldierBase* owned, RkSoldierBase* unit, int count, bool machineGun);
 
     std::vector<RkBattlePlayer*> _members;
     RkBattlePlayer* _leader = nullptr;
