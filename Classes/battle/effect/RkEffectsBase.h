@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "Classes/framework/RkUILayout.h"
 #include "engine/Geometry.h"
 
@@ -15,8 +17,24 @@ public:
 
     // Registers the effect with the battle, once however often it plays.
     virtual void play();
-    // Marks the effect finished and takes it out of the battle.
+    // Marks the effect finished, plays its explosion and takes it out of
+    // the battle; once.
     virtual void end();
+    // trunc(attack x harm factor).
+    virtual int getHarm() const;
+    // Most effects start once loaded.
+    void onAfterLoadJsonWithUI(engine::ui::Layout* root) override;
+    // A member of another side strictly inside the blast radius that this
+    // effect has not hit yet.
+    bool canexplode(RkBattlePlayer* member) const;
+    // The world calls it for each member the effect hits.
+    void onHit(RkBattlePlayer* member);
+    bool hasHit(const RkBattlePlayer* member) const;
+    // The explosion of `explosionKind` where the effect stands; none for 0.
+    void playExplode();
+    // Enemy squads near the impact take the effect's suppression.
+    void onSuppress();
+    bool isRegistered() const { return _registered; }
 
     RkBattlePlayer* getOwner() const { return _owner; }
     void setOwner(RkBattlePlayer* owner);
@@ -27,7 +45,12 @@ public:
     bool finished = false;
     // The harm a hit does before defence.
     int attack = 0;
+    float harmFactor = 1.f;
     float damageFactor = 1.f;
+    int explosionKind = 0;
+    float suppress = 0.f;
+    int suppressTime = 0;
+    int spread = 0;
     float blastRadius = 0.f;
     int penetration = 1;
     engine::Vec2 startPoint;
@@ -35,8 +58,13 @@ public:
 
 protected:
     void onOwnerDestroyed(engine::Ref* sender);
+    // Registers without starting anything.
+    void registerEffect();
 
 private:
     RkBattlePlayer* _owner = nullptr;
+    // Members hit so far: a penetrating shot hits each one once. Compared
+    // only, never followed.
+    std::vector<const RkBattlePlayer*> _hit;
     bool _registered = false;
 };

@@ -95,6 +95,9 @@ public:
     void forgetPlayer(RkBattlePlayer* player);
     bool canRetreat() const;
     void getShot(RkEffectsBase* bullet);
+    // A blood splash where the member stands; false when the shot cannot
+    // hurt it (a vehicle hit without the anti-vehicle flag).
+    bool SprayBlood(RkEffectsBase* bullet);
     // 1.5 for a shot from behind, 1.0 otherwise.
     float getShotFactor(const engine::Vec2& from) const;
     // The harm after defence, before the facing and damage factors.

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/RkBattleHudLink.h"
 #include "Classes/battle/effect/RkEffectsBase.h"
+#include "Classes/battle/effect/RkEffectsImg.h"
 #include "Classes/battle/sprite/RkSpritePlayer.h"
 #include "Classes/battle/sprite/RkSpriteTank.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
@@ -54,21 +56,21 @@ void RkBattlePlayer::getShot(RkEffectsBase* bullet) {
         return;
     }
     auto harmOf = [&]() {
-        const int defended = getDefendedHarm(bullet->attack, _attributes->getDef());
+        const int defended = getDefendedHarm(bullet->getHarm(), _attributes->getDef());
         return RkUtility::clampToInt(static_cast<double>(defended) * factor * bullet->damageFactor);
     };
     if (isWithdrawing()) {
         if (shooter && shooter->side == kSideEnemy) {
             hp.set(RkUtility::addClamped(hp.get(), harmOf()));
             if (hp.get() <= 0) dieNow();
+            SprayBlood(bullet);
             updateHP();
         }
         return;
     }
     aiState.set(kFightUnderFire);
     if (_battleSoldier) _battleSoldier->squadAIState = kSquadInBattle;
-    // Vehicles are hurt only by anti-vehicle shots.
-    if (isVehicle() && !bullet->antiVehicle) return;
+    if (!SprayBlood(bullet)) return;
     hp.set(RkUtility::addClamped(hp.get(), harmOf()));
     if (hp.get() <= 0) {
         dieNow();
@@ -100,6 +102,19 @@ void RkBattlePlayer::getShot(RkEffectsBase* bullet) {
         moveOrder = false;
     }
     updateHP();
+}
+
+bool RkBattlePlayer::SprayBlood(RkEffectsBase* bullet) {
+    // Vehicles are hurt only by anti-vehicle shots, and do not bleed.
+    if (isVehicle()) return bullet->antiVehicle;
+    const std::string picture =
+        "Action/effect/3/a" + std::to_string(RkUtility::random(1, 3)) + ".png";
+    if (RkEffectsImg* blood = RkEffectsImg::create(picture, 2.f, true, engine::Vec2(0.f, 0.5f))) {
+        blood->setPosition(_position);
+        blood->setScale(0.5f);
+        blood->play();
+    }
+    return true;
 }
 
 void RkBattlePlayer::dieNow() {
