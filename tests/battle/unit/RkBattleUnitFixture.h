@@ -48,6 +48,15 @@ protected:
         scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene);
         engine::testkit::stepFixedFrames(1);
+        // Effects go on the map while they play, as the battle puts them.
+        world.onEffectPlayed = [this](RkEffectsBase* effect) {
+            effectLayouts.push_back(effect->getJsonName().getString());
+            if (!effect->parent())
+                scene->addChild(effect, 5000 + static_cast<int>(effect->position().y));
+        };
+        world.onEffectEnded = [](RkEffectsBase* effect) {
+            if (effect->parent()) effect->removeFromParent();
+        };
     }
     void TearDown() override {
         squads.clear();
@@ -90,4 +99,6 @@ protected:
     RkTestHudLink hud;
     engine::Scene* scene = nullptr;
     std::vector<std::unique_ptr<RkBattleSoldier>> squads;
+    // The layout of each effect as it started.
+    std::vector<std::string> effectLayouts;
 };
