@@ -136,4 +136,16 @@ TEST_F(BattleSoldierTest, AMemberWalksItsPathAndStopsSafelyWhenTakenAwayMidWalk)
     EXPECT_FALSE(other->hasMoveAction());
 }
 
+TEST_F(BattleSoldierTest, AMemberWithoutSpeedStandsWhereItIs) {
+    world.makeLevel("test", 2000, 2000);
+    world.loadObstacles("<map></map>");
+    RkBattlePlayer* member = addMember(engine::Vec2(100, 100), kSideOwn, "WEAPON_garand");
+    member->getAttributes()->speed.set(0.f);
+    addSquad({member});
+    member->getBattleAction()->run(engine::Vec2(300, 100));
+    engine::testkit::stepFixedFrames(240);
+    EXPECT_FALSE(member->hasMoveAction());
+    EXPECT_EQ(member->getPosition(), engine::Vec2(100, 100));
+}
+
 }  // namespace
