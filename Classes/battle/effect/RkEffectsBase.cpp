@@ -10,6 +10,7 @@
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkMeritData.h"
+#include "Classes/data/RkSkillData.h"
 #include "engine/ui/ScrollView.h"
 
 namespace {
@@ -113,4 +114,15 @@ void RkEffectsBase::onSuppress() {
             if (member->getBattleAction()) member->getBattleAction()->shifted(posture);
         }
     }
+}
+
+void RkEffectsBase::carryBuffer(RkBattleSoldier* squad, std::unique_ptr<RkBufferBase> buffer) {
+    registerEffect();
+    if (squad) squad->getBuffers().addBuffer(std::move(buffer));
+}
+
+std::unique_ptr<RkBufferBase> RkEffectsBase::timedBuffer(int type) const {
+    auto buffer = std::make_unique<RkBufferBase>(type);
+    buffer->setSeconds(skillRow ? skillRow->duration.get() : 0);
+    return buffer;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Classes/framework/RkUILayout.h"
 #include "engine/Geometry.h"
 
 class RkBattlePlayer;
+class RkBattleSoldier;
+class RkBufferBase;
+class RkSkillLevelTemplate;
 
 // The base of everything a unit fires or a skill leaves on the map. It
 // registers with the battle once, when it first plays, and leaves the
@@ -55,9 +59,16 @@ public:
     int penetration = 1;
     engine::Vec2 startPoint;
     engine::Vec2 targetPoint;
+    // The row of the skill that made it; not owned, null for shots.
+    RkSkillLevelTemplate* skillRow = nullptr;
 
 protected:
     void onOwnerDestroyed(engine::Ref* sender);
+    // Skill carriers: registers, then hands the buffer to the squad (a
+    // buffer of a type the squad holds renews that one).
+    void carryBuffer(RkBattleSoldier* squad, std::unique_ptr<RkBufferBase> buffer);
+    // A timed buffer of `type` that ends the skill row's "duration" from now.
+    std::unique_ptr<RkBufferBase> timedBuffer(int type) const;
     // Registers without starting anything.
     void registerEffect();
 
