@@ -103,3 +103,7 @@ void RkBattleSoldier::resetSuppress() {
 int RkBattleSoldier::getSuppressSpeed() const {
     return _suppressRow ? _suppressRow->speed.get() : 100;
 }
+
+bool RkBattleSoldier::hasSkill(int type) const {
+    return std::find(skillTypes.begin(), skillTypes.end(), type) != skillTypes.end();
+}

@@ -86,6 +86,10 @@ public:
     // without a row.
     int getSuppressSpeed() const;
 
+    // The skill types the squad carries (its skills add theirs).
+    bool hasSkill(int type) const;
+    std::vector<int> skillTypes;
+
     void addHit() { ++hitCount; }
     void addKill() { ++killCount; }
 

@@ -7,6 +7,7 @@
 #include "Classes/battle/effect/RkEffectsBullet.h"
 #include "Classes/battle/effect/RkEffectsExplode.h"
 #include "Classes/battle/effect/RkEffectsGrenade.h"
+#include "Classes/battle/effect/RkEffectsMines.h"
 #include "engine/AudioEngine.h"
 #include "tests/battle/unit/RkBattleUnitFixture.h"
 
@@ -163,6 +164,36 @@ TEST_F(EffectsTest, ARocketsLoopingSoundStopsHoweverItGoes) {
         engine::testkit::stepFixedFrames(1);
         EXPECT_TRUE(audio.getActiveLoopingEffects().empty());
     }
+}
+
+TEST_F(EffectsTest, AMineWaitsForASquadThatCannotClearIt) {
+    RkBattlePlayer* sapper = addMember(engine::Vec2(510, 500), kSideEnemy, "WEAPON_garand");
+    RkBattlePlayer* nearby = addMember(engine::Vec2(540, 500), kSideEnemy, "WEAPON_garand");
+    RkBattleSoldier* sappers = addSquad({sapper, nearby}, kSideEnemy);
+    sappers->skillTypes.push_back(RkEffectsMines::kDeminingSkill);
+    RkBattlePlayer* own = addMember(engine::Vec2(500, 505), kSideOwn, "WEAPON_garand");
+    RkEffectsMines* mine = RkEffectsMines::create("image/otherObjects/mines.png");
+    engine::RefPtr<RkEffectsMines> keep(mine);
+    mine->setPosition(engine::Vec2(500, 500));
+    mine->side = kSideOwn;
+    mine->attack = 100;
+    mine->blastRadius = 100;
+    mine->triggerRange = 360;
+    mine->loadJsonWithUI();
+    EXPECT_EQ(registrations(mine), 1);
+    engine::testkit::stepFixedFrames(30);
+    EXPECT_FALSE(mine->finished) << "only sappers in reach";
+    EXPECT_EQ(sapper->hp.get(), 100);
+
+    RkBattlePlayer* walker = addMember(engine::Vec2(560, 500), kSideEnemy, "WEAPON_garand");
+    addSquad({walker}, kSideEnemy);
+    engine::testkit::stepFixedFrames(1);
+    EXPECT_TRUE(mine->finished);
+    for (RkBattlePlayer* hit : {sapper, nearby, walker}) EXPECT_LT(hit->hp.get(), 100);
+    EXPECT_EQ(own->hp.get(), 100);
+    const int after = walker->hp.get();
+    engine::testkit::stepFixedFrames(30);
+    EXPECT_EQ(walker->hp.get(), after) << "hit once";
 }
 
 TEST_F(EffectsTest, AnEffectOutlivesItsShooter) {
