@@ -213,6 +213,18 @@ TEST_F(BattlePlayerTest, TheCountDownBarRidesHiddenOnTheOuterNode) {
     EXPECT_EQ(member->getOuterNode()->childByTag(RkBattlePlayer::kWaitingBarTag), nullptr);
 }
 
+TEST_F(BattlePlayerTest, TheThirdArrivalAtOneStepPointStopsTheWalk) {
+    RkBattlePlayer* member = addMember(engine::Vec2(100, 100), kSideOwn, "WEAPON_garand");
+    const engine::Vec2 step(110, 100);
+    member->resetLastPoint(step);
+    EXPECT_FALSE(member->repeatMove(step)) << "second arrival";
+    member->resetLastPoint(step);
+    EXPECT_TRUE(member->repeatMove(step)) << "third arrival";
+    for (int i = 0; i < 25; ++i) member->resetLastPoint(engine::Vec2(200.f + i, 0));
+    EXPECT_EQ(member->getLastPoints().size(), 20u);
+    EXPECT_FALSE(member->repeatMove(step)) << "forgotten after 20 steps";
+}
+
 TEST_F(BattlePlayerTest, AnUnknownWeaponLeavesKindAndRangeAsTheyWere) {
     RkBattlePlayer* member = addMember(engine::Vec2(100, 100), kSideOwn, "WEAPON_garand");
     const int kind = member->getWeaponKind();
