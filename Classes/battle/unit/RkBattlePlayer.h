@@ -197,6 +197,8 @@ public:
     engine::Vec2 endPoint;
     engine::Vec2 throwPoint;
     float flightSeconds = 0.f;
+    // The points its AI walks (a level row's or a defender's), in order.
+    std::vector<engine::Vec2> route;
 
 private:
     void createSprite(engine::ui::Layout* root);

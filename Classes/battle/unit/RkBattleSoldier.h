@@ -11,6 +11,8 @@ class RkArmamentBase;
 class RkBattleOpponent;
 class RkBattlePlayer;
 class RkMeritSuppress;
+class RkPVPSoldier;
+class RkPVPSuper;
 class RkSoldierBase;
 class RkUserSoldier;
 class RkUserSoldierBase;
@@ -47,6 +49,10 @@ public:
     static std::unique_ptr<RkBattleSoldier> create(RkUserSuper* hero);
     static std::unique_ptr<RkBattleSoldier> create(RkUserSoldier* owned);
     static std::unique_ptr<RkBattleSoldier> create(RkUserTank* tank);
+    // An opponent's defenders: enemy side, each member's route the one
+    // point of the record's "x,y" position.
+    static std::unique_ptr<RkBattleSoldier> create(RkPVPSuper* hero);
+    static std::unique_ptr<RkBattleSoldier> create(RkPVPSoldier* defenders);
     static std::unique_ptr<RkBattleSoldier> create(RkBattleOpponent* row);
     // An escort of the player's side.
     static std::unique_ptr<RkBattleSoldier> createNPC(RkBattleOpponent* row);
@@ -112,6 +118,9 @@ public:
     engine::Vec2 lookPoint;
 
 private:
+    static std::unique_ptr<RkBattleSoldier> createHero(RkUserSuper* hero, int side);
+    static std::unique_ptr<RkBattleSoldier> createSquad(RkUserSoldier* owned, int side);
+    void setRoute(const std::vector<engine::Vec2>& route);
     void resetIndexes();
     // A member of the unit on `layout`, with its AI, weapon and row ranges;
     // its attributes are left to the caller.

@@ -1,11 +1,13 @@
 #include <string>
 
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkAIData.h"
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkConfigData.h"
+#include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserSoldier.h"
@@ -99,9 +101,9 @@ void RkBattleSoldier::addOwnedMembers(RkUserSoldierBase* owned, RkSoldierBase* u
     memberCount = static_cast<int>(getPlayers().size());
 }
 
-std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkUserSuper* hero) {
+std::unique_ptr<RkBattleSoldier> RkBattleSoldier::createHero(RkUserSuper* hero, int side) {
     auto squad = std::make_unique<RkBattleSoldier>();
-    squad->side = 10;
+    squad->side = side;
     squad->dept = kDeptHero;
     squad->isSuper = true;
     if (!hero) return squad;
@@ -112,9 +114,9 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkUserSuper* hero) {
     return squad;
 }
 
-std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkUserSoldier* owned) {
+std::unique_ptr<RkBattleSoldier> RkBattleSoldier::createSquad(RkUserSoldier* owned, int side) {
     auto squad = std::make_unique<RkBattleSoldier>();
-    squad->side = 10;
+    squad->side = side;
     squad->dept = kDeptSoldier;
     if (!owned) return squad;
     squad->soldierName = owned->name.getString();
@@ -122,6 +124,36 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkUserSoldier* owned) {
     const bool machineGun = unit && unit->type.get() == kMachineGunSquad;
     squad->addOwnedMembers(owned, unit, owned->curr_peoples.get(), machineGun);
     return squad;
+}
+
+std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkUserSuper* hero) {
+    return createHero(hero, kSideOwn);
+}
+
+std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkUserSoldier* owned) {
+    return createSquad(owned, kSideOwn);
+}
+
+std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkPVPSuper* hero) {
+    auto squad = createHero(hero, kSideEnemy);
+    if (hero) squad->setRoute({RkUtility::getPos(hero->point.getString(), ",")});
+    return squad;
+}
+
+std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkPVPSoldier* defenders) {
+    auto squad = createSquad(defenders, kSideEnemy);
+    if (!defenders) return squad;
+    squad->setRoute({RkUtility::getPos(defenders->point.getString(), ",")});
+    for (RkBattlePlayer* member : squad->getPlayers()) {
+        if (member->getWeapon() && member->getWeapon()->type.get() == kHoldGroundWeapon) {
+            squad->holdGround = true;
+        }
+    }
+    return squad;
+}
+
+void RkBattleSoldier::setRoute(const std::vector<engine::Vec2>& route) {
+    for (RkBattlePlayer* member : getPlayers()) member->route = route;
 }
 
 std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkUserTank* tank) {
@@ -158,6 +190,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkBattleOpponent* row) 
         return squad;
     }
     auto setRowFields = [row](RkBattlePlayer* member) {
+        member->route = row->getPoints();
         member->isKey = row->is_key.get() != 0;
         member->batchNumber = row->batch_number.get();
         member->setVisible(row->is_show.get() != 0);
@@ -210,6 +243,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::createNPC(RkBattleOpponent* ro
             squad->makeMember(unit, renderLayout(unit, i), row->name.getString(), unit->type.get(),
                               row->weapon_name.getString(), true);
         member->getAttributes()->setData(row);
+        member->route = row->getPoints();
         squad->finishMember(member, unit);
         // Escorts keep their own distance rules.
         member->nearRange = 0;

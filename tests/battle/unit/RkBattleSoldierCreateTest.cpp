@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/data/RkBattleItem.h"
+#include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/data/RkUserTank.h"
 #include "tests/battle/unit/RkBattleUnitFixture.h"
@@ -141,6 +142,20 @@ TEST_F(BattleSoldierCreateTest, HeroesTanksFortsOpponentsAndEscorts) {
     EXPECT_TRUE(villagers->isAIControlled);
     EXPECT_TRUE(villagers->getLeader()->isNPC);
     EXPECT_EQ(villagers->getLeader()->side, kSideOwn);
+    auto* pvpHero = row<RkPVPSuper>(R"(<item title="SUPER_li_1002" name="Li" point="640,320"
+        weapon_name="WEAPON_garand"/>)");
+    RkBattleSoldier* guard = place(RkBattleSoldier::create(pvpHero));
+    ASSERT_FALSE(guard->getPlayers().empty());
+    EXPECT_EQ(guard->side, kSideEnemy);
+    EXPECT_EQ(guard->getLeader()->side, kSideEnemy);
+    EXPECT_EQ(guard->getLeader()->route, std::vector<engine::Vec2>{engine::Vec2(640, 320)});
+
+    auto* pvpSquad = row<RkPVPSoldier>(R"(<item title="SOLDIER_sniper" name="Snipers"
+        curr_peoples="2" point="100,900" weapon_name="WEAPON_springfield"/>)");
+    RkBattleSoldier* snipers = place(RkBattleSoldier::create(pvpSquad));
+    ASSERT_EQ(snipers->getPlayers().size(), 2u);
+    EXPECT_EQ(snipers->getTail()->route, std::vector<engine::Vec2>{engine::Vec2(100, 900)});
+
     // Every member made stands and ticks on the map without an AI maker.
     engine::testkit::stepFixedFrames(60);
 }
