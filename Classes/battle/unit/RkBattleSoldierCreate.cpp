@@ -44,6 +44,11 @@ std::string configText(const char* key) {
     return texts ? texts->getString(key) : std::string(key);
 }
 
+// A weapon of "type" 2 keeps its squad where it stands.
+bool holdsGround(const RkBattlePlayer* member) {
+    return member->getWeapon() && member->getWeapon()->type.get() == kHoldGroundWeapon;
+}
+
 int renderCount(RkSoldierBase* unit) {
     return unit ? static_cast<int>(unit->render.getRows().size()) : 0;
 }
@@ -145,9 +150,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkPVPSoldier* defenders
     if (!defenders) return squad;
     squad->setRoute({RkUtility::getPos(defenders->point.getString(), ",")});
     for (RkBattlePlayer* member : squad->getPlayers()) {
-        if (member->getWeapon() && member->getWeapon()->type.get() == kHoldGroundWeapon) {
-            squad->holdGround = true;
-        }
+        if (holdsGround(member)) squad->holdGround = true;
     }
     return squad;
 }
@@ -218,9 +221,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkBattleOpponent* row) 
                                                        : row->weapon_name.getString();
         RkBattlePlayer* member = squad->makeMember(
             unit, renderLayout(unit, i), row->name.getString(), unit->type.get(), weapon, false);
-        if (member->getWeapon() && member->getWeapon()->type.get() == kHoldGroundWeapon) {
-            squad->holdGround = true;
-        }
+        if (holdsGround(member)) squad->holdGround = true;
         member->getAttributes()->setData(row);
         setRowFields(member);
         squad->finishMember(member, unit);
