@@ -48,6 +48,8 @@ public:
     const std::vector<RkBattlePlayer*>& getPlayers() const override { return players; }
     const std::vector<RkBattleSoldier*>& getSoldiers() const override { return soldiers; }
     const std::vector<engine::Vec2>& getOccupyPoints() const override { return _points; }
+    void addOccupyPoint(const engine::Vec2&) override {}
+    void removeOccupyPoint(const engine::Vec2&) override {}
     engine::ui::ScrollView* getMapView() const override { return nullptr; }
     RkMapObstacleData* getObstacleData() const override { return _obstacles.get(); }
     RkBattleItem* getBattleItem() const override { return nullptr; }

@@ -31,6 +31,8 @@ public:
     const std::vector<RkBattlePlayer*>& getPlayers() const override { return players; }
     const std::vector<RkBattleSoldier*>& getSoldiers() const override { return soldiers; }
     const std::vector<engine::Vec2>& getOccupyPoints() const override { return occupyPoints; }
+    void addOccupyPoint(const engine::Vec2& point) override { occupyPoints.push_back(point); }
+    void removeOccupyPoint(const engine::Vec2& point) override;
     engine::ui::ScrollView* getMapView() const override { return mapView; }
     RkMapObstacleData* getObstacleData() const override { return obstacles.get(); }
     RkBattleItem* getBattleItem() const override { return level; }

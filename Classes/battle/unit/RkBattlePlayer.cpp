@@ -312,6 +312,9 @@ void RkBattlePlayer::playAnimationEndEvent(engine::Ref* /*sender*/) {
     if (_findPath.isEnd()) {
         _movePoint = engine::Vec2();
         _finalPoint = engine::Vec2();
+        if (_battleSoldier) {
+            _battleSoldier->beginCombatFormation(RkUtility::getNormalPointBySoldier(_position));
+        }
     }
     if (isZero(_nextPoint)) return;
     const float toWaypoint = _position.distance(_nextPoint);
@@ -351,6 +354,19 @@ void RkBattlePlayer::moveEnd() {
     _nextPoint = engine::Vec2();
     _moveAction.reset();
     if (isZero(_finalPoint)) {
+        if (_battleSoldier && _battleSoldier->formationBegun) {
+            if (inFormation) {
+                inFormation = false;
+                moveOrder = false;
+            }
+            const auto& members = _battleSoldier->getPlayers();
+            if (std::none_of(members.begin(), members.end(),
+                             [](const RkBattlePlayer* m) { return m->following; })) {
+                _battleSoldier->formationBegun = false;
+                _battleSoldier->formationState = 1;
+                _battleSoldier->resetForcedMarch();
+            }
+        }
         if (_target) lookPoint(_target);
         if (battleState.get() == kSoldierForcedMarch) {
             battleState.set(_target ? kSoldierInBattle : kSoldierAlert);
@@ -413,6 +429,10 @@ void RkBattlePlayer::setHPVisible(bool visible) {
 void RkBattlePlayer::showStateImg(int kind, bool visible) {
     engine::Node* icon = kind == 1 ? _fearIcon : kind == 2 ? _defIcon : nullptr;
     if (icon) icon->setVisible(visible);
+}
+
+void RkBattlePlayer::showForcedMarch(bool visible) {
+    if (_forcedMarchIcon) _forcedMarchIcon->setVisible(visible);
 }
 
 void RkBattlePlayer::resetHPPoint(float /*dt*/) {

@@ -78,6 +78,8 @@ public:
     void stopMove();
     bool repeatMove(const engine::Vec2& point);
     void resetLastPoint(const engine::Vec2& point);
+    void clearLastPoints() { _lastPoints.clear(); }
+    void showForcedMarch(bool visible);
     float getCurrSpeed();
     // Asked to step aside from point; members never need to.
     bool pushed(const engine::Vec2& /*point*/) const { return true; }

@@ -71,6 +71,23 @@ public:
     RkBattlePlayer* getLeader() const { return _leader; }
     RkBattlePlayer* getTail() const { return _tail; }
 
+    // The player's move order (and the AI's): the column may turn, an own
+    // squad reserves its destination (refused, with the notice
+    // "MSG_NOT_MOVE1", within 60 of another reservation or where it cannot
+    // stand, keeping the reservation it had), the formation is laid out and
+    // the leader is sent. False when refused or without a leader.
+    virtual bool moveTo(bool flag, const engine::Vec2& point);
+    // Arrival: the members take their formation points.
+    void beginCombatFormation(const engine::Vec2& point);
+    bool canOccupyPoint(const engine::Vec2& point, int colour) const;
+    // The point when the squad may take it, else the zero point.
+    engine::Vec2 getOccupyPoint(const engine::Vec2& point, int colour) const;
+    void setOccupyPoint(const engine::Vec2& point);
+    void removeOccupyPoint(const engine::Vec2& point);
+    // Each member's forced-march icon shows exactly in formation state 4.
+    void resetForcedMarch();
+    bool getColumnOrder() const { return _columnOrder; }
+
     // One point per member, `kFormationDistance` round the centre, the
     // first at the angle from `occupyPoint` to the centre.
     void setAllMovePoints(const engine::Vec2& center);
@@ -111,6 +128,7 @@ public:
     int formationState = 1;
     int squadAIState = 32;
     bool formationBegun = false;
+    bool occupying = false;
     int hitCount = 0;
     int killCount = 0;
     engine::Vec2 occupyPoint;
@@ -122,6 +140,8 @@ private:
     static std::unique_ptr<RkBattleSoldier> createSquad(RkUserSoldier* owned, int side);
     void setRoute(const std::vector<engine::Vec2>& route);
     void resetIndexes();
+    // Indexes 0, 1, 2 ... in list order, or from the end of the list.
+    void applyColumnOrder();
     // A member of the unit on `layout`, with its AI, weapon and row ranges;
     // its attributes are left to the caller.
     RkBattlePlayer* makeMember(RkSoldierBase* unit, const std::string& layout,
@@ -135,6 +155,7 @@ private:
     std::vector<RkBattlePlayer*> _members;
     RkBattlePlayer* _leader = nullptr;
     RkBattlePlayer* _tail = nullptr;
+    bool _columnOrder = true;
     std::vector<engine::Vec2> _movePoints;
     RkBufferManager _buffers;
     RkMeritSuppress* _suppressRow = nullptr;

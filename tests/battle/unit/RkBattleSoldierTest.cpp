@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -146,6 +147,80 @@ TEST_F(BattleSoldierTest, AMemberWithoutSpeedStandsWhereItIs) {
     engine::testkit::stepFixedFrames(240);
     EXPECT_FALSE(member->hasMoveAction());
     EXPECT_EQ(member->getPosition(), engine::Vec2(100, 100));
+}
+
+}  // namespace
+
+namespace {
+
+class BattleSoldierMoveTest : public RkBattleUnitFixture {
+protected:
+    void SetUp() override {
+        RkBattleUnitFixture::SetUp();
+        world.makeLevel("test", 2000, 2000);
+        world.loadObstacles("<map></map>");
+    }
+    RkBattleSoldier* squadOf(int n, const engine::Vec2& at) {
+        std::vector<RkBattlePlayer*> members;
+        for (int i = 0; i < n; ++i) {
+            members.push_back(addMember(at + engine::Vec2(10.f * i, 0), kSideOwn, "WEAPON_garand"));
+        }
+        return addSquad(members);
+    }
+    FakeHooks hooks;
+};
+
+TEST_F(BattleSoldierMoveTest, TapsWhileTheLeaderStandsTurnTheColumn) {
+    RkBattleSoldier* squad = squadOf(3, engine::Vec2(100, 100));
+    const std::vector<RkBattlePlayer*> members = squad->getPlayers();
+    ASSERT_TRUE(squad->moveTo(true, engine::Vec2(800, 100)));
+    EXPECT_FALSE(squad->getColumnOrder());
+    EXPECT_EQ(squad->getLeader(), members[2]);
+    EXPECT_EQ(members[2]->soldierIndex, 0);
+    EXPECT_EQ(squad->getTail(), members[0]);
+    EXPECT_EQ(squad->formationState, 2);
+    EXPECT_EQ(squad->squadAIState, 16);
+    EXPECT_EQ(squad->getMovePoints().size(), 3u);
+
+    // The leader now stands still (it has no AI to walk it): the second tap
+    // turns the column back and, moving, forces the march.
+    ASSERT_TRUE(squad->moveTo(true, engine::Vec2(800, 400)));
+    EXPECT_TRUE(squad->getColumnOrder());
+    EXPECT_EQ(squad->getLeader(), members[0]);
+    EXPECT_EQ(members[0]->soldierIndex, 0);
+    EXPECT_EQ(squad->formationState, 4);
+    for (RkBattlePlayer* member : members) EXPECT_EQ(member->aiState.get(), 128);
+    EXPECT_EQ(world.occupyPoints.size(), 1u) << "the earlier reservation released";
+
+    // Removing the leader after the turn still leaves index 0 at the front.
+    squad->removePlayer(members[0]);
+    EXPECT_EQ(squad->getLeader(), members[1]);
+    EXPECT_EQ(members[1]->soldierIndex, 0);
+    EXPECT_EQ(members[2]->soldierIndex, 1);
+}
+
+TEST_F(BattleSoldierMoveTest, AnOrderNearAnotherReservationIsRefusedAndKeepsTheOldOne) {
+    RkBattleSoldier* first = squadOf(1, engine::Vec2(100, 100));
+    RkBattleSoldier* second = squadOf(1, engine::Vec2(100, 600));
+    ASSERT_TRUE(first->moveTo(true, engine::Vec2(850, 100)));
+    const engine::Vec2 reserved = first->targetPoint;
+    EXPECT_NEAR(reserved.distance(engine::Vec2(850, 100)), 50.f, 0.5f) << "50 short of the tap";
+    EXPECT_NEAR(reserved.x, 800.f, 0.5f);
+    ASSERT_TRUE(second->moveTo(true, engine::Vec2(850, 600)));
+    const engine::Vec2 held = second->targetPoint;
+
+    // "Closer than 60" refuses; exactly 60 is allowed.
+    EXPECT_FALSE(second->canOccupyPoint(reserved + engine::Vec2(0, 59.9f), kObstacleInfantry));
+    EXPECT_TRUE(second->canOccupyPoint(reserved + engine::Vec2(0, 60), kObstacleInfantry));
+    // A tap on the first squad's point stops 50 short of it: refused.
+    EXPECT_FALSE(second->moveTo(true, reserved));
+    ASSERT_EQ(hooks.notices.size(), 1u);
+    EXPECT_EQ(hooks.notices[0].text, "MSG_NOT_MOVE1");
+    EXPECT_TRUE(hooks.notices[0].isKey);
+    EXPECT_EQ(second->targetPoint, held);
+    EXPECT_EQ(std::count(world.occupyPoints.begin(), world.occupyPoints.end(), held), 1)
+        << "the refused squad keeps its place";
+    EXPECT_EQ(world.occupyPoints.size(), 2u);
 }
 
 }  // namespace
