@@ -35,6 +35,7 @@ public:
         stars.emplace_back(squad, level);
     }
     void removePlayedItem(RkBattleSoldier* squad) override { removedItems.push_back(squad); }
+    void releaseSoldierEvents(RkBattleSoldier* squad) override { releasedSquads.push_back(squad); }
     int getCurrSoldierCount() const override { return soldierCount; }
     void setMarkerPoint(RkBattlePlayer* member, const engine::Vec2& point) override {
         markerPoints.emplace_back(member, point);
@@ -48,6 +49,7 @@ public:
     std::vector<std::pair<RkBattleSoldier*, float>> itemHP;
     std::vector<std::pair<RkBattleSoldier*, int>> stars;
     std::vector<RkBattleSoldier*> removedItems;
+    std::vector<RkBattleSoldier*> releasedSquads;
     std::vector<std::pair<RkBattlePlayer*, engine::Vec2>> markerPoints;
     std::vector<std::string> shown;
     int panelRefreshes = 0;

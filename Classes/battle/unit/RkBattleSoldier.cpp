@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/battle/RkBattleHudLink.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/data/RkMeritData.h"
 
@@ -11,6 +12,8 @@ RkBattleSoldier::RkBattleSoldier() {
 }
 
 RkBattleSoldier::~RkBattleSoldier() {
+    // The side panel must not follow a squad that is gone.
+    RkBattleHudLink::get().releaseSoldierEvents(this);
     // Members may outlive the squad on the map; they must not read its
     // buffer list or reach it any more.
     for (RkBattlePlayer* member : _members) {

@@ -87,6 +87,10 @@ TEST_F(BattleSoldierTest, RemovingMembersMovesTheOthersUpAndLetsEachAIGoOnce) {
     // Members still on the map tick on without squad or AI.
     engine::testkit::stepFixedFrames(30);
     EXPECT_EQ(gone, 3);
+
+    // A squad that goes tells the HUD to let it go.
+    squads.clear();
+    EXPECT_EQ(hud.releasedSquads, std::vector<RkBattleSoldier*>{squad});
 }
 
 TEST_F(BattleSoldierTest, TheNearestMemberIsTheTarget) {
@@ -108,6 +112,14 @@ TEST_F(BattleSoldierTest, AFormingSquadKeepsOtherFormationsAHundredAway) {
     EXPECT_TRUE(RkUtility::canFixation(engine::Vec2(600, 500)));
     world.occupyPoints.push_back(engine::Vec2(1000, 1000));
     EXPECT_FALSE(RkUtility::canFixation(engine::Vec2(1050, 1000)));
+
+    // A squad's formation point keeps clear of the squad already forming.
+    world.makeLevel("test", 2000, 2000);
+    world.loadObstacles("<map></map>");
+    const engine::Vec2 point = RkUtility::getNormalPointBySoldier(engine::Vec2(520, 500));
+    EXPECT_NE(point, engine::Vec2());
+    EXPECT_GE(point.distance(squad->occupyPoint), 100.f);
+    EXPECT_LT(point.distance(engine::Vec2(520, 500)), 120.f) << "the nearest such point";
 }
 
 TEST_F(BattleSoldierTest, AMemberWalksItsPathAndStopsSafelyWhenTakenAwayMidWalk) {
