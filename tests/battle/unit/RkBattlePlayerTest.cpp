@@ -213,6 +213,28 @@ TEST_F(BattlePlayerTest, TheCountDownBarRidesHiddenOnTheOuterNode) {
     EXPECT_EQ(member->getOuterNode()->childByTag(RkBattlePlayer::kWaitingBarTag), nullptr);
 }
 
+TEST_F(BattlePlayerTest, OwnHitsCountForTheShootersSquadAndShowOnItsPanelEntry) {
+    RkBattlePlayer* shooter = addMember(engine::Vec2(100, 100), kSideOwn, "WEAPON_garand");
+    RkBattlePlayer* escort = addMember(engine::Vec2(100, 300), kSideOwn, "WEAPON_garand");
+    RkBattlePlayer* enemy = addMember(engine::Vec2(300, 100), kSideEnemy, "WEAPON_garand");
+    RkBattleSoldier* squad = addSquad({shooter});
+    RkBattleSoldier* escorts = addSquad({escort});
+    addSquad({enemy}, kSideEnemy);
+    hud.playedItems = {squad};
+    for (RkBattlePlayer* from : {shooter, escort}) {
+        engine::RefPtr<RkTestShot> shot(RkTestShot::make(10, from->getPosition(), kSideOwn));
+        shot->setOwner(from);
+        enemy->getShot(shot.get());
+    }
+    EXPECT_EQ(squad->hitCount, 1);
+    EXPECT_EQ(escorts->hitCount, 1);
+    EXPECT_EQ(shooter->getAttributes()->hitCount.get(), 1);
+    ASSERT_EQ(hud.stars.size(), 1u) << "only a squad with a panel entry shows stars";
+    EXPECT_EQ(hud.stars[0].first, squad);
+    EXPECT_EQ(enemy->getTarget(), shooter) << "it fights the nearer shooter";
+    EXPECT_EQ(shooter->getFoes(), std::vector<RkBattlePlayer*>{enemy});
+}
+
 TEST_F(BattlePlayerTest, TheThirdArrivalAtOneStepPointStopsTheWalk) {
     RkBattlePlayer* member = addMember(engine::Vec2(100, 100), kSideOwn, "WEAPON_garand");
     const engine::Vec2 step(110, 100);
