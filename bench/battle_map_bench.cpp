@@ -28,6 +28,8 @@ public:
     const std::vector<RkBattlePlayer*>& getPlayers() const override { return _players; }
     const std::vector<RkBattleSoldier*>& getSoldiers() const override { return _soldiers; }
     const std::vector<engine::Vec2>& getOccupyPoints() const override { return _points; }
+    void addOccupyPoint(const engine::Vec2&) override {}
+    void removeOccupyPoint(const engine::Vec2&) override {}
     engine::ui::ScrollView* getMapView() const override { return nullptr; }
     RkMapObstacleData* getObstacleData() const override { return _data; }
     RkBattleItem* getBattleItem() const override { return _level; }

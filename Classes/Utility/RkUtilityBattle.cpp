@@ -5,6 +5,7 @@
 #include "Classes/battle/RkBattleTypes.h"
 #include "Classes/battle/RkBattleWorldAccess.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
+#include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkBattleItem.h"
 
 namespace {
@@ -164,6 +165,9 @@ bool RkUtility::canLook(const engine::Vec2& a, const engine::Vec2& b, float rang
 bool RkUtility::canFixation(const engine::Vec2& p) {
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
     if (!world) return true;
+    for (const RkBattleSoldier* squad : world->getSoldiers()) {
+        if (squad->formationBegun && squad->occupyPoint.distance(p) < 100.f) return false;
+    }
     for (const engine::Vec2& occupied : world->getOccupyPoints()) {
         if (occupied.distance(p) < 100.f) return false;
     }

@@ -31,6 +31,9 @@ public:
     virtual const std::vector<RkBattleSoldier*>& getSoldiers() const = 0;
     // Points held by squads that no formation may take.
     virtual const std::vector<engine::Vec2>& getOccupyPoints() const = 0;
+    // A squad reserves its destination, and releases the first equal one.
+    virtual void addOccupyPoint(const engine::Vec2& point) = 0;
+    virtual void removeOccupyPoint(const engine::Vec2& point) = 0;
 
     virtual engine::ui::ScrollView* getMapView() const = 0;
     // Null when the level has no obstacle data.

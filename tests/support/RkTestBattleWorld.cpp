@@ -51,6 +51,11 @@ RkMapObstacleData* RkTestBattleWorld::loadObstacles(const std::string& text) {
     return obstacles.get();
 }
 
+void RkTestBattleWorld::removeOccupyPoint(const engine::Vec2& point) {
+    auto found = std::find(occupyPoints.begin(), occupyPoints.end(), point);
+    if (found != occupyPoints.end()) occupyPoints.erase(found);
+}
+
 void RkTestBattleWorld::removeDataFromRemainFighters(RkBattleFighter* row) {
     removeFirst(remainFighters, row);
 }

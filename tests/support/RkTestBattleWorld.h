@@ -31,12 +31,23 @@ public:
     const std::vector<RkBattlePlayer*>& getPlayers() const override { return players; }
     const std::vector<RkBattleSoldier*>& getSoldiers() const override { return soldiers; }
     const std::vector<engine::Vec2>& getOccupyPoints() const override { return occupyPoints; }
+    void addOccupyPoint(const engine::Vec2& point) override { occupyPoints.push_back(point); }
+    void removeOccupyPoint(const engine::Vec2& point) override;
     engine::ui::ScrollView* getMapView() const override { return mapView; }
     RkMapObstacleData* getObstacleData() const override { return obstacles.get(); }
     RkBattleItem* getBattleItem() const override { return level; }
-    void onPlayEffect(RkEffectsBase* effect) override { playedEffects.push_back(effect); }
-    void onPlayEffectEnd(RkEffectsBase* effect) override { endedEffects.push_back(effect); }
-    void hitSoldier(RkEffectsBase* effect) override { hits.push_back(effect); }
+    void onPlayEffect(RkEffectsBase* effect) override {
+        playedEffects.push_back(effect);
+        if (onEffectPlayed) onEffectPlayed(effect);
+    }
+    void onPlayEffectEnd(RkEffectsBase* effect) override {
+        endedEffects.push_back(effect);
+        if (onEffectEnded) onEffectEnded(effect);
+    }
+    void hitSoldier(RkEffectsBase* effect) override {
+        hits.push_back(effect);
+        if (onHitSoldier) onHitSoldier(effect);
+    }
     int getBattleSeconds() const override { return battleSeconds; }
     const std::vector<RkBattleFighter*>& getRemainFighters() const override {
         return remainFighters;
@@ -62,6 +73,13 @@ public:
     std::vector<RkEffectsBase*> endedEffects;
     std::vector<RkEffectsBase*> hits;
     std::vector<RkBattlePlayer*> removedFighters;
+    // Run as effects start and end (the world puts them on and takes them
+    // off the map, in a test).
+    std::function<void(RkEffectsBase*)> onEffectPlayed;
+    std::function<void(RkEffectsBase*)> onEffectEnded;
+    // Runs for each hit test an effect asks for (the world's hit rule, in a
+    // test).
+    std::function<void(RkEffectsBase*)> onHitSoldier;
     // Runs when a plane is taken away (a member's release, in a test).
     std::function<void(RkBattlePlayer*)> onRemoveFighter;
 

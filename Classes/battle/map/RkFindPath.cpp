@@ -3,6 +3,7 @@
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/RkBattleWorldAccess.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
+#include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/online/RkViewPVPLayout.h"
 
 void RkFindPath::findPath(const engine::Vec2& target) {
@@ -52,4 +53,16 @@ void RkFindPath::findAllPath(int colour, const engine::Vec2& from, engine::Vec2*
     }
     *out = RkUtility::getAlertPoint(10.f, from, _path.back().point);
     if (*out == _path.back().point) _path.pop_back();
+}
+
+bool RkFindPath::pushing(const engine::Vec2& point, const engine::Vec2& /*second*/) const {
+    RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
+    if (!world) return true;
+    for (RkBattlePlayer* member : world->getPlayers()) {
+        const engine::Vec2& at = member->getPosition();
+        if (at == point) continue;
+        if (at.distance(point) < static_cast<float>(member->nearRange))
+            return member->pushed(point);
+    }
+    return true;
 }

@@ -26,6 +26,11 @@ public:
     // colour is the obstacle colour the member may not enter (1 or 2).
     bool getPoint(int colour, const engine::Vec2& from, engine::Vec2* out);
 
+    // Asks the first member standing within its own near range of the point
+    // (one exactly on it excepted) to step aside, and gives its answer;
+    // true when none is that close or there is no battle.
+    bool pushing(const engine::Vec2& point, const engine::Vec2& second) const;
+
     // The last element is the next waypoint.
     const std::vector<RkFindPathPoint>& getPath() const { return _path; }
     const engine::Vec2& getLastStep() const { return _lastStep; }
