@@ -16,7 +16,8 @@
 
 namespace {
 
-// Every legion's id, members and applicants as the legion reply shows them.
+// Each legion's id, members and applicants as the legion reply shows them,
+// or that it is gone.
 std::vector<std::string> described(LegionStore& store, const std::vector<int>& ids) {
     std::vector<std::string> out;
     for (int id : ids) {
@@ -55,22 +56,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::LogCapture::clear();
         return 0;
     }
-    std::vector<int> ids;
-    for (int id = 0; id <= 3; ++id) {
-        if (const Legion* legion = store.find(id)) {
-            store.ofMember(legion->leader);
-            store.ofApplicant(legion->leader);
-            store.positionOf(legion->leader);
-            for (const LegionPerson& person : legion->members) store.positionOf(person.id);
-        }
+    // The store cannot list its legions; the first few ids and the sample
+    // stand for them. Each is looked up as the legion messages do.
+    std::vector<int> ids = {1, 2, 3};
+    const Legion* sample = store.sample();
+    if (sample) ids.push_back(sample->id);
+    for (int id : ids) {
+        const Legion* legion = store.find(id);
+        if (!legion) continue;
+        store.ofMember(legion->leader);
+        store.positionOf(legion->leader);
+        for (const LegionPerson& person : legion->members) store.positionOf(person.id);
+        for (const LegionPerson& person : legion->applicants) store.ofApplicant(person.id);
     }
-    if (Legion* sample = store.sample()) ids.push_back(sample->id);
     const Legion& made =
         store.create(LegionPerson{"fuzz_leader", "Fuzz", "image/jt_head/1.png"}, "Fuzzers");
     ids.push_back(made.id);
     store.save();
-    if (!ids.empty() && ids.front() != made.id) {
-        store.dissolve(ids.front());
+    if (sample && sample->id != made.id) {
+        store.dissolve(sample->id);
         store.save();
     }
     const std::vector<std::string> before = described(store, ids);
