@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -18,6 +19,8 @@ bool hasPerson(const std::vector<LegionPerson>& people, const std::string& id) {
 
 std::vector<LegionPerson> readPeople(const rapidjson::Value& object, const char* name) {
     std::vector<LegionPerson> people;
+    // A stored file may hold anything where a legion belongs.
+    if (!object.IsObject()) return people;
     auto list = object.FindMember(name);
     if (list == object.MemberEnd() || !list->value.IsArray()) return people;
     for (const rapidjson::Value& entry : list->value.GetArray()) {
@@ -164,8 +167,22 @@ int LegionStore::positionOf(const std::string& userId) {
     return legion->leader == userId ? kLeaderPosition : kMemberPosition;
 }
 
+int LegionStore::freshId() const {
+    if (_legions.empty()) return 1;
+    const int highest = _legions.rbegin()->first;
+    if (highest < std::numeric_limits<int>::max()) return highest + 1;
+    // A stored file may hold the largest id; then the lowest free one (ids
+    // are positive and the map keeps them in order).
+    int id = 1;
+    for (const auto& entry : _legions) {
+        if (entry.first != id) break;
+        ++id;
+    }
+    return id;
+}
+
 Legion& LegionStore::create(const LegionPerson& leader, const std::string& name) {
-    const int id = _legions.empty() ? 1 : _legions.rbegin()->first + 1;
+    const int id = freshId();
     Legion& legion = _legions[id];
     legion.id = id;
     legion.name = name;

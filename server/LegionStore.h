@@ -60,7 +60,8 @@ public:
     // 0 outside a legion, else the member or leader position.
     int positionOf(const std::string& userId);
 
-    // A legion led by the player, with the stand-in applicants.
+    // A legion led by the player, with the stand-in applicants, under the
+    // id after the highest (the lowest free one when that is the largest).
     Legion& create(const LegionPerson& leader, const std::string& name);
     void dissolve(int id);
 
@@ -69,6 +70,7 @@ public:
 
 private:
     bool readFrom(const std::string& path);
+    int freshId() const;
     std::string storedPath() const;
 
     std::string _stateDir;

@@ -1,6 +1,9 @@
-// Atlas and particle description files and picture headers. The first
-// byte picks the reader; the rest is the description, then (after a NUL)
-// the picture it names. Atlas frames are then drawn as sprites.
+// Atlas and particle description files, picture headers and the picture
+// size table. The first byte picks the reader; the rest is the description,
+// then (after a NUL) the picture it names. Atlas frames are then drawn as
+// sprites. For the size table the rest is the table, then (after a NUL) a
+// picture path; the pictures it names and that path are asked for, none of
+// them shipped, so the table answers for each.
 #include <sstream>
 
 #include "engine/FrameCache.h"
@@ -49,6 +52,22 @@ void picture(const RkTestAssetRoot& env, const std::string& bytes) {
         texture->getPixelsHigh();
 }
 
+void sizeTable(const RkTestAssetRoot& env, const std::string& table, const std::string& asked) {
+    env.writeAsset("picture-sizes.txt", table);
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    std::istringstream lines(table);
+    std::string line;
+    for (int named = 0; named < 8 && std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string path;
+        if (!(fields >> path)) continue;
+        ++named;
+        if (engine::Texture* texture = cache.addImage(path)) texture->getPixelsWide();
+    }
+    if (engine::Texture* texture = cache.addImage(asked)) texture->getPixelsHigh();
+    cache.addImage("fuzz/not-in-the-table.png");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -57,15 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RkTestAssetRoot env("rk-fuzz-atlas-");
     std::vector<std::string> input = fuzz::parts(fuzz::text(data + 1, size - 1), 2);
     const std::string second = input.size() > 1 ? input[1] : std::string();
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0:
             atlas(env, input[0], second);
             break;
         case 1:
             particles(env, input[0], second);
             break;
-        default:
+        case 2:
             picture(env, fuzz::text(data + 1, size - 1));
+            break;
+        default:
+            sizeTable(env, input[0], second);
             break;
     }
     engine::FrameCache::getInstance().removeAll();

@@ -43,12 +43,12 @@ const std::vector<Table>& tables() {
          }},
         {"animation.xml",
          [] {
-             // Frame lists are read by the battle's sprite player, which
-             // bounds them itself; here the rows and their lookups.
+             // Each row's frame list and the frame names the battle's
+             // sprite player asks for while it plays the row.
              RkAnimationData* t = RkAnimationData::getRkAnimationData();
              for (RkAnimationItem* row : t->getAnimations().getRows()) {
                  row->getFileName(1);
-                 row->getFrameName(1, 1);
+                 for (int frame : row->getFrames()) row->getFrameName(1, frame);
              }
              for (int f : kFigures) {
                  t->getAnimation(f, f % 3, f);

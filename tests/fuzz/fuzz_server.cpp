@@ -4,8 +4,10 @@
 // what the rest is:
 //   0  a raw body (second byte: the address) as any client could post it;
 //   1  "TYPE\nMSG", a game message signed for a live session, so the
-//      handlers themselves see the fuzzed fields;
-//   2  "ID\nPASSWORD", a signed login or registration (third byte's parity).
+//      handlers themselves see the fuzzed fields (the account types too,
+//      which must be refused there);
+//   2  "ID\nPASSWORD", a signed login or registration (third byte's parity);
+//   3  "BOUNDARY\nBODY", a multipart body (second byte: the address).
 #include <httplib.h>
 #include <rapidjson/document.h>
 
@@ -36,9 +38,9 @@ struct Server {
 
 Server* g_server = nullptr;
 
-std::string post(const std::string& address, const std::string& body) {
-    auto res = g_server->client->Post((kPath + address).c_str(), body,
-                                      "application/x-www-form-urlencoded");
+std::string post(const std::string& address, const std::string& body,
+                 const std::string& contentType = "application/x-www-form-urlencoded") {
+    auto res = g_server->client->Post((kPath + address).c_str(), body, contentType.c_str());
     return res ? res->body : std::string();
 }
 
@@ -93,19 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t cut = rest.find('\n');
     const std::string head = rest.substr(0, cut);
     const std::string tail = cut == std::string::npos ? std::string() : rest.substr(cut + 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0:
             post(kAddresses[data[1] % 5], rest);
             break;
-        case 1: {
-            // The account types are answered at their own addresses.
-            const int type = std::atoi(head.c_str());
-            if (type == GameServer::kLoginType || type == GameServer::kRegisterType) return -1;
+        case 1:
             post("send.do", RkBattleHttpData::getHttpData()->getSendDataAt(
                                 tail, head, static_cast<long>(std::time(nullptr))));
             break;
-        }
-        default: {
+        case 2: {
             // Never the pilot's own account, whose session the game messages use.
             const std::string id = "f" + head;
             const bool registering = data[1] % 2 == 1;
@@ -114,6 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              tail));
             break;
         }
+        default:
+            post(kAddresses[data[1] % 5], tail, "multipart/form-data; boundary=" + head);
+            break;
     }
     engine::LogCapture::clear();
     return 0;
