@@ -25,6 +25,17 @@ const tinyxml2::XMLElement* childNamed(const tinyxml2::XMLElement* parent,
     return nullptr;
 }
 
+// The first child whose integer attribute attr is present and equals value.
+const tinyxml2::XMLElement* childWithInt(const tinyxml2::XMLElement* parent, const char* attr,
+                                         int value) {
+    if (parent == nullptr) return nullptr;
+    for (const tinyxml2::XMLElement* e = parent->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        if (e->Attribute(attr) != nullptr && e->IntAttribute(attr) == value) return e;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const tinyxml2::XMLDocument* GameTables::document(const std::string& name) {
@@ -66,13 +77,7 @@ const tinyxml2::XMLElement* GameTables::battle(const std::string& list, const st
 }
 
 const tinyxml2::XMLElement* GameTables::pvpMap(int mapId) {
-    const tinyxml2::XMLElement* maps = childList(document("pvpMap.xml"), "pvp");
-    if (maps == nullptr) return nullptr;
-    for (const tinyxml2::XMLElement* e = maps->FirstChildElement(); e != nullptr;
-         e = e->NextSiblingElement()) {
-        if (e->Attribute("lock_id") != nullptr && e->IntAttribute("lock_id") == mapId) return e;
-    }
-    return nullptr;
+    return childWithInt(childList(document("pvpMap.xml"), "pvp"), "lock_id", mapId);
 }
 
 const tinyxml2::XMLElement* GameTables::tank(const std::string& name) {
@@ -84,13 +89,7 @@ const tinyxml2::XMLElement* GameTables::heroTemplate(const std::string& name) {
 }
 
 const tinyxml2::XMLElement* GameTables::goodsById(const std::string& list, int id) {
-    const tinyxml2::XMLElement* rows = childList(document("shop.xml"), list.c_str());
-    if (rows == nullptr) return nullptr;
-    for (const tinyxml2::XMLElement* e = rows->FirstChildElement(); e != nullptr;
-         e = e->NextSiblingElement()) {
-        if (e->Attribute("id") != nullptr && e->IntAttribute("id", 0) == id) return e;
-    }
-    return nullptr;
+    return childWithInt(childList(document("shop.xml"), list.c_str()), "id", id);
 }
 
 const tinyxml2::XMLElement* GameTables::goodsByCode(const std::string& list,
