@@ -26,16 +26,6 @@ int ownedMachines(const rapidjson::Value& record) {
     return count;
 }
 
-int factoryLevel(const rapidjson::Value& record) {
-    auto buildings = record.FindMember("buildings");
-    if (buildings == record.MemberEnd() || !buildings->value.IsArray()) return 0;
-    for (const rapidjson::Value& entry : buildings->value.GetArray()) {
-        if (json_text::getString(entry, "name") == "BUILDING_GUNNERY_AND_TANK")
-            return json_text::getInt(entry, "level");
-    }
-    return 0;
-}
-
 ServerReply produceTank(GameTables& tables, MessageContext& context) {
     const rapidjson::Value& msg = *context.msg;
     rapidjson::Document& record = context.account->record;
@@ -46,7 +36,9 @@ ServerReply produceTank(GameTables& tables, MessageContext& context) {
         return ServerReply::ruleRefusal("One tank is made at a time");
     if (player_record::moduleState(record, row->IntAttribute("lock_id", 0)) != kObtainedState)
         return ServerReply::ruleRefusal("This tank cannot be made yet");
-    if (ownedMachines(record) >= tables.factoryCap(factoryLevel(record)))
+    if (ownedMachines(record) >=
+        tables.factoryCap(
+            player_record::buildingLevel(record, "BUILDING_GUNNERY_AND_TANK").value_or(0)))
         return ServerReply::ruleRefusal("The factory cannot hold more");
     if (!player_record::pay(record, {{13, "", row->IntAttribute("peoples", 0)}}, 1.0f))
         return ServerReply::ruleRefusal("Not enough people to produce this");

@@ -197,6 +197,12 @@ bool addResource(rapidjson::Document& record, int type, int delta) {
     return true;
 }
 
+std::optional<int> buildingLevel(const rapidjson::Value& record, const std::string& name) {
+    const rapidjson::Value* building = entryWith(arrayOf(record, "buildings"), "name", name);
+    if (building == nullptr) return std::nullopt;
+    return json_text::getInt(*building, "level");
+}
+
 std::vector<int> missing(const rapidjson::Value& record, const std::vector<Cost>& costs,
                          float multiplier) {
     std::vector<int> codes;
@@ -207,9 +213,8 @@ std::vector<int> missing(const rapidjson::Value& record, const std::vector<Cost>
         } else if (cost.type == 5) {
             met = entryWith(arrayOf(record, "superHeros"), "title", cost.value) != nullptr;
         } else if (cost.type == 11) {
-            const rapidjson::Value* building =
-                entryWith(arrayOf(record, "buildings"), "name", cost.value);
-            met = building != nullptr && json_text::getInt(*building, "level") >= cost.num;
+            std::optional<int> level = buildingLevel(record, cost.value);
+            met = level && *level >= cost.num;
         } else if (cost.type == 15) {
             std::optional<int> id = moduleId(cost.value);
             met = id && isUnlocked(record, *id);

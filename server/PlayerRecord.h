@@ -51,6 +51,9 @@ int scaledAmount(int num, float multiplier);
 // The held amount of a resource type code (1 oil, 2 ammunition, 3 money,
 // 13 people, 14 medals); nothing for other codes.
 std::optional<int> resource(const rapidjson::Value& record, int type);
+// The level of the record's building of that name; none when it has no such
+// building.
+std::optional<int> buildingLevel(const rapidjson::Value& record, const std::string& name);
 // Adds delta (which may be negative) to a resource; false for other codes.
 bool addResource(rapidjson::Document& record, int type, int delta);
 
