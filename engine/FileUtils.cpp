@@ -17,11 +17,6 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
-std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool failWith(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
     return false;
@@ -132,6 +127,11 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
                 failWith(error, "cannot put " + name + " in place"));
     if (!ok) std::remove(tmp.c_str());
     return ok;
+}
+
+std::string FileUtils::baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool FileUtils::writeAll(int fd, const void* data, size_t size) {

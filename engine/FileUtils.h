@@ -40,6 +40,9 @@ public:
     // Every byte to an open descriptor, going on after short writes and
     // interruptions; false when the descriptor takes no more.
     static bool writeAll(int fd, const void* data, size_t size);
+    // What follows the last '/' of a path: the file's name without its
+    // directory.
+    static std::string baseName(const std::string& path);
 
 private:
     FileUtils();

@@ -81,8 +81,8 @@ bool TextureCache::tableSize(const std::string& path, PictureSize& size) {
     if (!_tableRead) {
         _tableRead = true;
         const FileUtils& files = FileUtils::getInstance();
-        std::istringstream table(files.isFileExist(kSizeTable) ? files.getStringFromFile(kSizeTable)
-                                                               : std::string());
+        // Empty when the table is missing or not a regular file.
+        std::istringstream table(files.getStringFromFile(kSizeTable));
         std::string line;
         for (int number = 1; std::getline(table, line); ++number) {
             if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -85,3 +85,9 @@ enum RkBattleSide {
     kSideEnemy = 20,
     kSideNeutral = 30,
 };
+
+// The side that what one side throws or lays strikes: the other of the two
+// fighting sides, and no side (0) for anything else.
+inline int opposingSide(int side) {
+    return side == kSideOwn ? kSideEnemy : side == kSideEnemy ? kSideOwn : 0;
+}

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A directory at the target would make every later save fail. An empty one
 // holds nothing and goes; one with contents is not the game's to delete.
 bool clearDirectoryAt(const std::string& path, std::string& cause) {
@@ -23,7 +18,7 @@ bool clearDirectoryAt(const std::string& path, std::string& cause) {
         engine::log("user file: removed the empty directory that stood at %s", path.c_str());
         return true;
     }
-    cause = baseName(path) + " is a directory that is not empty";
+    cause = engine::FileUtils::baseName(path) + " is a directory that is not empty";
     return false;
 }
 

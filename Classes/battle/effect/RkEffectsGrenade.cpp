@@ -22,7 +22,7 @@ RkEffectsGrenade::RkEffectsGrenade() {
 }
 
 void RkEffectsGrenade::play() {
-    _targetSide = side == kSideOwn ? kSideEnemy : side == kSideEnemy ? kSideOwn : 0;
+    _targetSide = opposingSide(side);
     RkEffectsBase::play();
     addChild(engine::Sprite::create("image/icon/icon_grenade.png"));
     runAction(engine::SequenceAction::create(

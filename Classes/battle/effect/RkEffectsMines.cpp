@@ -26,7 +26,7 @@ void RkEffectsMines::onAfterLoadJsonWithUI(engine::ui::Layout* /*root*/) {
 
 void RkEffectsMines::play() {
     RkEffectsBase::play();
-    _targetSide = side == kSideOwn ? kSideEnemy : side == kSideEnemy ? kSideOwn : 0;
+    _targetSide = opposingSide(side);
     schedule(&RkEffectsMines::onUpdate);
 }
 
