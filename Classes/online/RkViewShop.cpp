@@ -51,26 +51,17 @@ RkViewShop::RkViewShop() {
     setJsonName("LayerViewShop.csb");
     setUIName("Shop");
     s_viewShop = this;
-    _replyScene = RkNetWorkScene::getNetWorkScene();
-    if (_replyScene) {
-        _reply = _replyScene->getReplyEventSource().addEvent(this, &RkViewShop::onNetCallEvent);
-    }
+    _reply.subscribe(this, &RkViewShop::onNetCallEvent);
 }
 
 RkViewShop::~RkViewShop() {
-    unsubscribe();
+    _reply.drop();
     if (s_viewShop == this) s_viewShop = nullptr;
 }
 
 void RkViewShop::cleanup() {
-    unsubscribe();
+    _reply.drop();
     RkViewBase::cleanup();
-}
-
-void RkViewShop::unsubscribe() {
-    if (_replyScene && _reply) _replyScene->getReplyEventSource().removeEvent(_reply);
-    _replyScene = nullptr;
-    _reply = nullptr;
 }
 
 void RkViewShop::isShop(bool flag) {

@@ -31,27 +31,17 @@ RkWidgetShopGoodsItem::RkWidgetShopGoodsItem() {
     setJsonName("LayerWidgetShopGoodsItem.csb");
     goods.source = &_goodsEvents;
     _goodsHandle = _goodsEvents.addEvent(this, &RkWidgetShopGoodsItem::onGoodsChanged);
-    _replyScene = RkNetWorkScene::getNetWorkScene();
-    if (_replyScene) {
-        _reply = _replyScene->getReplyEventSource().addEvent(
-            this, &RkWidgetShopGoodsItem::onNetCallEvent);
-    }
+    _reply.subscribe(this, &RkWidgetShopGoodsItem::onNetCallEvent);
 }
 
 RkWidgetShopGoodsItem::~RkWidgetShopGoodsItem() {
-    unsubscribe();
+    _reply.drop();
     _goodsEvents.removeEvent(_goodsHandle);
 }
 
 void RkWidgetShopGoodsItem::cleanup() {
-    unsubscribe();
+    _reply.drop();
     RkUILayout::cleanup();
-}
-
-void RkWidgetShopGoodsItem::unsubscribe() {
-    if (_replyScene && _reply) _replyScene->getReplyEventSource().removeEvent(_reply);
-    _replyScene = nullptr;
-    _reply = nullptr;
 }
 
 int RkWidgetShopGoodsItem::priceOf(const RkGoodsTemplate& goods) {

@@ -4,6 +4,7 @@
 
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/Utility/RkEventHandlerBase.h"
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkUILayout.h"
 
 #include <rapidjson/document.h>
@@ -11,7 +12,6 @@
 class RkEvent;
 class RkGoodsTemplate;
 class RkJsonData;
-class RkNetWorkScene;
 class RkWidgetButton;
 
 // One cell of the shop's goods grid (and a row of the quick shop): the
@@ -60,12 +60,10 @@ protected:
 
 private:
     void onGoodsChanged(engine::Ref* event);
-    void unsubscribe();
 
     RkWidgetButton* _buyButton = nullptr;
     RkEventHandlerBase _goodsEvents;
     RkEvent* _goodsHandle = nullptr;
-    RkNetWorkScene* _replyScene = nullptr;
-    RkEvent* _reply = nullptr;
+    RkScreenReply _reply;
     bool _pending = false;
 };
