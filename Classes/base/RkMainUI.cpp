@@ -77,13 +77,7 @@ RkMainUI::RkMainUI() {
     setJsonName("LayerMainUI.csb");
     setUIName("MainUI");
     s_currMainUI = this;
-    _replyScene = RkNetWorkScene::getNetWorkScene();
-    if (_replyScene) {
-        _netEventHandle =
-            _replyScene->getReplyEventSource().addEvent(this, &RkMainUI::onNetCallEvent);
-    } else {
-        engine::log("home: no network scene; replies will not reach the home screen");
-    }
+    _reply.subscribe(this, &RkMainUI::onNetCallEvent, "home");
 }
 
 RkMainUI::~RkMainUI() {
@@ -91,18 +85,12 @@ RkMainUI::~RkMainUI() {
     for (RkDataPropertyTemplate<int>* counter : _rolling) counter->utilRelease();
     _rolling.clear();
     if (s_currMainUI == this) s_currMainUI = nullptr;
-    if (_replyScene && _netEventHandle) {
-        _replyScene->getReplyEventSource().removeEvent(_netEventHandle);
-    }
+    _reply.drop();
     if (_bottomTimeline) _bottomTimeline->clearLastFrameCallback();
 }
 
 void RkMainUI::cleanup() {
-    if (_replyScene && _netEventHandle) {
-        _replyScene->getReplyEventSource().removeEvent(_netEventHandle);
-    }
-    _replyScene = nullptr;
-    _netEventHandle = nullptr;
+    _reply.drop();
     if (_bottomTimeline) _bottomTimeline->clearLastFrameCallback();
     releaseBottomLock();
     RkUILayout::cleanup();

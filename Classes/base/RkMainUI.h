@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Classes/base/RkMainUIOpeners.h"
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkUILayout.h"
 #include "engine/Ref.h"
 
 class RkEvent;
 class RkEventHandlerBase;
-class RkNetWorkScene;
 class RkViewBase;
 class RkWidgetPromptTip;
 template <class T>
@@ -179,8 +179,7 @@ private:
     std::vector<std::pair<RkEventHandlerBase*, RkEvent*>> _dataEvents;
     engine::Node* _roleManager = nullptr;
     bool _walkersAsked = false;
-    RkNetWorkScene* _replyScene = nullptr;
-    RkEvent* _netEventHandle = nullptr;
+    RkScreenReply _reply;
     engine::RefPtr<RkWidgetPromptTip> _tip;
     bool _bottomLockHeld = false;
     // The counters whose rolling display this screen attached.
