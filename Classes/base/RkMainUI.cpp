@@ -316,17 +316,11 @@ void RkMainUI::showLockNotice(int code) const {
         engine::log("home: building %d is locked by no known module", code);
         return;
     }
-    showNotice(0, module->desc.getString(), false);
+    RkScreenReply::showNotice(module->desc.getString(), false, 0);
 }
 
 void RkMainUI::sendAnalytics(const char* id) {
     RkJniHelper::getHelper()->GameEvent(id, "click:1");
-}
-
-void RkMainUI::showNotice(int kind, const std::string& text, bool isKey) {
-    if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene()) {
-        running->showBubbleMsg(kind, text, isKey);
-    }
 }
 
 // ---- views ----
@@ -518,7 +512,7 @@ void RkMainUI::onNetCallEvent(engine::Ref* event) {
         onNetCallGetUserLegionStateEvent(value);
         return;
     }
-    showNotice(1, RkNetWorkScene::getReplyText(value, "msg"), false);
+    RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
 }
 
 void RkMainUI::onNetCallGetUserLegionStateEvent(const rapidjson::Value& value) {
@@ -535,12 +529,12 @@ void RkMainUI::onNetCallGetUserLegionStateEvent(const rapidjson::Value& value) {
             }
             auto opinion = value.FindMember("lstOpinion");
             if (opinion != value.MemberEnd() && opinion->value.IsString()) {
-                showNotice(1, opinion->value.GetString(), false);
+                RkScreenReply::showNotice(opinion->value.GetString(), false);
             }
             break;
         }
         case 1:
-            showNotice(1, "MSG_LEGION_APPROVALING", true);
+            RkScreenReply::showNotice("MSG_LEGION_APPROVALING", true);
             break;
         case 2: {
             user()->saveLegionData(value);

@@ -140,7 +140,6 @@ private:
     void onClickTip(engine::Ref* sender, engine::ui::TouchEventType type);
     void showLockNotice(int code) const;
     static void sendAnalytics(const char* id);
-    static void showNotice(int kind, const std::string& text, bool isKey);
 
     bool openKind(RkMainUIViewKind kind, bool isShop = false);
     // The back bar out and view shown as the current view.

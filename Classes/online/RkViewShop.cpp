@@ -126,7 +126,7 @@ void RkViewShop::paySuccess(const std::string& goodsCode, const std::string& ord
     json.add("shop_id", goodsCode);
     RkNetWorkScene::sendGameMessage(json, kReportType);
     // The goods' own name from the text table, not its code.
-    RkWidgetShopGoodsItem::showNotice(0, goodsCode + "_NAME", true);
+    RkScreenReply::showNotice(goodsCode + "_NAME", true, 0);
 }
 
 void RkViewShop::onNetCallEvent(engine::Ref* event) {
@@ -137,7 +137,7 @@ void RkViewShop::onNetCallEvent(engine::Ref* event) {
     rapidjson::Document value;
     if (!RkNetWorkScene::getReplyValue(*reply, value)) return;
     if (RkNetWorkScene::getReplyCode(value) != 1) {
-        RkWidgetShopGoodsItem::showNotice(1, RkNetWorkScene::getReplyText(value, "msg"), false);
+        RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;
     }
     auto type = value.FindMember("Type");

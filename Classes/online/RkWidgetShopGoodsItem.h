@@ -39,8 +39,6 @@ public:
     static int priceOf(const RkGoodsTemplate& goods);
 
     RkWidgetButton* getBuyButton() const { return _buyButton; }
-    // A notice on the running scene (kind 0 news, 1 a refusal).
-    static void showNotice(int kind, const std::string& text, bool isKey);
 
     // Null for a filler cell; setting it after loading shows the goods.
     RkDataPropertyDefaultTemplate<RkGoodsTemplate*> goods{nullptr};
