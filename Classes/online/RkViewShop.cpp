@@ -6,6 +6,7 @@
 #include "Classes/Utility/RkJsonData.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/base/RkMainUIOpeners.h"
+#include "Classes/base/RkSkillRules.h"
 #include "Classes/data/RkShopData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNetWorkScene.h"
@@ -83,12 +84,9 @@ void RkViewShop::loadGoods() {
     const std::vector<RkGoodsTemplate*>& rows =
         (_isShop ? shop->getShop() : shop->getPay()).getRows();
     const int count = static_cast<int>(rows.size());
-    const int cells = RkUtility::getScrollViewFullCount(count, kMinimumCells, kCellsPerRow);
-    const int lines = (cells + kCellsPerRow - 1) / kCellsPerRow;
-    const engine::Size view = grid->contentSize();
-    const float height = std::max(lines * kCellHeight + (lines - 1) * kRowGap, view.height);
-    grid->setInnerContainerSize(engine::Size(view.width, height));
-    for (int i = 0; i < cells; ++i) {
+    const RkSkillRules::Grid layout = RkSkillRules::layOutGrid(
+        *grid, count, kMinimumCells, kCellsPerRow, kCellWidth, kCellHeight, kRowGap);
+    for (int i = 0; i < layout.cells; ++i) {
         RkWidgetShopGoodsItem* cell =
             _isShop ? RkWidgetShopGoodsItem::create() : RkWidgetPayGoodsItem::create();
         if (!cell) continue;
@@ -97,9 +95,7 @@ void RkViewShop::loadGoods() {
             cell->setName("widgetGoods_" + std::to_string(rows[static_cast<size_t>(i)]->id.get()));
         }
         cell->loadJsonWithUI();
-        const int line = i / kCellsPerRow;
-        cell->setPosition((i % kCellsPerRow) * kCellWidth,
-                          height - ((line + 1) * kCellHeight + line * kRowGap));
+        cell->setPosition(layout.cellPosition(i));
         grid->addChild(cell);
         _cells.push_back(cell);
     }
