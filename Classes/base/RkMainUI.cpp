@@ -77,13 +77,7 @@ RkMainUI::RkMainUI() {
     setJsonName("LayerMainUI.csb");
     setUIName("MainUI");
     s_currMainUI = this;
-    _replyScene = RkNetWorkScene::getNetWorkScene();
-    if (_replyScene) {
-        _netEventHandle =
-            _replyScene->getReplyEventSource().addEvent(this, &RkMainUI::onNetCallEvent);
-    } else {
-        engine::log("home: no network scene; replies will not reach the home screen");
-    }
+    _reply.subscribe(this, &RkMainUI::onNetCallEvent, "home");
 }
 
 RkMainUI::~RkMainUI() {
@@ -91,18 +85,12 @@ RkMainUI::~RkMainUI() {
     for (RkDataPropertyTemplate<int>* counter : _rolling) counter->utilRelease();
     _rolling.clear();
     if (s_currMainUI == this) s_currMainUI = nullptr;
-    if (_replyScene && _netEventHandle) {
-        _replyScene->getReplyEventSource().removeEvent(_netEventHandle);
-    }
+    _reply.drop();
     if (_bottomTimeline) _bottomTimeline->clearLastFrameCallback();
 }
 
 void RkMainUI::cleanup() {
-    if (_replyScene && _netEventHandle) {
-        _replyScene->getReplyEventSource().removeEvent(_netEventHandle);
-    }
-    _replyScene = nullptr;
-    _netEventHandle = nullptr;
+    _reply.drop();
     if (_bottomTimeline) _bottomTimeline->clearLastFrameCallback();
     releaseBottomLock();
     RkUILayout::cleanup();
@@ -328,17 +316,11 @@ void RkMainUI::showLockNotice(int code) const {
         engine::log("home: building %d is locked by no known module", code);
         return;
     }
-    showNotice(0, module->desc.getString(), false);
+    RkScreenReply::showNotice(module->desc.getString(), false, 0);
 }
 
 void RkMainUI::sendAnalytics(const char* id) {
     RkJniHelper::getHelper()->GameEvent(id, "click:1");
-}
-
-void RkMainUI::showNotice(int kind, const std::string& text, bool isKey) {
-    if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene()) {
-        running->showBubbleMsg(kind, text, isKey);
-    }
 }
 
 // ---- views ----
@@ -530,7 +512,7 @@ void RkMainUI::onNetCallEvent(engine::Ref* event) {
         onNetCallGetUserLegionStateEvent(value);
         return;
     }
-    showNotice(1, RkNetWorkScene::getReplyText(value, "msg"), false);
+    RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
 }
 
 void RkMainUI::onNetCallGetUserLegionStateEvent(const rapidjson::Value& value) {
@@ -547,12 +529,12 @@ void RkMainUI::onNetCallGetUserLegionStateEvent(const rapidjson::Value& value) {
             }
             auto opinion = value.FindMember("lstOpinion");
             if (opinion != value.MemberEnd() && opinion->value.IsString()) {
-                showNotice(1, opinion->value.GetString(), false);
+                RkScreenReply::showNotice(opinion->value.GetString(), false);
             }
             break;
         }
         case 1:
-            showNotice(1, "MSG_LEGION_APPROVALING", true);
+            RkScreenReply::showNotice("MSG_LEGION_APPROVALING", true);
             break;
         case 2: {
             user()->saveLegionData(value);

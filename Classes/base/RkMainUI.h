@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Classes/base/RkMainUIOpeners.h"
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkUILayout.h"
 #include "engine/Ref.h"
 
 class RkEvent;
 class RkEventHandlerBase;
-class RkNetWorkScene;
 class RkViewBase;
 class RkWidgetPromptTip;
 template <class T>
@@ -140,7 +140,6 @@ private:
     void onClickTip(engine::Ref* sender, engine::ui::TouchEventType type);
     void showLockNotice(int code) const;
     static void sendAnalytics(const char* id);
-    static void showNotice(int kind, const std::string& text, bool isKey);
 
     bool openKind(RkMainUIViewKind kind, bool isShop = false);
     // The back bar out and view shown as the current view.
@@ -179,8 +178,7 @@ private:
     std::vector<std::pair<RkEventHandlerBase*, RkEvent*>> _dataEvents;
     engine::Node* _roleManager = nullptr;
     bool _walkersAsked = false;
-    RkNetWorkScene* _replyScene = nullptr;
-    RkEvent* _netEventHandle = nullptr;
+    RkScreenReply _reply;
     engine::RefPtr<RkWidgetPromptTip> _tip;
     bool _bottomLockHeld = false;
     // The counters whose rolling display this screen attached.

@@ -54,10 +54,10 @@ RkUserSoldierBase* findUnit(const std::string& kind, const std::string& name);
 // The unit's learned skill whose name equals skillName; null otherwise.
 RkUserSkill* learnedSkill(const RkUserSoldierBase* unit, const std::string& skillName);
 
-// The skill screens' grids on a vertical scroll view: at least minimum
-// cells in whole rows of columns, rows of cellHeight with gap between them,
-// the inner container as wide as the view and as high as the rows (or the
-// view, when that is higher), cell 0 at the top left.
+// The grids of the skill screens and the shop on a vertical scroll view: at
+// least minimum cells in whole rows of columns, rows of cellHeight with gap
+// between them, the inner container as wide as the view and as high as the
+// rows (or the view, when that is higher), cell 0 at the top left.
 struct Grid {
     int columns = 1;
     int cells = 0;

@@ -38,7 +38,7 @@ bool RkScreenReply::readOwnReply(engine::Ref* event, std::initializer_list<int> 
     return true;
 }
 
-void RkScreenReply::showNotice(const std::string& text, bool isKey) {
+void RkScreenReply::showNotice(const std::string& text, bool isKey, int kind) {
     if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene())
-        running->showBubbleMsg(1, text, isKey);
+        running->showBubbleMsg(kind, text, isKey);
 }

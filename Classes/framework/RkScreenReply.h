@@ -44,8 +44,9 @@ public:
     // the reply's type.
     static bool readOwnReply(engine::Ref* event, std::initializer_list<int> types,
                              rapidjson::Document& value, int* type = nullptr);
-    // A notice of kind 1 on the running scene.
-    static void showNotice(const std::string& text, bool isKey);
+    // A notice on the running scene (kind 1, the default, a refusal; 0
+    // news).
+    static void showNotice(const std::string& text, bool isKey, int kind = 1);
 
 private:
     static void noSceneFor(const char* who);

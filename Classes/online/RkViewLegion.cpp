@@ -12,7 +12,6 @@
 #include "Classes/data/RkLegionData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
-#include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkWidgetLegionPeopleItem.h"
@@ -79,28 +78,13 @@ void RkViewLegion::registerWithHome() {
 RkViewLegion::RkViewLegion() {
     setJsonName("LayerViewLegion.csb");
     setUIName("ViewLegion");
-    _replyScene = RkNetWorkScene::getNetWorkScene();
-    if (_replyScene) {
-        _reply = _replyScene->getReplyEventSource().addEvent(this, &RkViewLegion::onNetCallEvent);
-    } else {
-        engine::log("legion view: no network scene; replies will not reach it");
-    }
-}
-
-RkViewLegion::~RkViewLegion() {
-    dropReplySubscription();
+    _reply.subscribe(this, &RkViewLegion::onNetCallEvent, "legion view");
 }
 
 void RkViewLegion::cleanup() {
     // The scene cleans its tree up while its reply source still exists.
-    dropReplySubscription();
+    _reply.drop();
     RkViewBase::cleanup();
-}
-
-void RkViewLegion::dropReplySubscription() {
-    if (_replyScene && _reply) _replyScene->getReplyEventSource().removeEvent(_reply);
-    _replyScene = nullptr;
-    _reply = nullptr;
 }
 
 void RkViewLegion::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
@@ -309,9 +293,7 @@ void RkViewLegion::onNetCallEvent(engine::Ref* event) {
         return;
     }
     if (RkNetWorkScene::getReplyCode(value) != 1) {
-        if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene()) {
-            running->showBubbleMsg(1, RkNetWorkScene::getReplyText(value, "msg"), false);
-        }
+        RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;
     }
     switch (type) {

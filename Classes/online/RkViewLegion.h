@@ -6,12 +6,11 @@
 #include <rapidjson/document.h>
 
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkViewBase.h"
 
-class RkEvent;
 class RkJsonData;
 class RkLegionUserTemplate;
-class RkNetWorkScene;
 class RkWidgetLegionPeopleItem;
 namespace engine {
 namespace ui {
@@ -39,7 +38,6 @@ public:
     // The home screen's legion entry opens this view.
     static void registerWithHome();
     RkViewLegion();
-    ~RkViewLegion() override;
 
     void onAfterLoadJsonWithUI(engine::ui::Layout* root) override;
     void cleanup() override;
@@ -79,10 +77,8 @@ private:
     // A good dissolve or leave: the record goes and the view closes.
     void leaveLegion(const rapidjson::Value& value);
     void sendAndWait(const RkJsonData& json, int type);
-    void dropReplySubscription();
 
-    RkNetWorkScene* _replyScene = nullptr;
-    RkEvent* _reply = nullptr;
+    RkScreenReply _reply;
     int _memberMinimum = 5;
     int _applicantMinimum = 5;
 };

@@ -12,6 +12,7 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkNetWorkScene.h"
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkStartScene.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkPasswordVault.h"
@@ -174,12 +175,6 @@ bool RkViewLogin::check() const {
            RkUtility::isPasswordValid(fieldText(_passwordField));
 }
 
-void RkViewLogin::showNotice(const std::string& text, bool isKey) const {
-    if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene()) {
-        running->showBubbleMsg(1, text, isKey);
-    }
-}
-
 void RkViewLogin::onClickLoginEvent(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended) return;
     RkUtility::playEffect("button");
@@ -194,7 +189,7 @@ void RkViewLogin::onClickRegitEvent(engine::Ref* /*sender*/, engine::ui::TouchEv
 
 void RkViewLogin::login() {
     if (!check()) {
-        showNotice(kFormatFailureKey, true);
+        RkScreenReply::showNotice(kFormatFailureKey, true);
         return;
     }
     netLogin(fieldText(_userNameField), RkMD5(fieldText(_passwordField)).toString());
@@ -202,7 +197,7 @@ void RkViewLogin::login() {
 
 void RkViewLogin::regit() {
     if (!check()) {
-        showNotice(kFormatFailureKey, true);
+        RkScreenReply::showNotice(kFormatFailureKey, true);
         return;
     }
     netRegit(fieldText(_userNameField), RkMD5(fieldText(_passwordField)).toString());
@@ -274,7 +269,7 @@ bool RkViewLogin::applyAccountReply(const rapidjson::Document& reply) {
         value != reply.MemberEnd() ? RkNetWorkScene::getReplyText(value->value, "sign") : "";
     if (id.empty() || sign.empty()) {
         engine::log("login view: the account reply carries no usable record");
-        showNotice(kBrokenReplyKey, true);
+        RkScreenReply::showNotice(kBrokenReplyKey, true);
         return false;
     }
     // The player file builder takes its document over; other subscribers of
@@ -288,13 +283,13 @@ bool RkViewLogin::applyAccountReply(const rapidjson::Document& reply) {
         // Not the network's fault: the player is told what keeps the file
         // from being written.
         const std::string text = RkConfigData::getRkConfigData()->getString(kUserFileFailureKey);
-        showNotice(text.empty() ? cause : text + " (" + cause + ")", false);
+        RkScreenReply::showNotice(text.empty() ? cause : text + " (" + cause + ")", false);
         return false;
     }
     RkUserData* user = RkUserData::loadAfterLogin();
     if (!user || !user->getUserElement()) {
         engine::log("login view: the player file from the reply cannot be loaded");
-        showNotice(kBrokenReplyKey, true);
+        RkScreenReply::showNotice(kBrokenReplyKey, true);
         return false;
     }
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
@@ -369,11 +364,11 @@ void RkViewLogin::resetNickname() {
 void RkViewLogin::onNetCallResetNicknameEvent(const rapidjson::Document& reply) {
     rapidjson::Document value;
     if (!RkNetWorkScene::getReplyValue(reply, value)) {
-        showNotice(kBrokenReplyKey, true);
+        RkScreenReply::showNotice(kBrokenReplyKey, true);
         return;
     }
     if (RkNetWorkScene::getReplyCode(value) == 0) {
-        showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
+        RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;
     }
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();

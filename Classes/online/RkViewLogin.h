@@ -87,7 +87,6 @@ private:
     bool applyAccountReply(const rapidjson::Document& reply);
     void onNetCallRegetNicknameEvent(const rapidjson::Document& reply);
     void onNetCallResetNicknameEvent(const rapidjson::Document& reply);
-    void showNotice(const std::string& text, bool isKey) const;
     engine::Timeline* timeline();
     std::string fieldText(engine::ui::TextField* field) const;
 

@@ -6,6 +6,7 @@
 #include "Classes/Utility/RkJsonData.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/base/RkMainUIOpeners.h"
+#include "Classes/base/RkSkillRules.h"
 #include "Classes/data/RkShopData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNetWorkScene.h"
@@ -51,26 +52,17 @@ RkViewShop::RkViewShop() {
     setJsonName("LayerViewShop.csb");
     setUIName("Shop");
     s_viewShop = this;
-    _replyScene = RkNetWorkScene::getNetWorkScene();
-    if (_replyScene) {
-        _reply = _replyScene->getReplyEventSource().addEvent(this, &RkViewShop::onNetCallEvent);
-    }
+    _reply.subscribe(this, &RkViewShop::onNetCallEvent);
 }
 
 RkViewShop::~RkViewShop() {
-    unsubscribe();
+    _reply.drop();
     if (s_viewShop == this) s_viewShop = nullptr;
 }
 
 void RkViewShop::cleanup() {
-    unsubscribe();
+    _reply.drop();
     RkViewBase::cleanup();
-}
-
-void RkViewShop::unsubscribe() {
-    if (_replyScene && _reply) _replyScene->getReplyEventSource().removeEvent(_reply);
-    _replyScene = nullptr;
-    _reply = nullptr;
 }
 
 void RkViewShop::isShop(bool flag) {
@@ -92,12 +84,9 @@ void RkViewShop::loadGoods() {
     const std::vector<RkGoodsTemplate*>& rows =
         (_isShop ? shop->getShop() : shop->getPay()).getRows();
     const int count = static_cast<int>(rows.size());
-    const int cells = RkUtility::getScrollViewFullCount(count, kMinimumCells, kCellsPerRow);
-    const int lines = (cells + kCellsPerRow - 1) / kCellsPerRow;
-    const engine::Size view = grid->contentSize();
-    const float height = std::max(lines * kCellHeight + (lines - 1) * kRowGap, view.height);
-    grid->setInnerContainerSize(engine::Size(view.width, height));
-    for (int i = 0; i < cells; ++i) {
+    const RkSkillRules::Grid layout = RkSkillRules::layOutGrid(
+        *grid, count, kMinimumCells, kCellsPerRow, kCellWidth, kCellHeight, kRowGap);
+    for (int i = 0; i < layout.cells; ++i) {
         RkWidgetShopGoodsItem* cell =
             _isShop ? RkWidgetShopGoodsItem::create() : RkWidgetPayGoodsItem::create();
         if (!cell) continue;
@@ -106,9 +95,7 @@ void RkViewShop::loadGoods() {
             cell->setName("widgetGoods_" + std::to_string(rows[static_cast<size_t>(i)]->id.get()));
         }
         cell->loadJsonWithUI();
-        const int line = i / kCellsPerRow;
-        cell->setPosition((i % kCellsPerRow) * kCellWidth,
-                          height - ((line + 1) * kCellHeight + line * kRowGap));
+        cell->setPosition(layout.cellPosition(i));
         grid->addChild(cell);
         _cells.push_back(cell);
     }
@@ -135,7 +122,7 @@ void RkViewShop::paySuccess(const std::string& goodsCode, const std::string& ord
     json.add("shop_id", goodsCode);
     RkNetWorkScene::sendGameMessage(json, kReportType);
     // The goods' own name from the text table, not its code.
-    RkWidgetShopGoodsItem::showNotice(0, goodsCode + "_NAME", true);
+    RkScreenReply::showNotice(goodsCode + "_NAME", true, 0);
 }
 
 void RkViewShop::onNetCallEvent(engine::Ref* event) {
@@ -146,7 +133,7 @@ void RkViewShop::onNetCallEvent(engine::Ref* event) {
     rapidjson::Document value;
     if (!RkNetWorkScene::getReplyValue(*reply, value)) return;
     if (RkNetWorkScene::getReplyCode(value) != 1) {
-        RkWidgetShopGoodsItem::showNotice(1, RkNetWorkScene::getReplyText(value, "msg"), false);
+        RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;
     }
     auto type = value.FindMember("Type");

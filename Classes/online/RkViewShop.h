@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "Classes/Utility/RkJsonData.h"
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkViewBase.h"
 
-class RkEvent;
-class RkNetWorkScene;
 class RkWidgetShopGoodsItem;
 
 // The shop: the goods bought with game money ("Shop") or the money page of
@@ -56,10 +55,8 @@ private:
     // its own form.
     static RkJsonData reportOf(int type, const std::string& orderId, const std::string& billNumber);
     void onNetCallEvent(engine::Ref* event);
-    void unsubscribe();
 
     bool _isShop = true;
     std::vector<RkWidgetShopGoodsItem*> _cells;
-    RkNetWorkScene* _replyScene = nullptr;
-    RkEvent* _reply = nullptr;
+    RkScreenReply _reply;
 };

@@ -31,27 +31,17 @@ RkWidgetShopGoodsItem::RkWidgetShopGoodsItem() {
     setJsonName("LayerWidgetShopGoodsItem.csb");
     goods.source = &_goodsEvents;
     _goodsHandle = _goodsEvents.addEvent(this, &RkWidgetShopGoodsItem::onGoodsChanged);
-    _replyScene = RkNetWorkScene::getNetWorkScene();
-    if (_replyScene) {
-        _reply = _replyScene->getReplyEventSource().addEvent(
-            this, &RkWidgetShopGoodsItem::onNetCallEvent);
-    }
+    _reply.subscribe(this, &RkWidgetShopGoodsItem::onNetCallEvent);
 }
 
 RkWidgetShopGoodsItem::~RkWidgetShopGoodsItem() {
-    unsubscribe();
+    _reply.drop();
     _goodsEvents.removeEvent(_goodsHandle);
 }
 
 void RkWidgetShopGoodsItem::cleanup() {
-    unsubscribe();
+    _reply.drop();
     RkUILayout::cleanup();
-}
-
-void RkWidgetShopGoodsItem::unsubscribe() {
-    if (_replyScene && _reply) _replyScene->getReplyEventSource().removeEvent(_reply);
-    _replyScene = nullptr;
-    _reply = nullptr;
 }
 
 int RkWidgetShopGoodsItem::priceOf(const RkGoodsTemplate& goods) {
@@ -146,11 +136,11 @@ void RkWidgetShopGoodsItem::buyGoods() {
     RkAwardItem* award = row->award.getObject();
     if (award && award->type.get() == kPeopleType &&
         user->curr_peoples.get() >= user->peoples_max.get()) {
-        showNotice(1, "MSG_PEOPLE_OVERFLOW", true);
+        RkScreenReply::showNotice("MSG_PEOPLE_OVERFLOW", true);
         return;
     }
     if (user->diamond.get() < priceOf(*row)) {
-        showNotice(1, "USER_MONEY_LACK", true);
+        RkScreenReply::showNotice("USER_MONEY_LACK", true);
         return;
     }
     netBuyGoods(row->id.get());
@@ -177,16 +167,10 @@ bool RkWidgetShopGoodsItem::takeGoodReply(engine::Ref* event, int type,
     RkViewWaiting::closeWaiting();
     if (!RkNetWorkScene::getReplyValue(*reply, value)) return false;
     if (RkNetWorkScene::getReplyCode(value) != 1) {
-        showNotice(1, RkNetWorkScene::getReplyText(value, "msg"), false);
+        RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return false;
     }
     return true;
-}
-
-void RkWidgetShopGoodsItem::showNotice(int kind, const std::string& text, bool isKey) {
-    if (RkGameSceneBase* running = RkGameSceneBase::getRuningScene()) {
-        running->showBubbleMsg(kind, text, isKey);
-    }
 }
 
 void RkWidgetShopGoodsItem::onNetCallEvent(engine::Ref* event) {
@@ -208,5 +192,5 @@ void RkWidgetShopGoodsItem::onNetCallBuyGoodsEvent(const rapidjson::Value& value
     } else {
         engine::log("shop: the purchase reply carries no money");
     }
-    showNotice(0, "MSG_BUY_SUCCESS", true);
+    RkScreenReply::showNotice("MSG_BUY_SUCCESS", true, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/Utility/RkEventHandlerBase.h"
+#include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkUILayout.h"
 
 #include <rapidjson/document.h>
@@ -11,7 +12,6 @@
 class RkEvent;
 class RkGoodsTemplate;
 class RkJsonData;
-class RkNetWorkScene;
 class RkWidgetButton;
 
 // One cell of the shop's goods grid (and a row of the quick shop): the
@@ -39,8 +39,6 @@ public:
     static int priceOf(const RkGoodsTemplate& goods);
 
     RkWidgetButton* getBuyButton() const { return _buyButton; }
-    // A notice on the running scene (kind 0 news, 1 a refusal).
-    static void showNotice(int kind, const std::string& text, bool isKey);
 
     // Null for a filler cell; setting it after loading shows the goods.
     RkDataPropertyDefaultTemplate<RkGoodsTemplate*> goods{nullptr};
@@ -60,12 +58,10 @@ protected:
 
 private:
     void onGoodsChanged(engine::Ref* event);
-    void unsubscribe();
 
     RkWidgetButton* _buyButton = nullptr;
     RkEventHandlerBase _goodsEvents;
     RkEvent* _goodsHandle = nullptr;
-    RkNetWorkScene* _replyScene = nullptr;
-    RkEvent* _reply = nullptr;
+    RkScreenReply _reply;
     bool _pending = false;
 };
