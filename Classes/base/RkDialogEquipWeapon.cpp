@@ -70,6 +70,11 @@ RkDialogEquipWeapon* RkDialogEquipWeapon::openFor(RkSoldierBase* unit, RkUILayou
     return dialog;
 }
 
+void RkDialogEquipWeapon::cleanup() {
+    _reply.drop();
+    RkDialogBase::cleanup();
+}
+
 void RkDialogEquipWeapon::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     RkDialogBase::onAfterLoadJsonWithUI(root);
     loadWeapon();

@@ -42,6 +42,8 @@ public:
     static RkDialogEquipWeapon* openFor(RkSoldierBase* unit, RkUILayout* opener);
 
     void onAfterLoadJsonWithUI(engine::ui::Layout* root) override;
+    // The reply subscription goes with the screen's removal.
+    void cleanup() override;
     virtual void onClickCloseEvent(engine::Ref* sender, engine::ui::TouchEventType type);
     virtual void onEquipWeaponEvent(engine::Ref* event);
     virtual void netEquipWeapon(const std::string& soldierType, const std::string& soldierName,

@@ -305,7 +305,7 @@ void RkMainUI::onClickTip(engine::Ref* sender, engine::ui::TouchEventType type) 
     _tip = engine::RefPtr<RkWidgetPromptTip>(RkUtility::showTips(sender, type, _tip.get()));
 }
 
-void RkMainUI::showLockNotice(int code) const {
+void RkMainUI::showLockNotice(int code) {
     const std::string key = RkConfigData::getRkBuildingTypeToString(code);
     // A prefix lookup: an empty key takes the first building row.
     RkBuildingTemplate* row =

@@ -49,6 +49,9 @@ public:
     static RkMainUI* create();
     // The live home screen, or null.
     static RkMainUI* getCurrMainUI();
+    // The notice of a locked building of that code: the "desc" of the module
+    // row its lock names (logged when there is none).
+    static void showLockNotice(int code);
 
     RkMainUI();
     ~RkMainUI() override;
@@ -138,7 +141,6 @@ private:
     void onClickFactory(engine::Ref* sender, engine::ui::TouchEventType type);
     void onClickBattle(engine::Ref* sender, engine::ui::TouchEventType type);
     void onClickTip(engine::Ref* sender, engine::ui::TouchEventType type);
-    void showLockNotice(int code) const;
     static void sendAnalytics(const char* id);
 
     bool openKind(RkMainUIViewKind kind, bool isShop = false);

@@ -3,6 +3,7 @@
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/base/RkMainUIRoleManager.h"
+#include "Classes/base/RkViewPoliticalDept.h"
 #include "Classes/base/RkViewStaffDept.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
@@ -90,6 +91,7 @@ bool RkApplication::onLaunch() {
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();
     RkViewStaffDept::registerWithHome();
+    RkViewPoliticalDept::registerWithHome();
     RkDialogSignIn::registerWithHome();
     RkViewAchievement::registerWithHome();
     RkDialogGiftBase::registerWithHome();
