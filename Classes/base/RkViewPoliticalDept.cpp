@@ -193,10 +193,8 @@ void RkViewPoliticalDept::showSuperSoldierInfo(RkUserSuper* hero) {
         desc->setString(texts->getString(hero->title.getString() + "_DESC"));
 
     // The weapon the hero holds, by its whole name.
-    RkWeaponTemplate* weapon = nullptr;
-    for (RkWeaponTemplate* row : RkArmamentData::getRkArmamentData()->getWeapons().getRows()) {
-        if (row->name.getString() == hero->weapon_name.getString()) weapon = row;
-    }
+    RkWeaponTemplate* weapon =
+        RkArmamentData::getRkArmamentData()->getWeapons().getByName(hero->weapon_name.getString());
     if (weapon) {
         if (auto* label = findWidget<engine::ui::BitmapText>("bmFontWeaponName"))
             label->setString(texts->getStringForName(weapon->name.getString()));

@@ -4,7 +4,9 @@
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/base/RkMainUIRoleManager.h"
 #include "Classes/base/RkViewPoliticalDept.h"
+#include "Classes/base/RkViewProjectProduction.h"
 #include "Classes/base/RkViewStaffDept.h"
+#include "Classes/base/RkViewWeapons.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/framework/RkDialogByExit.h"
@@ -92,6 +94,8 @@ bool RkApplication::onLaunch() {
     RkMainUIRoleManager::registerWithHome();
     RkViewStaffDept::registerWithHome();
     RkViewPoliticalDept::registerWithHome();
+    RkViewWeapons::registerWithHome();
+    RkViewProjectProduction::registerWithHome();
     RkDialogSignIn::registerWithHome();
     RkViewAchievement::registerWithHome();
     RkDialogGiftBase::registerWithHome();
