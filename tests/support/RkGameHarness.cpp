@@ -114,6 +114,8 @@ RkGameHarness::RkGameHarness(const Options& harnessOptions) {
             options.templatePath = harnessOptions.playerTemplate;
         _serverClock = std::make_unique<GameClockMirror>();
         options.clock = _serverClock->reader();
+        // Hero draws repeat from run to run.
+        options.heroDrawSeed = kHeroDrawSeed;
         _server = std::make_unique<GameServer>(options);
         if (!_server->start()) {
             ADD_FAILURE() << "the stand-in server did not start";

@@ -52,6 +52,9 @@ public:
     // lock 17001 at state 2.
     static std::string veteranTemplate();
 
+    // The seed of the in-process server's hero draws.
+    static constexpr unsigned kHeroDrawSeed = 24;
+
     explicit RkGameHarness(bool withServer = true);
     explicit RkGameHarness(const Options& options);
     ~RkGameHarness();
