@@ -420,3 +420,72 @@ TEST_F(RkHeadlessProgramTest, PlayerTemplateStartsNewPlayersFromTheGivenRecord) 
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped political session: a take, a Garand for the first hero, three
+// Thompsons bought and one sold.
+TEST_F(RkHeadlessProgramTest, PoliticalSessionTakesAHeroEquipsItAndTradesWeapons) {
+    ASSERT_EQ(
+        runAs(programPath(), "--state " + state() + " --script scripts/sessions/political.txt",
+              RK_SOURCE_DIR),
+        0)
+        << out << err;
+    size_t at = 0;
+    for (const char* step :
+         {"open LayerViewPoliticalUI.csb (RkViewPoliticalDept)",
+          "request 130001 send.do "
+          "msg={\"name\":0}",
+          "reply 130001", "open LayerDialogEquipWeapon.csb (RkDialogEquipWeapon)",
+          "\"soldier_name\":\"Zhang\",\"soldier_type\":\"super\",\"weapon_name\":\"WEAPON_garand\"",
+          "reply 120001", "open LayerViewWeapon.csb (RkViewWeapons)",
+          "msg={\"count\":3,\"type\":0,\"weapon_name\":\"WEAPON_thompson\"}", "notice \"Bought\"",
+          "request 120003", "notice \"Sold\"", "ammunition 2880/5000  oil 2988/5000",
+          "hero Zhang (SUPER_zhang_1001) Lv1/1  HP 310/310  WEAPON_garand",
+          "stock WEAPON_thompson 5, WEAPON_garand 9, WEAPON_bazooka 3", "saved ", "done"}) {
+        at = out.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << out;
+    }
+    size_t heroes = 0;
+    for (size_t hero = out.find("s]   hero "); hero != std::string::npos;
+         hero = out.find("s]   hero ", hero + 1))
+        ++heroes;
+    EXPECT_EQ(heroes, 2u) << out;
+    const std::string saved = _dir.read("state/user.xml");
+    EXPECT_NE(saved.find("curr_super_take_level=\"1\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<weapon name=\"WEAPON_thompson\" count=\"5\"/>"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("curr_ammos=\"2880\""), std::string::npos) << saved;
+    EXPECT_TRUE(err.empty()) << err;
+}
+
+// The shipped veteran session, played from the veteran record: a level-up
+// with its dialog and an advanced take paid with money.
+TEST_F(RkHeadlessProgramTest, VeteranSessionLevelsTheHeroAndPaysForAnAdvancedTake) {
+    ASSERT_EQ(runAs(programPath(),
+                    "--state " + state() +
+                        " --player-template server/fixtures/veteran_template.json"
+                        " --script scripts/sessions/veteran.txt",
+                    RK_SOURCE_DIR),
+              0)
+        << out << err;
+    size_t at = 0;
+    for (const char* step :
+         {"request 300061 send.do msg={\"name\":\"Zhang\"}", "reply 300061",
+          "open LayerDialogSuperLevelUp.csb (RkDialogSuperLevelUp)",
+          "close LayerDialogSuperLevelUp.csb", "request 130001 send.do msg={\"name\":1}",
+          "reply 130001", "medals 200  money 450",
+          "hero Zhang (SUPER_zhang_1001) Lv2/3  HP 320/350", "saved ", "done"}) {
+        at = out.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << out;
+    }
+    const std::string saved = _dir.read("state/user.xml");
+    EXPECT_NE(saved.find("curr_super_take_level_adv=\"1\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("diamond=\"450\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("name=\"Zhang\" title=\"SUPER_zhang_1001\" level=\"2\""),
+              std::string::npos)
+        << saved;
+    EXPECT_TRUE(err.empty()) << err;
+}
+
+}  // namespace
