@@ -10,11 +10,13 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/data/RkUserWeapon.h"
+#include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkDialogBase.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkWidgetImageShowLightEffect.h"
 #include "engine/ui/ScrollView.h"
 #include "server/GameServer.h"
+#include "server/JsonText.h"
 #include "tests/Utility/RkEventRecorder.h"
 #include "tests/base/RkSampleHomeTest.h"
 
@@ -131,6 +133,28 @@ TEST_F(RkEquipDialogTest, AHeroChangesWeaponAndItsCurrentHpFollowsTheWeapons) {
     EXPECT_NE(stored.find("{\"name\":\"WEAPON_garand\",\"count\":9}"), std::string::npos);
     game->advanceSeconds(3.0);
     game->assertIdle();
+}
+
+TEST_F(RkEquipDialogTest, AHeroNameWithFormCharactersReachesTheServerWhole) {
+    reachHome();
+    const std::string name = "Zh&ng=1";
+    game->server()->withAccount(
+        RkBattleHttpData::getHttpData()->getUserId(), [&name](PlayerAccount& account) {
+            rapidjson::Value& hero = account.record["superHeros"][0];
+            json_text::setString(hero, "name", name, account.record.GetAllocator());
+            return true;
+        });
+    RkUserSuper* hero = user()->getUserSuper("Zhang");
+    hero->name.set(RkStringStruct(name));
+    ASSERT_NE(RkDialogEquipWeapon::openFor(hero, home()), nullptr);
+    game->advanceSeconds(0.5);
+    tapAndWait("widgetEquipWeapon_WEAPON_bazooka/btnEquip");
+    ASSERT_TRUE(game->waitForReplies(120001));
+    game->advanceSeconds(1.0);
+    EXPECT_EQ(hero->weapon_name.getString(), "WEAPON_bazooka");
+    EXPECT_NE(storedRecord().find("\"name\":\"Zh&ng=1\",\"title\":\"SUPER_zhang_1001\""),
+              std::string::npos);
+    EXPECT_NE(storedRecord().find("\"weapon_name\":\"WEAPON_bazooka\""), std::string::npos);
 }
 
 TEST_F(RkEquipDialogTest, StockThatFellWhileTheDialogWasOpenIsRefusedWithoutARequest) {
