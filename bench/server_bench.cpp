@@ -52,8 +52,9 @@ std::string messageFor(long type, int i) {
     }
     if (type == 120001) {
         const char* weapon = i % 2 == 0 ? "WEAPON_garand" : "WEAPON_thompson";
-        return std::string("%7B%22soldier_type%22%3A%22super%22%2C%22soldier_name%22%3A%22Zhang%22"
-                           "%2C%22weapon_name%22%3A%22") +
+        return std::string(
+                   "%7B%22soldier_type%22%3A%22super%22%2C%22soldier_name%22%3A%22Zhang%22"
+                   "%2C%22weapon_name%22%3A%22") +
                weapon + "%22%7D";
     }
     return "%7B%7D";
@@ -119,9 +120,9 @@ void BM_SignedSendOverLoopback(benchmark::State& state) {
                 int share = kRequests / threads + (t < kRequests % threads ? 1 : 0);
                 for (int i = 0; i < share; ++i) {
                     std::string time = std::to_string(kClock - i % 600);
-                    std::string body = "type=" + type + "&name=" + id +
-                                       "&msg=" + messageFor(state.range(1), i) + "&sign=" +
-                                       RkMD5(id + type + sign + time).toString() + "&time=" + time;
+                    std::string body =
+                        "type=" + type + "&name=" + id + "&msg=" + messageFor(state.range(1), i) +
+                        "&sign=" + RkMD5(id + type + sign + time).toString() + "&time=" + time;
                     auto sent = std::chrono::steady_clock::now();
                     auto result = client.Post("/simple-server_en/send.do", body,
                                               "application/x-www-form-urlencoded");

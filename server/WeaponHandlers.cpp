@@ -23,11 +23,6 @@ bool isHeavy(const tinyxml2::XMLElement* weapon) {
     return kind >= 101 && kind <= 200;
 }
 
-int weaponHp(GameTables& tables, const std::string& name) {
-    const tinyxml2::XMLElement* row = tables.weaponExact(name);
-    return row ? row->IntAttribute("hp", 0) : 0;
-}
-
 // A squad's unit type as its weapon gives it; other weapons keep it.
 int squadTypeFor(int weaponKind, int current) {
     switch (weaponKind) {
@@ -51,53 +46,59 @@ rapidjson::Document nameAndCount(const std::string& name, int count) {
     return result;
 }
 
+// What a buy or a sale names: the hand-weapon row, its name and the count.
+struct Trade {
+    const tinyxml2::XMLElement* row = nullptr;
+    std::string name;
+    int count = 0;
+};
+
 // The request's "weapon_name" row, "type" 0 and "count"; the text of the
 // first problem, empty when the request can be used.
-std::string readTrade(GameTables& tables, MessageContext& context, const tinyxml2::XMLElement*& row,
-                      std::string& name, int& count) {
+std::string readTrade(GameTables& tables, MessageContext& context, Trade& trade) {
     const rapidjson::Value& msg = context.message();
-    name = json_text::getString(msg, "weapon_name");
-    row = tables.weaponExact(name);
-    if (row == nullptr) return "There is no such weapon";
+    trade.name = json_text::getString(msg, "weapon_name");
+    trade.row = tables.weaponExact(trade.name);
+    if (trade.row == nullptr) return "There is no such weapon";
     if (json_text::getInt(msg, "type", -1) != 0) return "Only hand weapons are sold here";
-    count = json_text::getInt(msg, "count", 0);
-    if (count < 1 || count > kMaxBuyCount) return "Choose between 1 and 9999 weapons";
+    trade.count = json_text::getInt(msg, "count", 0);
+    if (trade.count < 1 || trade.count > kMaxBuyCount) return "Choose between 1 and 9999 weapons";
     return "";
 }
 
-ServerReply buyWeapon(GameTables& tables, MessageContext& context) {
-    const tinyxml2::XMLElement* row = nullptr;
-    std::string name;
-    int count = 0;
-    const std::string problem = readTrade(tables, context, row, name, count);
-    if (!problem.empty()) return ServerReply::ruleRefusal(problem);
+ServerReply buyWeapon(const Trade& trade, MessageContext& context) {
     rapidjson::Document& record = context.account->record;
-    if (!player_record::pay(record, player_record::costList(row->FirstChildElement("shopping")),
-                            static_cast<float>(count)))
+    if (!player_record::pay(record,
+                            player_record::costList(trade.row->FirstChildElement("shopping")),
+                            static_cast<float>(trade.count)))
         return ServerReply::ruleRefusal("Not enough to buy these weapons");
-    player_record::addWeaponStock(record, name, count);
+    player_record::addWeaponStock(record, trade.name, trade.count);
     context.changed = true;
-    rapidjson::Document result = nameAndCount(name, count);
+    rapidjson::Document result = nameAndCount(trade.name, trade.count);
     return ServerReply::ruleSuccess(result);
 }
 
-ServerReply sellWeapon(GameTables& tables, MessageContext& context) {
-    const tinyxml2::XMLElement* row = nullptr;
-    std::string name;
-    int count = 0;
-    const std::string problem = readTrade(tables, context, row, name, count);
-    if (!problem.empty()) return ServerReply::ruleRefusal(problem);
+ServerReply sellWeapon(const Trade& trade, MessageContext& context) {
     rapidjson::Document& record = context.account->record;
-    if (player_record::weaponCount(record, name) < count)
+    if (player_record::weaponCount(record, trade.name) < trade.count)
         return ServerReply::ruleRefusal("You do not have that many of this weapon");
-    player_record::addWeaponStock(record, name, -count);
-    const float share = kSellShare * static_cast<float>(count);
+    player_record::addWeaponStock(record, trade.name, -trade.count);
+    const float share = kSellShare * static_cast<float>(trade.count);
     for (const player_record::Cost& cost :
-         player_record::costList(row->FirstChildElement("shopping")))
+         player_record::costList(trade.row->FirstChildElement("shopping")))
         player_record::addResource(record, cost.type, player_record::scaledAmount(cost.num, share));
     context.changed = true;
-    rapidjson::Document result = nameAndCount(name, count);
+    rapidjson::Document result = nameAndCount(trade.name, trade.count);
     return ServerReply::ruleSuccess(result);
+}
+
+// Reads the trade and, when it can be used, applies it.
+ServerReply answerTrade(GameTables& tables, MessageContext& context,
+                        ServerReply (*apply)(const Trade&, MessageContext&)) {
+    Trade trade;
+    const std::string problem = readTrade(tables, context, trade);
+    if (!problem.empty()) return ServerReply::ruleRefusal(problem);
+    return apply(trade, context);
 }
 
 ServerReply equipWeapon(GameTables& tables, MessageContext& context) {
@@ -136,7 +137,7 @@ ServerReply equipWeapon(GameTables& tables, MessageContext& context) {
     } else {
         int hp = json_text::getInt(*unit, "hp");
         if (!oldName.empty()) {
-            hp = std::max(0, hp - weaponHp(tables, oldName));
+            hp = std::max(0, hp - (oldRow ? oldRow->IntAttribute("hp", 0) : 0));
             player_record::addWeaponStock(record, oldName, 1);
         }
         json_text::setInt(*unit, "hp", hp + row->IntAttribute("hp", 0), allocator);
@@ -159,8 +160,10 @@ ServerReply equipWeapon(GameTables& tables, MessageContext& context) {
 void registerWeaponHandlers(GameServer& server, std::shared_ptr<GameTables> tables) {
     server.registerHandler(
         120001, [tables](MessageContext& context) { return equipWeapon(*tables, context); });
-    server.registerHandler(
-        120002, [tables](MessageContext& context) { return buyWeapon(*tables, context); });
-    server.registerHandler(
-        120003, [tables](MessageContext& context) { return sellWeapon(*tables, context); });
+    server.registerHandler(120002, [tables](MessageContext& context) {
+        return answerTrade(*tables, context, &buyWeapon);
+    });
+    server.registerHandler(120003, [tables](MessageContext& context) {
+        return answerTrade(*tables, context, &sellWeapon);
+    });
 }

@@ -250,19 +250,19 @@ void RkViewWeapons::onClickDesc() {
 }
 
 void RkViewWeapons::netShopWeapon(const std::string& name, int count) {
-    RkJsonData json;
-    json.add("weapon_name", name);
-    json.add("count", count);
-    json.add("type", 0);
-    if (!RkNetWorkScene::sendGameMessage(json, kBuyType).empty()) RkViewWaiting::showWaiting();
+    sendTrade(kBuyType, name, count);
 }
 
 void RkViewWeapons::netSellWeapon(const std::string& name, int count) {
+    sendTrade(kSellType, name, count);
+}
+
+void RkViewWeapons::sendTrade(int type, const std::string& name, int count) {
     RkJsonData json;
     json.add("weapon_name", name);
     json.add("count", count);
     json.add("type", 0);
-    if (!RkNetWorkScene::sendGameMessage(json, kSellType).empty()) RkViewWaiting::showWaiting();
+    if (!RkNetWorkScene::sendGameMessage(json, type).empty()) RkViewWaiting::showWaiting();
 }
 
 void RkViewWeapons::onNetCallEvent(engine::Ref* event) {

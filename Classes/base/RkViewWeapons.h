@@ -74,6 +74,8 @@ public:
 
 private:
     void bindEvent();
+    // A buy or a sale of count of the weapon (kind 0: hand weapons).
+    void sendTrade(int type, const std::string& name, int count);
     void showShopCount();
     void setShopCount(int count);
     void onClickShopping();

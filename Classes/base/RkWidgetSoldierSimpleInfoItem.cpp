@@ -1,12 +1,11 @@
 #include "Classes/base/RkWidgetSoldierSimpleInfoItem.h"
 
-#include <algorithm>
-
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/base/RkAssetName.h"
 #include "Classes/base/RkWidgetMedalLevelBox.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/data/RkUserRows.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "engine/Log.h"
 #include "engine/ui/BitmapText.h"
@@ -41,9 +40,7 @@ void RkWidgetSoldierSimpleInfoItem::dropWeaponSubscription() {
     // A hero taken out of the record is gone with its property and source.
     RkUserData* user = RkUserData::peekRkUserData();
     if (!user) return;
-    const auto& heroes = user->super.getRows();
-    if (std::find(heroes.begin(), heroes.end(), hero) != heroes.end())
-        hero->weapon_name.removeEvent(handle);
+    if (RkUserRows::holds(user->super, hero)) hero->weapon_name.removeEvent(handle);
 }
 
 void RkWidgetSoldierSimpleInfoItem::onAfterLoadJsonWithUI(engine::ui::Layout* root) {

@@ -1,7 +1,5 @@
 #include "Classes/base/RkWidgetUserWeapon.h"
 
-#include <algorithm>
-
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkString.h"
 #include "Classes/Utility/RkUtility.h"
@@ -9,6 +7,7 @@
 #include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/data/RkUserRows.h"
 #include "Classes/data/RkUserWeapon.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -39,9 +38,7 @@ void RkWidgetUserWeapon::dropCountSubscription() {
     // An entry taken out of the record is gone with its property and source.
     RkUserData* user = RkUserData::peekRkUserData();
     if (!user) return;
-    const auto& stock = user->weapons.getRows();
-    if (std::find(stock.begin(), stock.end(), entry) != stock.end())
-        entry->count.removeEvent(handle);
+    if (RkUserRows::holds(user->weapons, entry)) entry->count.removeEvent(handle);
 }
 
 void RkWidgetUserWeapon::onAfterLoadJsonWithUI(engine::ui::Layout* root) {

@@ -33,4 +33,13 @@ bool holdsTempId(const RkVectorDataTemplate<T>& list, int tempId) {
     return byTempId(list, tempId) != nullptr;
 }
 
+// Whether row is still one of the list's rows (a row taken out is gone).
+template <class T>
+bool holds(const RkVectorDataTemplate<T>& list, const T* row) {
+    for (const T* held : list.getRows()) {
+        if (held == row) return true;
+    }
+    return false;
+}
+
 }  // namespace RkUserRows
