@@ -192,6 +192,11 @@ TEST_F(RkPoliticalTest, APaidAdvancedTakeOfAnAdvancedHeroShowsTheMedalEffect) {
     game->advanceSeconds(3.0);
     EXPECT_EQ(game->findNode("WidgetMedalHitEffect"), nullptr);
     game->assertIdle();
+    const std::string name = hero->name.getString();
+    const std::string saved = quitAndReadPlayerFile();
+    EXPECT_NE(saved.find("diamond=\"450\""), std::string::npos);
+    EXPECT_NE(saved.find("curr_super_take_level_adv=\"1\""), std::string::npos);
+    EXPECT_NE(saved.find("name=\"" + name + "\""), std::string::npos);
 }
 
 // A ladder of five rows of 10 x level oil with three free takes.
