@@ -158,12 +158,18 @@ const tinyxml2::XMLElement* GameTables::weaponExact(const std::string& name) {
     return childNamed(childList(document("weapon.xml"), "weapons"), name);
 }
 
-const tinyxml2::XMLElement* GameTables::heroTemplates() {
-    return childList(document("super.xml"), "supers");
+std::pair<const tinyxml2::XMLElement*, const tinyxml2::XMLElement*> GameTables::weaponsExact(
+    const std::string& first, const std::string& second) {
+    const tinyxml2::XMLElement* weapons = childList(document("weapon.xml"), "weapons");
+    return {childNamed(weapons, first), childNamed(weapons, second)};
 }
 
-const tinyxml2::XMLElement* GameTables::takeLadder(bool advanced) {
-    return childList(document("super.xml"), advanced ? "take_consume_advanced" : "take_consume");
+GameTables::HeroTables GameTables::heroTables(bool advanced) {
+    const tinyxml2::XMLDocument* doc = document("super.xml");
+    HeroTables tables;
+    tables.supers = childList(doc, "supers");
+    tables.ladder = childList(doc, advanced ? "take_consume_advanced" : "take_consume");
+    return tables;
 }
 
 const tinyxml2::XMLElement* GameTables::building(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <tinyxml2.h>
 
@@ -56,10 +57,18 @@ public:
 
     // A hand-weapon row of "weapon.xml" named exactly name.
     const tinyxml2::XMLElement* weaponExact(const std::string& name);
-    // The hero templates of "super.xml" ("supers") and its take ladders
-    // ("take_consume", or "take_consume_advanced" when advanced).
-    const tinyxml2::XMLElement* heroTemplates();
-    const tinyxml2::XMLElement* takeLadder(bool advanced);
+    // The hand-weapon rows named exactly first and second (null where
+    // there is none), from one reading of the file, so both stay valid
+    // together.
+    std::pair<const tinyxml2::XMLElement*, const tinyxml2::XMLElement*> weaponsExact(
+        const std::string& first, const std::string& second);
+    // One reading of "super.xml": the hero templates ("supers") and a take
+    // ladder ("take_consume", or "take_consume_advanced" when advanced).
+    struct HeroTables {
+        const tinyxml2::XMLElement* supers = nullptr;
+        const tinyxml2::XMLElement* ladder = nullptr;
+    };
+    HeroTables heroTables(bool advanced);
     // The building row of "buildingUpgrade.xml" named exactly name.
     const tinyxml2::XMLElement* building(const std::string& name);
     // How many heroes a political department of that level holds

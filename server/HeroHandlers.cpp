@@ -116,7 +116,9 @@ ServerReply takeHero(GameTables& tables, HeroDraw& draw, MessageContext& context
     const bool advanced = kindMember->value.GetInt() == 1;
     rapidjson::Document& record = context.account->record;
 
-    const tinyxml2::XMLElement* supers = tables.heroTemplates();
+    // Every row of the hero table comes from this one reading.
+    const GameTables::HeroTables heroTables = tables.heroTables(advanced);
+    const tinyxml2::XMLElement* supers = heroTables.supers;
     const tinyxml2::XMLElement* first = supers ? supers->FirstChildElement() : nullptr;
     if (first == nullptr) return ServerReply::ruleRefusal("There are no heroes to take");
     if (player_record::resource(record, kPeopleType).value_or(0) <
@@ -132,7 +134,7 @@ ServerReply takeHero(GameTables& tables, HeroDraw& draw, MessageContext& context
 
     const char* countKey = advanced ? "curr_super_take_level_adv" : "curr_super_take_level";
     const int taken = json_text::getInt(record, countKey);
-    const tinyxml2::XMLElement* ladder = tables.takeLadder(advanced);
+    const tinyxml2::XMLElement* ladder = heroTables.ladder;
     const int maxLevel = ladder ? ladder->IntAttribute("max_level", 0) : 0;
     int n = taken + 1;
     if (maxLevel == 0) {

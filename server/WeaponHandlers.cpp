@@ -112,12 +112,14 @@ ServerReply equipWeapon(GameTables& tables, MessageContext& context) {
         player_record::findUnit(record, unitKind, json_text::getString(msg, "soldier_name"));
     if (unit == nullptr) return ServerReply::ruleRefusal("You have no such unit");
     const std::string weaponName = json_text::getString(msg, "weapon_name");
-    const tinyxml2::XMLElement* row = tables.weaponExact(weaponName);
-    if (row == nullptr) return ServerReply::ruleRefusal("There is no such weapon");
     const std::string oldName = json_text::getString(*unit, "weapon_name");
+    // Both rows from one reading of the table, so both stay valid.
+    const auto rows = tables.weaponsExact(weaponName, oldName);
+    const tinyxml2::XMLElement* row = rows.first;
+    const tinyxml2::XMLElement* oldRow = rows.second;
+    if (row == nullptr) return ServerReply::ruleRefusal("There is no such weapon");
     if (oldName == weaponName)
         return ServerReply::ruleRefusal("The unit already holds this weapon");
-    const tinyxml2::XMLElement* oldRow = tables.weaponExact(oldName);
     if (isHeavy(oldRow) != isHeavy(row))
         return ServerReply::ruleRefusal("This weapon does not suit the unit");
     const int men = json_text::getInt(*unit, "curr_peoples");
