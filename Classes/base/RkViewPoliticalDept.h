@@ -2,8 +2,6 @@
 
 #include <rapidjson/document.h>
 
-#include <vector>
-
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/base/RkWidgetLevelBox.h"
 #include "Classes/framework/RkScreenReply.h"
@@ -11,7 +9,6 @@
 
 class RkConsumeLadder;
 class RkEvent;
-class RkSuperTemplate;
 class RkUserData;
 class RkUserSuper;
 class RkWidgetSoldierSimpleInfoItem;
