@@ -121,10 +121,11 @@ TEST_F(PVPLayoutFixtureTest, TheLayoutCopiesWholeIntoThePlayersPvpRecord) {
             continue;
         }
         ASSERT_EQ(otherKinds.count(type), 1u) << type;
-        // Forts carry their facing (one of eight) where units carry an id.
+        // Forts carry their facing (one of the editor's four) where units
+        // carry an id.
         if (type == 3) {
             EXPECT_GE(id, 1);
-            EXPECT_LE(id, 8);
+            EXPECT_LE(id, 4);
         }
         ASSERT_NE(pvp->createRkPVPOtherTemplate(otherKinds.at(type), point, type == 3 ? id : 1),
                   nullptr);
@@ -139,7 +140,7 @@ TEST_F(PVPLayoutFixtureTest, TheLayoutCopiesWholeIntoThePlayersPvpRecord) {
     EXPECT_EQ(pvp->soldier.getRows()[1]->title.getString(), "SOLDIER_mg");
     EXPECT_EQ(pvp->other.getRows()[0]->type.get(), 5);
     EXPECT_EQ(pvp->other.getRows()[2]->type.get(), 4);
-    EXPECT_EQ(pvp->other.getRows()[2]->direction.get(), 6);
+    EXPECT_EQ(pvp->other.getRows()[2]->direction.get(), 2);
 
     // It holds no more mines and forts than the map allows.
     EXPECT_LE(others[2], map->mine_count.get());
