@@ -16,6 +16,7 @@
 #include "Classes/online/RkDialogSignIn.h"
 #include "Classes/online/RkDialogTempShop.h"
 #include "Classes/online/RkViewAchievement.h"
+#include "Classes/online/RkViewFightModeSelect.h"
 #include "Classes/online/RkViewLegion.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkViewLogo.h"
@@ -87,6 +88,7 @@ bool RkApplication::onLaunch() {
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();
+    RkViewFightModeSelect::registerWithHome();
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();
     RkViewStaffDept::registerWithHome();
