@@ -109,8 +109,7 @@ void RkViewLeagueSelect::bindEvent() {
     bindButton("btnLs", [this](Ref* s, TouchEventType t) { onClickBtnLsEvent(s, t); });
     bindButton("btnCgs", [this](Ref* s, TouchEventType t) { onClickBtnCgsEvent(s, t); });
     bindButton("btnMapSet", [this](Ref* s, TouchEventType t) { onClickBtnMapSetEvent(s, t); });
-    bindButton("btnChangeLs",
-               [this](Ref* s, TouchEventType t) { onClickChangeLeagueEvent(s, t); });
+    bindButton("btnChangeLs", [this](Ref* s, TouchEventType t) { onClickChangeLeagueEvent(s, t); });
 }
 
 // ---- contents ----
@@ -303,9 +302,8 @@ void RkViewLeagueSelect::fillRanking(Ranking& ranking, const rapidjson::Value& v
             person->userId.set(RkStringStruct(RkNetWorkScene::getReplyText(entry, "user_id")));
             person->userName.set(RkStringStruct(RkNetWorkScene::getReplyText(entry, "userName")));
             auto rank = entry.FindMember("ranking");
-            person->ranking.set(rank != entry.MemberEnd() && rank->value.IsInt()
-                                    ? rank->value.GetInt()
-                                    : 0);
+            person->ranking.set(
+                rank != entry.MemberEnd() && rank->value.IsInt() ? rank->value.GetInt() : 0);
             person->peopleIcon.set(
                 RkStringStruct(RkNetWorkScene::getReplyText(entry, "peopleIcon")));
             const std::string legionName = RkNetWorkScene::getReplyText(entry, "legionName");
@@ -393,7 +391,8 @@ void RkViewLeagueSelect::loadOppMaps(const std::vector<int>& ids) {
         card->map.set(row);
         card->loadJsonWithUI();
         card->clickEvent.addEvent(this, &RkViewLeagueSelect::onClickPVPMapItemEvent);
-        card->setName(RkString::FormatString("%s_%d", "widgetMap", static_cast<int>(cards.size()) + 1));
+        card->setName(
+            RkString::FormatString("%s_%d", "widgetMap", static_cast<int>(cards.size()) + 1));
         list->pushBackCustomItem(card);
         width += card->contentSize().width;
         cards.push_back(card);

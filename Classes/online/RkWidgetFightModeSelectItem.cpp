@@ -53,7 +53,8 @@ void RkWidgetFightModeSelectItem::show() {
     if (_desc) _desc->setString(texts->getString(_descKey));
     // The text table comes from the server: only a picture of our own.
     if (_picture)
-        _picture->loadTexture(RkAssetName::imageOr(texts->getString(_pictureKey), defaultPicture()));
+        _picture->loadTexture(
+            RkAssetName::imageOr(texts->getString(_pictureKey), defaultPicture()));
     if (_buttonIconImage) _buttonIconImage->loadTexture(_buttonIcon);
 }
 

@@ -19,7 +19,7 @@ class Text;
 class RkWidgetFightModeSelectItem : public RkUILayout {
 public:
     // The picture a card shows when the text table names none of ours.
-    static const char* defaultPicture() { return "image/background/fight_mode_battle.png"; }
+    static const char* defaultPicture() { return "image/mode/battle_mode.png"; }
 
     static RkWidgetFightModeSelectItem* create();
     RkWidgetFightModeSelectItem();

@@ -19,8 +19,7 @@ const char kTop[] = "image/background/bg_pvp_map_item_top.png";
 
 int intOf(const rapidjson::Value& value, const char* key, int fallback) {
     auto member = value.FindMember(key);
-    return member != value.MemberEnd() && member->value.IsInt() ? member->value.GetInt()
-                                                                : fallback;
+    return member != value.MemberEnd() && member->value.IsInt() ? member->value.GetInt() : fallback;
 }
 }  // namespace
 

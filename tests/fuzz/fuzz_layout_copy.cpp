@@ -30,8 +30,7 @@ void fail(const char* what) {
 
 bool inside(const std::string& point) {
     engine::Vec2 at = RkUtility::getPos(point, ",");
-    return at.x >= 0 && at.y >= 0 && at.x <= map->map_width.get() &&
-           at.y <= map->map_height.get();
+    return at.x >= 0 && at.y >= 0 && at.x <= map->map_width.get() && at.y <= map->map_height.get();
 }
 
 }  // namespace

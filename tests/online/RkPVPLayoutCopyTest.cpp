@@ -139,8 +139,7 @@ TEST_F(RkPVPLayoutCopyTest, BadEntriesAreSkippedOrBounded) {
         {"huge men", entry(0, "100,100", "8002"), 1},
         {"same squad twice", entry(0, "100,100", "8001") + "," + entry(0, "120,100", "8001"), 1},
         {"three forts where two are allowed",
-         entry(3, "100,100", "1") + "," + entry(3, "110,100", "2") + "," +
-             entry(3, "120,100", "3"),
+         entry(3, "100,100", "1") + "," + entry(3, "110,100", "2") + "," + entry(3, "120,100", "3"),
          2},
         {"two flags where one is allowed", entry(4, "100,100", "") + "," + entry(4, "200,100", ""),
          1},
@@ -178,9 +177,9 @@ TEST_F(RkPVPLayoutCopyTest, TheLeagueFixturesLayoutsCopyWhole) {
         SCOPED_TRACE(layout.name.GetString());
         rapidjson::Document value;
         if (layout.value.HasMember("file")) {
-            value.Parse(readFile(std::string(RK_SERVER_FIXTURES) + "/" +
-                                 layout.value["file"].GetString())
-                            .c_str());
+            value.Parse(
+                readFile(std::string(RK_SERVER_FIXTURES) + "/" + layout.value["file"].GetString())
+                    .c_str());
         } else {
             value.CopyFrom(layout.value, value.GetAllocator());
         }
