@@ -217,6 +217,10 @@ private:
         hero->level.set(
             levelWithin(level, RkMeritData::getRkMeritData()->getSuperLevelUps().size()));
         copyWeapon(*hero, textOf(unit, "weapon_name"));
+        // A new weapon rewrites the unit's kind, which a hero keeps at 1,
+        // and brings its own hit points.
+        hero->type.set(1);
+        hero->curr_hp.set(hero->getMaxHp());
         hero->point.set(RkStringStruct(point));
         copySkills(*hero, *entry, "listSuperSkill");
         ++_result.heroes;

@@ -88,10 +88,9 @@ protected:
         }
         const std::string text =
             R"({"code":1,"msg":"","giveLstConSmall":[],"giveLstConBig":[)" + list + "]}";
-        game->server()->registerHandler(RkViewLeagueSelect::kZoneRankingType,
-                                        [text](MessageContext&) {
-                                            return ServerReply::withText(text);
-                                        });
+        game->server()->registerHandler(
+            RkViewLeagueSelect::kZoneRankingType,
+            [text](MessageContext&) { return ServerReply::withText(text); });
     }
     // The zone's list drawn again, as a refresh's reply draws it, while a
     // request of the view is still under way.
@@ -291,8 +290,7 @@ TEST_F(RkLeagueViewTest, SeasonsAreAskedForOnceAndThePickerChangesTheSeason) {
     tapAndWait("btnLs");
     game->advanceSeconds(1.0);
     EXPECT_EQ(game->server()->requests().ofType(RkViewLeagueSelect::kSeasonsType).size(), 1u);
-    EXPECT_EQ(game->server()->requests().ofType(RkViewLeagueSelect::kSeasonRankingType).size(),
-              1u);
+    EXPECT_EQ(game->server()->requests().ofType(RkViewLeagueSelect::kSeasonRankingType).size(), 1u);
 
     tapAndWait("btnChangeLs");
     ASSERT_NE(game->findNode("DialogZQSelect"), nullptr);

@@ -113,6 +113,8 @@ TEST_F(RkPVPLayoutCopyTest, EachEntryTypeMakesItsRecord) {
     ASSERT_EQ(squad->skills.size(), 1u);  // the second SKILL_02 is one too many
     RkPVPSuper* hero = pvp->super.getRows()[0];
     EXPECT_EQ(hero->level.get(), 1);
+    EXPECT_EQ(hero->weapon_name.getString(), "WEAPON_carbine");
+    EXPECT_EQ(hero->type.get(), 1);
     ASSERT_EQ(hero->skills.size(), 1u);
     EXPECT_EQ(hero->skills.getRows()[0]->level.get(), 3);  // the skill table's top level
 }
