@@ -1,8 +1,12 @@
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/data/RkPVPData.h"
+#include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/online/RkViewFightModeSelect.h"
 #include "Classes/online/RkViewLeagueSelect.h"
@@ -196,6 +200,40 @@ TEST_F(RkLeagueViewTest, AnOpponentsMapsAreListedWithTheFirstSelectedAndTheirOwn
     // Taps on people are ignored while the maps are shown.
     league()->onClickPeopleItemEvent(nullptr);
     EXPECT_EQ(league()->content.get(), RkViewLeagueSelect::kContentOpponentMaps);
+    game->assertIdle();
+}
+
+TEST_F(RkLeagueViewTest, FourMapCardsBounceAndKeepTheListsWidth) {
+    // The sample maps twice over, under map ids 3 and 4, for the game and
+    // the server alike.
+    std::ifstream shipped(std::string(RK_RES_DIR) + "/xml/pvpMap.xml", std::ios::binary);
+    std::string maps((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const size_t open = maps.find("<pvp>") + 5;
+    const size_t close = maps.find("</pvp>");
+    ASSERT_LT(open, close);
+    std::string copies = maps.substr(open, close - open);
+    for (const auto& [from, to] :
+         std::vector<std::pair<std::string, std::string>>{{"PVP_MAP_01", "PVP_MAP_03"},
+                                                          {"PVP_MAP_02", "PVP_MAP_04"},
+                                                          {"lock_id=\"1\"", "lock_id=\"3\""},
+                                                          {"lock_id=\"2\"", "lock_id=\"4\""}}) {
+        copies.replace(copies.find(from), from.size(), to);
+    }
+    maps.insert(close, copies);
+    game->writeAsset("xml/pvpMap.xml", maps);
+    game->writeServerData("pvpMap.xml", maps);
+    game->server()->registerHandler(RkViewLeagueSelect::kOpponentMapsType, [](MessageContext&) {
+        return ServerReply::withText(R"({"code":1,"msg":"","map_id":[4,3,2,1]})");
+    });
+    ASSERT_NO_FATAL_FAILURE(reachLeague());
+    ASSERT_NO_FATAL_FAILURE(chooseOpponent("widgetCgs_1"));
+    ASSERT_EQ(mapList()->itemCount(), 4u);
+    // In table order, the first selected.
+    EXPECT_EQ(card(1)->map.get()->lock_id.get(), 1);
+    EXPECT_EQ(card(4)->map.get()->lock_id.get(), 4);
+    EXPECT_TRUE(card(1)->selected.get());
+    EXPECT_TRUE(mapList()->isBounceEnabled());
+    EXPECT_EQ(mapList()->contentSize().width, 940.f);  // as the layout has it
     game->assertIdle();
 }
 
