@@ -16,6 +16,7 @@
 #include "Classes/online/RkDialogSignIn.h"
 #include "Classes/online/RkDialogTempShop.h"
 #include "Classes/online/RkViewAchievement.h"
+#include "Classes/online/RkViewChatMsg.h"
 #include "Classes/online/RkViewFightModeSelect.h"
 #include "Classes/online/RkViewLegion.h"
 #include "Classes/online/RkViewLogin.h"
@@ -89,6 +90,7 @@ bool RkApplication::onLaunch() {
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();
     RkViewFightModeSelect::registerWithHome();
+    RkViewChatMsg::registerWithJavaBridge();
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();
     RkViewStaffDept::registerWithHome();

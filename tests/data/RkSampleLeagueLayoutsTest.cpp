@@ -8,9 +8,9 @@
 
 namespace {
 
-// The fight-mode page's and the league view's layouts with the nodes the
-// screens find by name and the clips they play; every picture they show
-// has a size.
+// The fight-mode page's, the league view's and the chat overlay's layouts
+// with the nodes the screens find by name and the clips they play; every
+// picture they show has a size.
 const std::vector<RkSampleLayouts::Layout> kLeagueLayouts = {
     {"LayerViewFightModeSelect.csb",
      {{"lstMap", "list"}},
@@ -56,6 +56,10 @@ const std::vector<RkSampleLayouts::Layout> kLeagueLayouts = {
      {{"bmFontTitle", "bmtext"}, {"lstZq", "list"}, {"btnClose", "button"}},
      {}},
     {"LayerWidgetZqNameItem.csb", {{"txtName", "text"}, {"panel", "panel"}}, {}},
+    {"LayerViewChatMsg.csb",
+     {{"lstMsg", "list"}, {"panButton", "panel"}, {"panClick", "panel"}},
+     {"open", "close"}},
+    {"LayerWidgetChatMsgItem.csb", {{"txtContent", "text"}}, {}},
 };
 
 TEST(SampleLeagueLayoutTest, EveryLeagueLayoutHoldsWhatItsScreenFinds) {
