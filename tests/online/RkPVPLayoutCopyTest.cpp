@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "Classes/Utility/RkUtility.h"
+#include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/online/RkPVPLayoutCopy.h"
+#include "engine/AutoreleasePool.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 // An opponent's layout copied into the player's PVP record, on the sample
@@ -199,6 +202,16 @@ TEST_F(RkPVPLayoutCopyTest, TheLeagueFixturesLayoutsCopyWhole) {
                 ASSERT_NE(row, nullptr);
                 RkPVPLayoutCopy::Result result = RkPVPLayoutCopy::copy(value, *row, *pvp);
                 EXPECT_EQ(result.skipped, 0);
+                // Every point lies on ground infantry can stand on (the
+                // obstacle question answers whether the point is free).
+                engine::RefPtr<RkMapObstacleData> ground(RkMapObstacleData::create());
+                engine::AutoreleasePool::getInstance().drain();  // the RefPtr holds it
+                ASSERT_TRUE(ground->loadMap(row));
+                for (const rapidjson::Value& entry : value["lstCombat"].GetArray()) {
+                    const std::string point = entry["coordinates"].GetString();
+                    EXPECT_TRUE(ground->isObstacle(1, RkUtility::getPos(point, ",")))
+                        << onMap.name.GetString() << " " << point;
+                }
                 EXPECT_EQ(static_cast<int>(value["lstCombat"].Size()),
                           result.squads + result.heroes + result.others);
             }
