@@ -15,33 +15,17 @@
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserSkill.h"
+#include "Classes/online/RkReplyFields.h"
 #include "engine/Log.h"
 
 namespace {
 
+using RkReplyFields::arrayOf;
+using RkReplyFields::intOf;
+using RkReplyFields::textOf;
+
 const int kFirstFacing = 1;
 const int kLastFacing = 4;
-
-const char* textOf(const rapidjson::Value& object, const char* key) {
-    if (!object.IsObject()) return "";
-    auto member = object.FindMember(key);
-    return member != object.MemberEnd() && member->value.IsString() ? member->value.GetString()
-                                                                    : "";
-}
-
-bool intOf(const rapidjson::Value& object, const char* key, int& out) {
-    if (!object.IsObject()) return false;
-    auto member = object.FindMember(key);
-    if (member == object.MemberEnd() || !member->value.IsInt()) return false;
-    out = member->value.GetInt();
-    return true;
-}
-
-const rapidjson::Value* arrayOf(const rapidjson::Value& object, const char* key) {
-    if (!object.IsObject()) return nullptr;
-    auto member = object.FindMember(key);
-    return member != object.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
-}
 
 // A whole decimal number and nothing else ("12", "-3"); false otherwise.
 bool wholeNumber(const std::string& text, long& out) {

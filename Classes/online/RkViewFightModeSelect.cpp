@@ -5,6 +5,7 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkNetWorkScene.h"
+#include "Classes/online/RkChildView.h"
 #include "Classes/online/RkViewLeagueSelect.h"
 #include "Classes/online/RkWidgetFightModeSelectItem.h"
 #include "engine/Log.h"
@@ -142,28 +143,16 @@ void RkViewFightModeSelect::onCloseNavEnd() {
 }
 
 void RkViewFightModeSelect::openChild(RkViewBase* child, RkViewBaseType type) {
-    if (!child) {
-        // Nothing to show over the page: it opens again.
-        onOpenView();
-        return;
-    }
-    child->viewType.set(type);
-    child->getCloseEventSource().addEvent(this, &RkViewFightModeSelect::onChildViewCloseEndEvent);
-    addChild(child);
-    child->loadJsonWithUI();
-    childView.set(child);
+    RkChildView::open(this, child, type, &RkViewFightModeSelect::onChildViewCloseEndEvent,
+                      childView);
 }
 
 void RkViewFightModeSelect::onChildViewCloseEndEvent(engine::Ref* /*event*/) {
-    childView.set(nullptr);
-    onOpenView();
+    RkChildView::closed(this, childView);
 }
 
 bool RkViewFightModeSelect::onCloseView() {
-    if (RkViewBase* child = childView.get()) {
-        child->onCloseView();
-        return false;
-    }
+    if (RkChildView::closeOpen(childView)) return false;
     _closingForMode = false;
     return RkViewBase::onCloseView();
 }

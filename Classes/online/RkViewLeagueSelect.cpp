@@ -12,7 +12,9 @@
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkViewWaiting.h"
+#include "Classes/online/RkChildView.h"
 #include "Classes/online/RkDialogZQSelect.h"
+#include "Classes/online/RkReplyFields.h"
 #include "Classes/online/RkWidgetLegionLsPeopleItem.h"
 #include "Classes/online/RkWidgetPVPMapSelectItem.h"
 #include "Classes/online/RkWidgetZqSimpleItem.h"
@@ -301,9 +303,7 @@ void RkViewLeagueSelect::fillRanking(Ranking& ranking, const rapidjson::Value& v
             person->release();  // the RefPtr holds the only reference
             person->userId.set(RkStringStruct(RkNetWorkScene::getReplyText(entry, "user_id")));
             person->userName.set(RkStringStruct(RkNetWorkScene::getReplyText(entry, "userName")));
-            auto rank = entry.FindMember("ranking");
-            person->ranking.set(
-                rank != entry.MemberEnd() && rank->value.IsInt() ? rank->value.GetInt() : 0);
+            person->ranking.set(RkReplyFields::intOr(entry, "ranking", 0));
             person->peopleIcon.set(
                 RkStringStruct(RkNetWorkScene::getReplyText(entry, "peopleIcon")));
             const std::string legionName = RkNetWorkScene::getReplyText(entry, "legionName");
@@ -441,27 +441,15 @@ void RkViewLeagueSelect::onCloseNavEnd() {
     user->pvpMapName.set(RkStringStruct(mapName));
     user->pvpMapId.set(_battleMap->lock_id.get());
     user->pvpRival.set(RkStringStruct(_battleRival));
-    RkViewBase* child = RkMainUIOpeners::createBattleChoice(1, _battleMap->lock_id.get());
-    if (!child) {
-        onOpenView();
-        return;
-    }
-    child->viewType.set(kBattleChoiceViewType);
-    child->getCloseEventSource().addEvent(this, &RkViewLeagueSelect::onChildViewCloseEnd);
-    addChild(child);
-    child->loadJsonWithUI();
-    childView.set(child);
+    RkChildView::open(this, RkMainUIOpeners::createBattleChoice(1, _battleMap->lock_id.get()),
+                      kBattleChoiceViewType, &RkViewLeagueSelect::onChildViewCloseEnd, childView);
 }
 
 void RkViewLeagueSelect::onChildViewCloseEnd(engine::Ref* /*event*/) {
-    childView.set(nullptr);
-    onOpenView();
+    RkChildView::closed(this, childView);
 }
 
 bool RkViewLeagueSelect::onCloseView() {
-    if (RkViewBase* child = childView.get()) {
-        child->onCloseView();
-        return false;
-    }
+    if (RkChildView::closeOpen(childView)) return false;
     return RkViewBase::onCloseView();
 }

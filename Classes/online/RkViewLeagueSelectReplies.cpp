@@ -6,27 +6,14 @@
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkPVPLayoutCopy.h"
+#include "Classes/online/RkReplyFields.h"
 #include "Classes/online/RkViewLeagueSelect.h"
 #include "Classes/online/RkWidgetPVPMapSelectItem.h"
 #include "engine/Log.h"
 #include "engine/Timeline.h"
 
-namespace {
-
-const rapidjson::Value* arrayOf(const rapidjson::Value& value, const char* key) {
-    auto member = value.FindMember(key);
-    return member != value.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
-}
-
-bool intOf(const rapidjson::Value& object, const char* key, int& out) {
-    if (!object.IsObject()) return false;
-    auto member = object.FindMember(key);
-    if (member == object.MemberEnd() || !member->value.IsInt()) return false;
-    out = member->value.GetInt();
-    return true;
-}
-
-}  // namespace
+using RkReplyFields::arrayOf;
+using RkReplyFields::intOf;
 
 void RkViewLeagueSelect::sendAndWait(const RkJsonData& json, int type) {
     if (!RkNetWorkScene::sendGameMessage(json, type).empty()) RkViewWaiting::showWaiting();

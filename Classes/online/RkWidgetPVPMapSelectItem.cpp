@@ -7,6 +7,7 @@
 #include "Classes/base/RkAssetName.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/framework/RkNetWorkScene.h"
+#include "Classes/online/RkReplyFields.h"
 #include "engine/Log.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/ImageView.h"
@@ -17,10 +18,6 @@ const char kDefaultMap[] = "image/map_small/map_01.png";
 const char kTopSelected[] = "image/background/bg_pvp_map_item_top_select.png";
 const char kTop[] = "image/background/bg_pvp_map_item_top.png";
 
-int intOf(const rapidjson::Value& value, const char* key, int fallback) {
-    auto member = value.FindMember(key);
-    return member != value.MemberEnd() && member->value.IsInt() ? member->value.GetInt() : fallback;
-}
 }  // namespace
 
 RkWidgetPVPMapSelectItem* RkWidgetPVPMapSelectItem::create() {
@@ -99,7 +96,7 @@ void RkWidgetPVPMapSelectItem::onNetCallEvent(engine::Ref* event) {
         return;
     }
     // Every card hears every card's reply.
-    if (intOf(value, "map_id", -1) != map.get()->lock_id.get()) return;
+    if (RkReplyFields::intOr(value, "map_id", -1) != map.get()->lock_id.get()) return;
     if (RkNetWorkScene::getReplyCode(value) != 1) {
         RkScreenReply::showNotice(RkNetWorkScene::getReplyText(value, "msg"), false);
         return;
@@ -108,6 +105,6 @@ void RkWidgetPVPMapSelectItem::onNetCallEvent(engine::Ref* event) {
 }
 
 void RkWidgetPVPMapSelectItem::onNetCallGetMapFightRecordEvent(const rapidjson::Value& value) {
-    setCount("txtWinCount", intOf(value, "win", 0));
-    setCount("txtFailCount", intOf(value, "lose", 0));
+    setCount("txtWinCount", RkReplyFields::intOr(value, "win", 0));
+    setCount("txtFailCount", RkReplyFields::intOr(value, "lose", 0));
 }

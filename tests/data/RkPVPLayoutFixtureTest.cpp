@@ -7,13 +7,13 @@
 #include <rapidjson/document.h>
 
 #include "Classes/Utility/RkUtility.h"
-#include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserData.h"
+#include "tests/support/RkTemplatePlayer.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 // The stand-in server's defensive layout, in the layout reply's form, must
@@ -54,16 +54,7 @@ class PVPLayoutFixtureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The starting player of the stand-in server logs in.
-        rapidjson::Document reply = parsed(R"({"code":1,"msg":"","type":160001})");
-        rapidjson::Document record =
-            parsed(readFile(std::string(RK_SERVER_FIXTURES) + "/player_template.json"));
-        record.AddMember("id", "defender01", record.GetAllocator());
-        reply.AddMember("value", rapidjson::Value(record, reply.GetAllocator()),
-                        reply.GetAllocator());
-        RkDownloadUserData download;
-        download.parse(reply);
-        ASSERT_TRUE(download.save());
-        ASSERT_NE(RkUserData::loadAfterLogin(), nullptr);
+        ASSERT_TRUE(rktest::loginTemplatePlayer("defender01"));
         layout = parsed(readFile(std::string(RK_SERVER_FIXTURES) + "/pvp_defence_layout.json"));
         ASSERT_TRUE(layout.IsObject());
     }

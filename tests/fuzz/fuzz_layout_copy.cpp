@@ -9,14 +9,13 @@
 
 #include "Classes/Utility/RkJsonData.h"
 #include "Classes/Utility/RkUtility.h"
-#include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/online/RkPVPLayoutCopy.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/RkTemplatePlayer.h"
 
 namespace {
 
@@ -38,18 +37,7 @@ bool inside(const std::string& point) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::freshWritable();
     // The starting player of the stand-in server has logged in.
-    const std::string record = engine::FileUtils::getInstance().getStringFromFile(
-        std::string(RK_SERVER_FIXTURES) + "/player_template.json");
-    rapidjson::Document reply;
-    reply.Parse(R"({"code":1,"msg":"","type":160001})");
-    rapidjson::Document value;
-    value.Parse(record.c_str());
-    if (!value.IsObject()) fail("found no player template");
-    value.AddMember("id", "attacker01", value.GetAllocator());
-    reply.AddMember("value", rapidjson::Value(value, reply.GetAllocator()), reply.GetAllocator());
-    RkDownloadUserData download;
-    download.parse(reply);
-    if (!download.save() || !RkUserData::loadAfterLogin()) fail("found no player");
+    if (!rktest::loginTemplatePlayer("attacker01")) fail("found no player");
     pvp = RkUserData::getRkUserData()->pvp.getObject();
     map = RkPvpBattleData::getRkPvpBattleData()->getBattleItem("PVP_MAP_01");
     if (!pvp || !map) fail("found no PVP record or map");

@@ -8,12 +8,12 @@
 
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
-#include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/online/RkPVPLayoutCopy.h"
 #include "engine/AutoreleasePool.h"
+#include "tests/support/RkTemplatePlayer.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 // An opponent's layout copied into the player's PVP record, on the sample
@@ -45,18 +45,7 @@ const char kUnits[] = R"("soldiersARR":[
 class RkPVPLayoutCopyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rapidjson::Document reply;
-        reply.Parse(R"({"code":1,"msg":"","type":160001})");
-        rapidjson::Document record;
-        record.Parse(readFile(std::string(RK_SERVER_FIXTURES) + "/player_template.json").c_str());
-        ASSERT_TRUE(record.IsObject());
-        record.AddMember("id", "attacker01", record.GetAllocator());
-        reply.AddMember("value", rapidjson::Value(record, reply.GetAllocator()),
-                        reply.GetAllocator());
-        RkDownloadUserData download;
-        download.parse(reply);
-        ASSERT_TRUE(download.save());
-        ASSERT_NE(RkUserData::loadAfterLogin(), nullptr);
+        ASSERT_TRUE(rktest::loginTemplatePlayer("attacker01"));
         pvp = RkUserData::getRkUserData()->pvp.getObject();
         map = RkPvpBattleData::getRkPvpBattleData()->getBattleItem("PVP_MAP_01");
         ASSERT_NE(pvp, nullptr);
