@@ -156,6 +156,28 @@ TEST_F(RkLeagueViewTest, TheGridHasAtLeastTwoRowsAndWholeRows) {
     }
 }
 
+TEST_F(RkLeagueViewTest, AHeadPictureNamedByAnotherPlayerIsOnlyABarePictureName) {
+    game->server()->registerHandler(RkViewLeagueSelect::kZoneRankingType, [](MessageContext&) {
+        return ServerReply::withText(
+            R"({"code":1,"msg":"","giveLstConBig":[],"giveLstConSmall":[)"
+            R"({"user_id":"a","userName":"A","ranking":1,"legionName":"L","icon":"","peopleIcon":"3.png"},)"
+            R"({"user_id":"b","userName":"B","ranking":2,"legionName":"L","icon":"","peopleIcon":"../../user.xml"},)"
+            R"({"user_id":"c","userName":"C","ranking":3,"legionName":"L","icon":"","peopleIcon":"/etc/x.png"},)"
+            R"({"user_id":"d","userName":"D","ranking":4,"legionName":"L","icon":"","peopleIcon":"..png"}]})");
+    });
+    ASSERT_NO_FATAL_FAILURE(reachLeague());
+    const char* const expected[] = {"image/jt_head/3.png", "image/jt_head/1.png",
+                                    "image/jt_head/1.png", "image/jt_head/1.png"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto* head = dynamic_cast<engine::ui::ImageView*>(
+            game->findNode("widgetCgs_" + std::to_string(i + 1) + "/imgHead"));
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->texturePath(), expected[i]);
+    }
+    game->assertIdle();
+}
+
 TEST_F(RkLeagueViewTest, AnOpponentsMapsAreListedWithTheFirstSelectedAndTheirOwnCounts) {
     ASSERT_NO_FATAL_FAILURE(reachLeague());
     // A won and a lost fight on the first map, as the result panel reports
