@@ -1,6 +1,4 @@
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,13 +18,6 @@
 // fit the shipped data set and copy whole into the player's PVP record, as
 // the league view copies an opponent's layout before a fight.
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 rapidjson::Document parsed(const std::string& text) {
     rapidjson::Document doc;
@@ -55,7 +46,7 @@ protected:
     void SetUp() override {
         // The starting player of the stand-in server logs in.
         ASSERT_TRUE(rktest::loginTemplatePlayer("defender01"));
-        layout = parsed(readFile(std::string(RK_SERVER_FIXTURES) + "/pvp_defence_layout.json"));
+        layout = parsed(rktest::readFixture("pvp_defence_layout.json"));
         ASSERT_TRUE(layout.IsObject());
     }
 

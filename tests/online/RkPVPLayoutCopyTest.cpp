@@ -1,5 +1,3 @@
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +17,6 @@
 // An opponent's layout copied into the player's PVP record, on the sample
 // data set's first PVP map (2048 x 2048, 3 mines, 2 forts, 1 flag).
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 const char kUnits[] = R"("soldiersARR":[
     {"Soldier":{"id":8001,"name":"Ridge Riflemen","title":"SOLDIER_assault","level":2,
@@ -165,15 +156,13 @@ TEST_F(RkPVPLayoutCopyTest, ANewCopyReplacesTheOldAndALayoutWithoutEntriesEmptie
 
 TEST_F(RkPVPLayoutCopyTest, TheLeagueFixturesLayoutsCopyWhole) {
     rapidjson::Document league;
-    league.Parse(readFile(std::string(RK_SERVER_FIXTURES) + "/league.json").c_str());
+    league.Parse(rktest::readFixture("league.json").c_str());
     ASSERT_TRUE(league.IsObject());
     for (auto& layout : league["layouts"].GetObject()) {
         SCOPED_TRACE(layout.name.GetString());
         rapidjson::Document value;
         if (layout.value.HasMember("file")) {
-            value.Parse(
-                readFile(std::string(RK_SERVER_FIXTURES) + "/" + layout.value["file"].GetString())
-                    .c_str());
+            value.Parse(rktest::readFixture(layout.value["file"].GetString()).c_str());
         } else {
             value.CopyFrom(layout.value, value.GetAllocator());
         }

@@ -10,12 +10,16 @@
 
 namespace rktest {
 
-bool loginTemplatePlayer(const std::string& id) {
-    std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json", std::ios::binary);
+std::string readFixture(const std::string& name) {
+    std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
+    return text.str();
+}
+
+bool loginTemplatePlayer(const std::string& id) {
     rapidjson::Document record;
-    record.Parse(text.str().c_str());
+    record.Parse(readFixture("player_template.json").c_str());
     if (!record.IsObject()) return false;
     record.AddMember("id", rapidjson::Value(id.c_str(), record.GetAllocator()),
                      record.GetAllocator());

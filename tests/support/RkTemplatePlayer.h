@@ -8,4 +8,6 @@
 // the data tables. False when any step fails.
 namespace rktest {
 bool loginTemplatePlayer(const std::string& id);
+// A file of the stand-in server's fixtures, whole ("" when unreadable).
+std::string readFixture(const std::string& name);
 }  // namespace rktest
