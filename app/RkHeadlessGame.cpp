@@ -34,6 +34,7 @@ const int kCannotStart = 2;
 // The stand-in server's starting player record, in the source tree.
 const char* const kTemplate = "server/fixtures/player_template.json";
 const char* const kLegions = "server/fixtures/legions.json";
+const char* const kLeague = "server/fixtures/league.json";
 const char* const kGiftCodes = "server/fixtures/gift_codes.json";
 // Far beyond any script a person writes.
 const size_t kMaxScriptBytes = 1u << 20;
@@ -138,6 +139,7 @@ int RkHeadlessGame::run() {
         const std::pair<const char*, std::string*> fixtures[] = {
             {kTemplate, &serverOptions.templatePath},
             {kLegions, &serverOptions.legionFixturePath},
+            {kLeague, &serverOptions.leagueFixturePath},
             {kGiftCodes, &serverOptions.giftCodesPath},
         };
         for (const auto& fixture : fixtures) {

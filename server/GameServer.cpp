@@ -20,6 +20,7 @@
 #include "server/HelpPage.h"
 #include "server/HeroHandlers.h"
 #include "server/JsonText.h"
+#include "server/LeagueHandlers.h"
 #include "server/LegionHandlers.h"
 #include "server/RequestSignature.h"
 #include "server/RewardHandlers.h"
@@ -106,6 +107,7 @@ GameServer::GameServer(GameServerOptions options)
       _ledger(_options.stateDir) {
     registerAccountHandlers(*this);
     registerLegionHandlers(*this, _options);
+    registerLeagueHandlers(*this, _options);
     registerBattleHandlers(*this, _options.dataDir);
     registerSkillHandlers(*this, _options.dataDir);
     registerFactoryHandlers(*this, _options.dataDir);

@@ -44,6 +44,8 @@ struct GameServerOptions {
     std::string templatePath = std::string(RK_SERVER_FIXTURES) + "/player_template.json";
     // The legions a state directory starts with (and the memory-only store).
     std::string legionFixturePath = std::string(RK_SERVER_FIXTURES) + "/legions.json";
+    // The league's seasons, war zones and stand-in opponents.
+    std::string leagueFixturePath = std::string(RK_SERVER_FIXTURES) + "/league.json";
     // The gift codes that can be redeemed (a JSON object, see RewardHandlers.h).
     std::string giftCodesPath = std::string(RK_SERVER_FIXTURES) + "/gift_codes.json";
     // The moment that decides which day of the sign-in cycle is today (by

@@ -131,6 +131,18 @@ ServerReply answerApplication(LegionStore& legions, MessageContext& context) {
     return done(sign);
 }
 
+// Any player's post in a legion: 0 outside one, 1 member, 5 leader. A
+// player is known by an account or by a place in a legion.
+ServerReply legionPost(LegionStore& legions, MessageContext& context) {
+    const std::string who = json_text::getString(context.message(), "user_id");
+    if (who.empty() ||
+        (!context.store.find(who) && !legions.ofMember(who) && !legions.ofApplicant(who))) {
+        return ServerReply::ruleRefusal("There is no such player.");
+    }
+    return ServerReply::withText(
+        "{\"code\":1,\"msg\":\"\",\"position\":" + std::to_string(legions.positionOf(who)) + "}");
+}
+
 HelpPageOutcome createLegion(LegionStore& legions, PlayerAccount& account, PlayerStore& store) {
     if (legions.ofMember(account.id) || legions.ofApplicant(account.id))
         return {409, "You are already in a legion or waiting to join one."};
@@ -181,6 +193,7 @@ void registerLegionHandlers(GameServer& server, const GameServerOptions& options
     server.registerHandler(300026, withLegions(legions, leave));
     server.registerHandler(300027, withLegions(legions, removeMember));
     server.registerHandler(300028, withLegions(legions, answerApplication));
+    server.registerHandler(300030, withLegions(legions, legionPost));
     server.registerPageAction(2001, pageWithLegions(legions, createLegion));
     server.registerPageAction(2002, pageWithLegions(legions, joinLegion));
 }

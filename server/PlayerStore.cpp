@@ -98,6 +98,10 @@ bool PlayerStore::readAccount(const std::string& path) {
     return true;
 }
 
+void PlayerStore::forEach(const std::function<void(const PlayerAccount&)>& fn) const {
+    for (const auto& account : _accounts) fn(*account.second);
+}
+
 PlayerAccount* PlayerStore::find(const std::string& id) {
     auto it = _accounts.find(id);
     return it == _accounts.end() ? nullptr : it->second.get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ public:
     bool load();
 
     PlayerAccount* find(const std::string& id);
+    // Every account, in id order.
+    void forEach(const std::function<void(const PlayerAccount&)>& fn) const;
     size_t size() const { return _accounts.size(); }
 
     // A new account with the given password hash, written at once. Null

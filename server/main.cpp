@@ -16,26 +16,29 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: rk_game_server [--host ADDR] [--port N] [--data DIR] [--state DIR] "
-                 "[--template FILE] [--legions FILE] [--gift-codes FILE] [--time-window S]\n"
-                 "       [--request-log BYTES]\n"
-                 "  --host      address to bind (default 127.0.0.1)\n"
-                 "  --port      port (default 8080; 0 picks a free one)\n"
-                 "  --data      directory of the data files (default the sample set res/xml)\n"
-                 "  --state     directory where accounts are kept (default: memory only)\n"
-                 "  --template  starting player record (default\n"
-                 "              server/fixtures/player_template.json)\n"
-                 "  --legions   legions a new state starts with (default\n"
-                 "              server/fixtures/legions.json)\n"
-                 "  --time-window  seconds a signed time may lie from the server's clock "
-                 "(default %d)\n"
-                 "  --request-log  bytes of received requests kept in memory (default 0)\n"
-                 "  --gift-codes  the codes players can redeem (default\n"
-                 "              server/fixtures/gift_codes.json)\n"
-                 "  Default files are looked for beside the program or the working\n"
-                 "  directory, or up to three directories above either.\n",
-                 GameServerOptions().signedTimeWindowSeconds);
+    std::fprintf(
+        stderr,
+        "usage: rk_game_server [--host ADDR] [--port N] [--data DIR] [--state DIR] "
+        "[--template FILE] [--legions FILE] [--league FILE] [--gift-codes FILE] [--time-window S]\n"
+        "       [--request-log BYTES]\n"
+        "  --host      address to bind (default 127.0.0.1)\n"
+        "  --port      port (default 8080; 0 picks a free one)\n"
+        "  --data      directory of the data files (default the sample set res/xml)\n"
+        "  --state     directory where accounts are kept (default: memory only)\n"
+        "  --template  starting player record (default\n"
+        "              server/fixtures/player_template.json)\n"
+        "  --legions   legions a new state starts with (default\n"
+        "              server/fixtures/legions.json)\n"
+        "  --league    league seasons, war zones and stand-in opponents (default\n"
+        "              server/fixtures/league.json)\n"
+        "  --time-window  seconds a signed time may lie from the server's clock "
+        "(default %d)\n"
+        "  --request-log  bytes of received requests kept in memory (default 0)\n"
+        "  --gift-codes  the codes players can redeem (default\n"
+        "              server/fixtures/gift_codes.json)\n"
+        "  Default files are looked for beside the program or the working\n"
+        "  directory, or up to three directories above either.\n",
+        GameServerOptions().signedTimeWindowSeconds);
 }
 
 bool parseNumber(const char* text, long long highest, long long& number) {
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
     options.port = 8080;
     std::string templatePath;
     std::string legionsPath;
+    std::string leaguePath;
     // Nothing reads the requests in this program unless asked.
     options.requestLogBytes = 0;
     long long number = 0;
@@ -107,6 +111,8 @@ int main(int argc, char** argv) {
             templatePath = argv[++i];
         } else if (arg == "--legions" && hasValue) {
             legionsPath = argv[++i];
+        } else if (arg == "--league" && hasValue) {
+            leaguePath = argv[++i];
         } else if (arg == "--gift-codes" && hasValue) {
             giftCodesPath = argv[++i];
         } else {
@@ -118,11 +124,13 @@ int main(int argc, char** argv) {
     if (!findDefault("--data DIR", "res/xml", options.dataDir) ||
         !findDefault("--template FILE", "server/fixtures/player_template.json", templatePath) ||
         !findDefault("--legions FILE", "server/fixtures/legions.json", legionsPath) ||
+        !findDefault("--league FILE", "server/fixtures/league.json", leaguePath) ||
         !findDefault("--gift-codes FILE", "server/fixtures/gift_codes.json", giftCodesPath)) {
         return 2;
     }
     options.templatePath = templatePath;
     options.legionFixturePath = legionsPath;
+    options.leagueFixturePath = leaguePath;
     options.giftCodesPath = giftCodesPath;
 
     // The server answers on its own threads; the main thread only waits

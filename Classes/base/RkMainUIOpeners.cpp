@@ -9,6 +9,7 @@ struct Registry {
     std::map<RkMainUIViewKind, RkMainUIOpeners::ViewCreator> views;
     std::map<RkMainUIDialogKind, RkMainUIOpeners::DialogCreator> dialogs;
     RkMainUIOpeners::FightModeStarter fightModeStarter;
+    RkMainUIOpeners::BattleChoiceCreator battleChoiceCreator;
     RkMainUIOpeners::BattleReportQuery battleReportQuery;
     RkMainUIOpeners::WalkerLayerBuilder walkerLayerBuilder;
 };
@@ -62,6 +63,10 @@ void RkMainUIOpeners::setFightModeStarter(FightModeStarter starter) {
     registry().fightModeStarter = std::move(starter);
 }
 
+void RkMainUIOpeners::setBattleChoiceCreator(BattleChoiceCreator creator) {
+    registry().battleChoiceCreator = std::move(creator);
+}
+
 void RkMainUIOpeners::setBattleReportQuery(BattleReportQuery query) {
     registry().battleReportQuery = std::move(query);
 }
@@ -93,6 +98,17 @@ bool RkMainUIOpeners::startFightMode(RkViewBase* page, RkFightModeStart start) {
     }
     registry().fightModeStarter(page, start);
     return true;
+}
+
+RkViewBase* RkMainUIOpeners::createBattleChoice(int battleKind, int pvpMapId) {
+    RkViewBase* view = registry().battleChoiceCreator
+                           ? registry().battleChoiceCreator(battleKind, pvpMapId)
+                           : nullptr;
+    if (!view) {
+        engine::log("no battle choice view to open (battle kind %d, PVP map %d)", battleKind,
+                    pvpMapId);
+    }
+    return view;
 }
 
 bool RkMainUIOpeners::isBattleReportOpen() {

@@ -46,6 +46,10 @@ public:
     using DialogCreator = std::function<RkDialogBase*()>;
     // Starts a mode on the loaded fight-mode page.
     using FightModeStarter = std::function<void(RkViewBase* page, RkFightModeStart start)>;
+    // Makes the battle choice view (created, not loaded) for a battle kind
+    // (1 campaign battles, 2 instances; a PVP fight is kind 1) with the PVP
+    // map it starts on (0 for none).
+    using BattleChoiceCreator = std::function<RkViewBase*(int battleKind, int pvpMapId)>;
     // Whether the battle report panel is open.
     using BattleReportQuery = std::function<bool()>;
     // Builds the walker layer on the map: adds it to map, loads it and
@@ -59,6 +63,7 @@ public:
     static bool hasViewCreator(RkMainUIViewKind kind);
     static void setDialogCreator(RkMainUIDialogKind kind, DialogCreator creator);
     static void setFightModeStarter(FightModeStarter starter);
+    static void setBattleChoiceCreator(BattleChoiceCreator creator);
     static void setBattleReportQuery(BattleReportQuery query);
     static void setWalkerLayerBuilder(WalkerLayerBuilder builder);
 
@@ -66,6 +71,8 @@ public:
     static RkDialogBase* createDialog(RkMainUIDialogKind kind);
     // False (logged) when no starter is registered.
     static bool startFightMode(RkViewBase* page, RkFightModeStart start);
+    // Null (logged) when no battle choice view is registered.
+    static RkViewBase* createBattleChoice(int battleKind, int pvpMapId);
     // No query registered: no report panel exists.
     static bool isBattleReportOpen();
     static engine::Node* buildWalkerLayer(engine::Node* map, const std::vector<engine::Vec2>& path,

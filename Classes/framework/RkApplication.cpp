@@ -19,6 +19,8 @@
 #include "Classes/online/RkDialogSignIn.h"
 #include "Classes/online/RkDialogTempShop.h"
 #include "Classes/online/RkViewAchievement.h"
+#include "Classes/online/RkViewChatMsg.h"
+#include "Classes/online/RkViewFightModeSelect.h"
 #include "Classes/online/RkViewLegion.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkViewLogo.h"
@@ -90,6 +92,8 @@ bool RkApplication::onLaunch() {
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();
+    RkViewFightModeSelect::registerWithHome();
+    RkViewChatMsg::registerWithJavaBridge();
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();
     RkViewStaffDept::registerWithHome();

@@ -51,13 +51,14 @@ TEST_F(RkHomeReturnFromBattleTest, TheFightModePageReopensInTheModeJustPlayed) {
             startedOn.clear();
         }
         registerTestOpeners();
+        const bool reportOpen = c.reportOpen;
+        RkMainUIOpeners::setBattleReportQuery([reportOpen] { return reportOpen; });
+        reachHome();
+        // After the launch, which registers the game's own starter.
         RkMainUIOpeners::setFightModeStarter([this](RkViewBase* page, RkFightModeStart start) {
             startedOn.push_back(page);
             starts.push_back(start);
         });
-        const bool reportOpen = c.reportOpen;
-        RkMainUIOpeners::setBattleReportQuery([reportOpen] { return reportOpen; });
-        reachHome();
         RkUserData::getRkUserData()->isPVP.set(c.pvp);
         RkUserData::getRkUserData()->battleMode.set(c.mode);
         returnFromBattle();
@@ -92,6 +93,8 @@ TEST_F(RkHomeReturnFromBattleTest, TheFightModePageReopensInTheModeJustPlayed) {
 
 TEST_F(RkHomeReturnFromBattleTest, WithoutAFightModePageTheScreenStaysAsItIs) {
     reachHome();
+    // The launch registers the page; without it nothing opens.
+    RkMainUIOpeners::setViewCreator(RkMainUIViewKind::FightMode, nullptr);
     returnFromBattle();
     EXPECT_EQ(home()->getCurrView(), nullptr);
     EXPECT_TRUE(menuBarOut());

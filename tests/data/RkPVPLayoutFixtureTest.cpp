@@ -1,32 +1,23 @@
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include "Classes/Utility/RkUtility.h"
-#include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserData.h"
+#include "tests/support/RkTemplatePlayer.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 // The stand-in server's defensive layout, in the layout reply's form, must
 // fit the shipped data set and copy whole into the player's PVP record, as
 // the league view copies an opponent's layout before a fight.
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 rapidjson::Document parsed(const std::string& text) {
     rapidjson::Document doc;
@@ -54,17 +45,8 @@ class PVPLayoutFixtureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The starting player of the stand-in server logs in.
-        rapidjson::Document reply = parsed(R"({"code":1,"msg":"","type":160001})");
-        rapidjson::Document record =
-            parsed(readFile(std::string(RK_SERVER_FIXTURES) + "/player_template.json"));
-        record.AddMember("id", "defender01", record.GetAllocator());
-        reply.AddMember("value", rapidjson::Value(record, reply.GetAllocator()),
-                        reply.GetAllocator());
-        RkDownloadUserData download;
-        download.parse(reply);
-        ASSERT_TRUE(download.save());
-        ASSERT_NE(RkUserData::loadAfterLogin(), nullptr);
-        layout = parsed(readFile(std::string(RK_SERVER_FIXTURES) + "/pvp_defence_layout.json"));
+        ASSERT_TRUE(rktest::loginTemplatePlayer("defender01"));
+        layout = parsed(rktest::readFixture("pvp_defence_layout.json"));
         ASSERT_TRUE(layout.IsObject());
     }
 
@@ -121,10 +103,11 @@ TEST_F(PVPLayoutFixtureTest, TheLayoutCopiesWholeIntoThePlayersPvpRecord) {
             continue;
         }
         ASSERT_EQ(otherKinds.count(type), 1u) << type;
-        // Forts carry their facing (one of eight) where units carry an id.
+        // Forts carry their facing (one of the editor's four) where units
+        // carry an id.
         if (type == 3) {
             EXPECT_GE(id, 1);
-            EXPECT_LE(id, 8);
+            EXPECT_LE(id, 4);
         }
         ASSERT_NE(pvp->createRkPVPOtherTemplate(otherKinds.at(type), point, type == 3 ? id : 1),
                   nullptr);
@@ -139,7 +122,7 @@ TEST_F(PVPLayoutFixtureTest, TheLayoutCopiesWholeIntoThePlayersPvpRecord) {
     EXPECT_EQ(pvp->soldier.getRows()[1]->title.getString(), "SOLDIER_mg");
     EXPECT_EQ(pvp->other.getRows()[0]->type.get(), 5);
     EXPECT_EQ(pvp->other.getRows()[2]->type.get(), 4);
-    EXPECT_EQ(pvp->other.getRows()[2]->direction.get(), 6);
+    EXPECT_EQ(pvp->other.getRows()[2]->direction.get(), 2);
 
     // It holds no more mines and forts than the map allows.
     EXPECT_LE(others[2], map->mine_count.get());

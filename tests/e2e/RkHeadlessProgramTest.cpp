@@ -127,6 +127,31 @@ TEST_F(RkHeadlessProgramTest, LegionSessionMakesRunsAndDissolvesALegion) {
     EXPECT_TRUE(err.empty()) << err;
 }
 
+// The shipped league session: the war zone's first opponent and its first
+// map, whose layout lands in the saved player file's PVP record.
+TEST_F(RkHeadlessProgramTest, LeagueSessionCopiesTheOpponentsLayoutIntoThePlayerFile) {
+    const std::string script = std::string(RK_SOURCE_DIR) + "/scripts/sessions/league.txt";
+    ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
+    size_t at = 0;
+    for (const char* step :
+         {"open LayerViewFightModeSelect.csb (RkViewFightModeSelect)", "reply 300008",
+          "request 300009 send.do msg={\"guild_id\":1,\"season_id\":0}",
+          "request 300011 send.do msg={\"user_id\":\"rival_falcon\"}", "reply 300011",
+          "request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"rival_falcon\"}",
+          "reply 230002", "saved "}) {
+        at = out.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << out;
+    }
+    const std::string saved = _dir.read("state/user.xml");
+    const size_t pvp = saved.find("<pvp>");
+    ASSERT_NE(pvp, std::string::npos);
+    for (const char* unit :
+         {"name=\"Li Ming\"", "name=\"Ridge Riflemen\"", "type=\"4\"", "point=\"1800,1000\""}) {
+        EXPECT_NE(saved.find(unit, pvp), std::string::npos) << unit;
+    }
+    EXPECT_TRUE(err.empty()) << err;
+}
+
 // follow-page loads only what the game opened on its own web server.
 TEST_F(RkHeadlessProgramTest, FollowPageNeedsAnOpenedPage) {
     EXPECT_EQ(run("--timeout 2 --script " + writeScript("follow-page\n")), 1) << out << err;

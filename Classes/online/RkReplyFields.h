@@ -1,0 +1,39 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+// Readers of one member of a reply's object that answer "absent" for a
+// member of another kind, or for an object that is none, as replies from
+// the server may hold anything.
+namespace RkReplyFields {
+
+// The text, or "".
+inline const char* textOf(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject()) return "";
+    auto member = object.FindMember(key);
+    return member != object.MemberEnd() && member->value.IsString() ? member->value.GetString()
+                                                                    : "";
+}
+
+// False, with out untouched, unless the member is an int.
+inline bool intOf(const rapidjson::Value& object, const char* key, int& out) {
+    if (!object.IsObject()) return false;
+    auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsInt()) return false;
+    out = member->value.GetInt();
+    return true;
+}
+
+inline int intOr(const rapidjson::Value& object, const char* key, int fallback) {
+    intOf(object, key, fallback);
+    return fallback;
+}
+
+// The array, or null.
+inline const rapidjson::Value* arrayOf(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject()) return nullptr;
+    auto member = object.FindMember(key);
+    return member != object.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
+}
+
+}  // namespace RkReplyFields
