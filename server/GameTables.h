@@ -53,6 +53,19 @@ public:
     // ("userLevelConfig.xml", "levels_building_gunnery_and_tank"); 0 when
     // the level has no row.
     int factoryCap(int level);
+    // The building row of "buildingUpgrade.xml" whose name begins with name,
+    // and its level row of that exact level, as the game finds them.
+    const tinyxml2::XMLElement* building(const std::string& name);
+    static const tinyxml2::XMLElement* buildingLevel(const tinyxml2::XMLElement* building,
+                                                     int level);
+    // The squads an army camp of that level holds ("userLevelConfig.xml",
+    // "levels_building_soldier": rows of "id" a template name and "num");
+    // null when the level has no row.
+    const tinyxml2::XMLElement* armyCampSquads(int level);
+    // The squad template of "soldier.xml" whose name begins with name, and
+    // the hand weapon of "weapon.xml" named exactly name.
+    const tinyxml2::XMLElement* soldierTemplate(const std::string& name);
+    const tinyxml2::XMLElement* weaponExact(const std::string& name);
 
     // How many times a file was parsed; tests watch it.
     int parseCount(const std::string& name) const;
