@@ -130,7 +130,8 @@ bool secondsLeft(const rapidjson::Value& entry, std::time_t now, long long& left
 ServerReply upgradeBuilding(GameTables& tables, MessageContext& context) {
     rapidjson::Document& record = context.account->record;
     context.changed = building_rules::completeDueUpgrades(record, tables, context.now);
-    rapidjson::Value* entry = buildingEntry(record, json_text::getString(context.message(), "name"));
+    rapidjson::Value* entry =
+        buildingEntry(record, json_text::getString(context.message(), "name"));
     if (entry == nullptr) return ServerReply::ruleRefusal("You have no such building");
     if (!json_text::getString(*entry, "upgrade_over_datetime").empty())
         return ServerReply::ruleRefusal("This building is being upgraded");
@@ -159,20 +160,22 @@ ServerReply upgradeBuilding(GameTables& tables, MessageContext& context) {
 ServerReply speedUpBuilding(GameTables& tables, MessageContext& context) {
     rapidjson::Document& record = context.account->record;
     context.changed = building_rules::completeDueUpgrades(record, tables, context.now);
-    rapidjson::Value* entry = buildingEntry(record, json_text::getString(context.message(), "name"));
+    rapidjson::Value* entry =
+        buildingEntry(record, json_text::getString(context.message(), "name"));
     if (entry == nullptr) return ServerReply::ruleRefusal("You have no such building");
     long long left = 0;
     if (!secondsLeft(*entry, context.now, left))
         return ServerReply::ruleRefusal("No upgrade runs to speed up");
-    const tinyxml2::XMLElement* next = GameTables::buildingLevel(
-        tables.building(json_text::getString(*entry, "name")), json_text::getInt(*entry, "level") + 1);
+    const tinyxml2::XMLElement* next =
+        GameTables::buildingLevel(tables.building(json_text::getString(*entry, "name")),
+                                  json_text::getInt(*entry, "level") + 1);
     const int time = next ? next->IntAttribute("upgrade_time", 0) : 0;
     // The game's price, in single precision as it computes it.
-    const int price =
-        time <= 0 || left <= 0
-            ? 0
-            : static_cast<int>(std::ceil(static_cast<float>(next->IntAttribute("upspeed_money", 0)) /
-                                         static_cast<float>(time) * static_cast<float>(left)));
+    const int price = time <= 0 || left <= 0
+                          ? 0
+                          : static_cast<int>(std::ceil(
+                                static_cast<float>(next->IntAttribute("upspeed_money", 0)) /
+                                static_cast<float>(time) * static_cast<float>(left)));
     if (!player_record::pay(record, {{3, "", price}}, 1.0f))
         return ServerReply::ruleRefusal("Not enough money to speed up");
     completeUpgrade(record, tables, *entry);
