@@ -3,6 +3,8 @@
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/base/RkMainUIRoleManager.h"
+#include "Classes/base/RkViewBuildingUpgradeInfo.h"
+#include "Classes/base/RkViewHeadquarters.h"
 #include "Classes/base/RkViewStaffDept.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
@@ -90,6 +92,8 @@ bool RkApplication::onLaunch() {
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();
     RkViewStaffDept::registerWithHome();
+    RkViewBuildingUpgradeInfo::registerWithViews();
+    RkViewHeadquarters::registerWithHome();
     RkDialogSignIn::registerWithHome();
     RkViewAchievement::registerWithHome();
     RkDialogGiftBase::registerWithHome();
