@@ -141,6 +141,11 @@ int RkHeadlessGame::run() {
             {kGiftCodes, &serverOptions.giftCodesPath},
         };
         for (const auto& fixture : fixtures) {
+            if (fixture.second == &serverOptions.templatePath &&
+                !_options.playerTemplatePath.empty()) {
+                serverOptions.templatePath = _options.playerTemplatePath;
+                continue;
+            }
             std::string searched;
             *fixture.second = engine::ProgramPaths::find(fixture.first, &searched);
             if (fixture.second->empty()) {
@@ -162,6 +167,10 @@ int RkHeadlessGame::run() {
         payments = std::make_unique<PaymentStandIn>(*server);
         trace.line("server %s (in-process stand-in, data files %s)", server->baseUrl().c_str(),
                    shownPath(serverOptions.dataDir).c_str());
+    } else if (!_options.playerTemplatePath.empty()) {
+        std::fprintf(stderr,
+                     "rk_headless: --player-template needs the in-process server, not --server\n");
+        return kCannotStart;
     } else {
         http->setServerBaseUrl(_options.serverUrl);
         http->setWebBaseUrl(_options.serverUrl);

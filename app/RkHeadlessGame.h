@@ -15,6 +15,9 @@ struct RkHeadlessOptions {
     // Where the in-process server keeps its accounts; empty keeps them in
     // memory for this run only.
     std::string serverStateDir;
+    // The record new players of the in-process server start from (a JSON
+    // object); empty takes the stand-in server's own template.
+    std::string playerTemplatePath;
     // The player's script; empty plays the built-in first session.
     std::string scriptPath;
     // The game's writable directory; empty makes a fresh temporary one,

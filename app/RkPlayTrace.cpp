@@ -11,6 +11,9 @@
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserBuild.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/data/RkUserSkill.h"
+#include "Classes/data/RkUserSoldier.h"
+#include "Classes/data/RkUserWeapon.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkUILayout.h"
@@ -207,6 +210,20 @@ int RkPlayTrace::repliesOf(int type) const {
     return it == _replies.end() ? 0 : it->second;
 }
 
+namespace {
+
+// "SKILL_05 Lv1, SKILL_12 Lv1", or "(none)".
+std::string skillList(const RkSoldierBase& unit) {
+    std::string out;
+    for (const RkUserSkill* skill : unit.skills.getRows()) {
+        if (!out.empty()) out += ", ";
+        out += skill->name.getString() + " Lv" + std::to_string(skill->level.get());
+    }
+    return out.empty() ? "(none)" : out;
+}
+
+}  // namespace
+
 void RkPlayTrace::report() {
     RkUserData* user = RkUserData::peekRkUserData();
     if (!user || !user->getUserElement()) {
@@ -227,4 +244,20 @@ void RkPlayTrace::report() {
         line("  building %s (Lv%d)%s", title.empty() ? key.c_str() : title.c_str(),
              build->level.get(), build->isUpgrading() ? " upgrading" : "");
     }
+    for (const RkUserSuper* hero : user->super.getRows()) {
+        line("  hero %s (%s) Lv%d/%d  HP %d/%d  %s  skills %s", hero->name.getCString(),
+             hero->title.getCString(), hero->level.get(), hero->toLevel.get(), hero->curr_hp.get(),
+             hero->getMaxHp(), hero->weapon_name.getCString(), skillList(*hero).c_str());
+    }
+    for (const RkUserSoldier* squad : user->soldier.getRows()) {
+        line("  squad %s (%s) men %d/%d  %s  skills %s", squad->name.getCString(),
+             squad->title.getCString(), squad->curr_peoples.get(), squad->peoples_max.get(),
+             squad->weapon_name.getCString(), skillList(*squad).c_str());
+    }
+    std::string stock;
+    for (const RkUserWeapon* entry : user->weapons.getRows()) {
+        if (!stock.empty()) stock += ", ";
+        stock += entry->name.getString() + " " + std::to_string(entry->count.get());
+    }
+    line("  stock %s", stock.empty() ? "(none)" : stock.c_str());
 }

@@ -13,7 +13,8 @@ namespace {
 
 void usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: rk_headless [--server URL | --server-state DIR] [--script FILE]\n"
+                 "usage: rk_headless [--server URL | --server-state DIR] [--player-template FILE]\n"
+                 "                   [--script FILE]\n"
                  "                   [--state DIR] [--res DIR] [--timeout SECONDS]\n"
                  "                   [--game-timeout SECONDS] [--quiet] [--log]\n"
                  "  --server        the game server's base address (default: the stand-in\n"
@@ -21,6 +22,8 @@ void usage(std::FILE* out) {
                  "                  the sample data)\n"
                  "  --server-state  where the in-process server keeps its accounts (default:\n"
                  "                  in memory for this run)\n"
+                 "  --player-template  the record new players of the in-process server start\n"
+                 "                  from (default: the stand-in server's own template)\n"
                  "  --script        actions to play (default: the built-in first session:\n"
                  "                  register, choose a nickname and a head, reach the home\n"
                  "                  screen, quit through the exit dialog)\n"
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
             options.serverUrl = argv[++i];
         } else if (arg == "--server-state" && hasValue) {
             options.serverStateDir = argv[++i];
+        } else if (arg == "--player-template" && hasValue) {
+            options.playerTemplatePath = argv[++i];
         } else if (arg == "--script" && hasValue) {
             options.scriptPath = argv[++i];
         } else if (arg == "--state" && hasValue) {

@@ -19,12 +19,14 @@
 #include "server/FactoryHandlers.h"
 #include "server/GameTables.h"
 #include "server/HelpPage.h"
+#include "server/HeroHandlers.h"
 #include "server/JsonText.h"
 #include "server/LegionHandlers.h"
 #include "server/RequestSignature.h"
 #include "server/RewardHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SkillHandlers.h"
+#include "server/WeaponHandlers.h"
 
 namespace {
 
@@ -109,6 +111,9 @@ GameServer::GameServer(GameServerOptions options)
     registerSkillHandlers(*this, _options.dataDir);
     registerFactoryHandlers(*this, _options.dataDir);
     registerBuildingHandlers(*this, _options.dataDir);
+    registerWeaponHandlers(*this, std::make_shared<GameTables>(_options.dataDir));
+    registerHeroHandlers(*this, std::make_shared<GameTables>(_options.dataDir),
+                         _options.heroDrawSeed);
     registerRewardHandlers(*this, _options);
     registerShopHandlers(*this, std::make_shared<GameTables>(_options.dataDir), _ledger);
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -64,6 +65,8 @@ struct GameServerOptions {
     int signedTimeWindowSeconds = 3600;
     // Time per request, keep-alive idle time and the connection cap.
     HttpBounds http;
+    // Seeds the hero draws of 130001; none takes the system's entropy.
+    std::optional<std::uint32_t> heroDrawSeed;
     // Bytes of received requests kept for requests(); 0 keeps none.
     size_t requestLogBytes = 4 * 1024 * 1024;
 };

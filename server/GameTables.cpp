@@ -147,8 +147,31 @@ const tinyxml2::XMLElement* GameTables::tankExact(const std::string& name) {
 }
 
 int GameTables::factoryCap(int level) {
-    const tinyxml2::XMLElement* rows =
-        childList(document("userLevelConfig.xml"), "levels_building_gunnery_and_tank");
+    return levelCount("levels_building_gunnery_and_tank", level);
+}
+
+int GameTables::heroCap(int level) {
+    return levelCount("levels_building_super", level);
+}
+
+const tinyxml2::XMLElement* GameTables::weaponExact(const std::string& name) {
+    return childNamed(childList(document("weapon.xml"), "weapons"), name);
+}
+
+const tinyxml2::XMLElement* GameTables::heroTemplates() {
+    return childList(document("super.xml"), "supers");
+}
+
+const tinyxml2::XMLElement* GameTables::takeLadder(bool advanced) {
+    return childList(document("super.xml"), advanced ? "take_consume_advanced" : "take_consume");
+}
+
+const tinyxml2::XMLElement* GameTables::building(const std::string& name) {
+    return childNamed(childList(document("buildingUpgrade.xml"), "build"), name);
+}
+
+int GameTables::levelCount(const char* list, int level) {
+    const tinyxml2::XMLElement* rows = childList(document("userLevelConfig.xml"), list);
     if (rows == nullptr) return 0;
     for (const tinyxml2::XMLElement* e = rows->FirstChildElement(); e != nullptr;
          e = e->NextSiblingElement()) {
@@ -175,6 +198,3 @@ const tinyxml2::XMLElement* GameTables::soldierTemplate(const std::string& name)
     return rowByNamePrefix("soldier.xml", "soldiers", name);
 }
 
-const tinyxml2::XMLElement* GameTables::weaponExact(const std::string& name) {
-    return childNamed(childList(document("weapon.xml"), "weapons"), name);
-}

@@ -62,15 +62,28 @@ public:
     // "levels_building_soldier": rows of "id" a template name and "num");
     // null when the level has no row.
     const tinyxml2::XMLElement* armyCampSquads(int level);
-    // The squad template of "soldier.xml" whose name begins with name, and
-    // the hand weapon of "weapon.xml" named exactly name.
+    // The squad template of "soldier.xml" whose name begins with name.
     const tinyxml2::XMLElement* soldierTemplate(const std::string& name);
+
+    // A hand-weapon row of "weapon.xml" named exactly name.
     const tinyxml2::XMLElement* weaponExact(const std::string& name);
+    // The hero templates of "super.xml" ("supers") and its take ladders
+    // ("take_consume", or "take_consume_advanced" when advanced).
+    const tinyxml2::XMLElement* heroTemplates();
+    const tinyxml2::XMLElement* takeLadder(bool advanced);
+    // The building row of "buildingUpgrade.xml" named exactly name.
+    const tinyxml2::XMLElement* building(const std::string& name);
+    // How many heroes a political department of that level holds
+    // ("userLevelConfig.xml", "levels_building_super"); 0 when the level has
+    // no row.
+    int heroCap(int level);
 
     // How many times a file was parsed; tests watch it.
     int parseCount(const std::string& name) const;
 
 private:
+    int levelCount(const char* list, int level);
+
     struct Table {
         std::string md5;
         std::unique_ptr<tinyxml2::XMLDocument> doc;

@@ -402,12 +402,48 @@ void setInstanceCount(rapidjson::Document& record, const std::string& name, int 
     counts.PushBack(added, allocator);
 }
 
-int settingInt(const rapidjson::Value& record, const std::string& name) {
-    if (!record.IsObject()) return 0;
+namespace {
+
+std::string settingText(const rapidjson::Value& record, const std::string& name) {
+    if (!record.IsObject()) return "";
     auto config = record.FindMember("config");
-    if (config == record.MemberEnd()) return 0;
+    if (config == record.MemberEnd()) return "";
     const rapidjson::Value* row = entryWith(arrayOf(config->value, "configItems"), "name", name);
-    return row == nullptr ? 0 : std::atoi(json_text::getString(*row, "value").c_str());
+    return row == nullptr ? "" : json_text::getString(*row, "value");
+}
+
+}  // namespace
+
+int settingInt(const rapidjson::Value& record, const std::string& name) {
+    return std::atoi(settingText(record, name).c_str());
+}
+
+double settingReal(const rapidjson::Value& record, const std::string& name) {
+    return std::atof(settingText(record, name).c_str());
+}
+
+int weaponCount(const rapidjson::Value& record, const std::string& name) {
+    if (const rapidjson::Value* weapons = arrayOf(record, "weapons")) {
+        for (const rapidjson::Value& entry : weapons->GetArray()) {
+            if (!isTankEntry(entry) && json_text::getString(entry, "name") == name)
+                return json_text::getInt(entry, "count");
+        }
+    }
+    return 0;
+}
+
+void addWeaponStock(rapidjson::Document& record, const std::string& name, int delta) {
+    const int now = weaponCount(record, name);
+    addWeapons(record, name, std::max(-now, delta), 0);
+}
+
+rapidjson::Value& addHeroFromTemplate(rapidjson::Document& record, const tinyxml2::XMLElement& row,
+                                      const std::string& name, const std::string& head,
+                                      int weaponHp) {
+    addHero(record, row, name, head);
+    rapidjson::Value& hero = record["superHeros"][record["superHeros"].Size() - 1];
+    json_text::setInt(hero, "hp", intAttribute(row, "hp") + weaponHp, record.GetAllocator());
+    return hero;
 }
 
 }  // namespace player_record

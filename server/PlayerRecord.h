@@ -86,6 +86,19 @@ void addTanks(rapidjson::Document& record, const std::string& name, int type, in
 // How many tanks of that name the player owns.
 int tankCount(const rapidjson::Value& record, const std::string& name);
 
+// The count of the weapon stock entry (not a tank) named exactly name; 0
+// when there is none.
+int weaponCount(const rapidjson::Value& record, const std::string& name);
+// Adds delta (which may be negative) to that entry, made when missing; the
+// count never goes below 0.
+void addWeaponStock(rapidjson::Document& record, const std::string& name, int delta);
+// A new hero of the template row in the record's own form (full HP with
+// the template's weapon, the template's values and skills), its men paid
+// from the player's people. Gives the new entry.
+rapidjson::Value& addHeroFromTemplate(rapidjson::Document& record, const tinyxml2::XMLElement& row,
+                                      const std::string& name, const std::string& head,
+                                      int weaponHp);
+
 // Keeps the best stars of a battle, creating its group and entry as needed.
 void addBattleStar(rapidjson::Document& record, const std::string& group, const std::string& battle,
                    int stars);
@@ -97,5 +110,7 @@ void setInstanceCount(rapidjson::Document& record, const std::string& name, int 
 // A server setting of the record's configuration list, by exact name, as
 // an integer; 0 when the row is missing.
 int settingInt(const rapidjson::Value& record, const std::string& name);
+// The same as a real number.
+double settingReal(const rapidjson::Value& record, const std::string& name);
 
 }  // namespace player_record

@@ -391,3 +391,32 @@ TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) 
 }
 
 }  // namespace
+
+namespace {
+
+// New players of the in-process server start from the given record, and
+// the report lists their heroes, squads and weapon stock.
+TEST_F(RkHeadlessProgramTest, PlayerTemplateStartsNewPlayersFromTheGivenRecord) {
+    const std::string veteran =
+        std::string(RK_SOURCE_DIR) + "/server/fixtures/veteran_template.json";
+    ASSERT_EQ(run("--state " + state() + " --player-template " + veteran), 0) << out << err;
+    for (const char* line :
+         {"medals 200",
+          "hero Zhang (SUPER_zhang_1001) Lv1/3  HP 320/320  WEAPON_thompson  skills "
+          "SKILL_05 Lv1, SKILL_12 Lv1",
+          "hero Li (SUPER_li_1002) Lv1/1  HP 150/360  WEAPON_garand",
+          "squad Group 1 "
+          "(SOLDIER_assault) men 2/5  "
+          "WEAPON_garand  skills "
+          "SKILL_02 Lv1, SKILL_24 Lv1",
+          "stock WEAPON_thompson 2, WEAPON_garand 10, WEAPON_bazooka 3"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    }
+
+    EXPECT_EQ(run("--server http://127.0.0.1:1 --player-template " + veteran), 2) << out << err;
+    EXPECT_NE(err.find("--player-template needs the in-process server"), std::string::npos) << err;
+    EXPECT_EQ(run("--state " + state() + "2 --player-template " + _dir.path() + "missing.json"), 2)
+        << out << err;
+}
+
+}  // namespace
