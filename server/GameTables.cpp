@@ -180,10 +180,6 @@ int GameTables::levelCount(const char* list, int level) {
     return 0;
 }
 
-const tinyxml2::XMLElement* GameTables::building(const std::string& name) {
-    return rowByNamePrefix("buildingUpgrade.xml", "build", name);
-}
-
 const tinyxml2::XMLElement* GameTables::buildingLevel(const tinyxml2::XMLElement* building,
                                                       int level) {
     return childWithInt(building, "level", level);
@@ -197,4 +193,3 @@ const tinyxml2::XMLElement* GameTables::armyCampSquads(int level) {
 const tinyxml2::XMLElement* GameTables::soldierTemplate(const std::string& name) {
     return rowByNamePrefix("soldier.xml", "soldiers", name);
 }
-

@@ -53,9 +53,7 @@ public:
     // ("userLevelConfig.xml", "levels_building_gunnery_and_tank"); 0 when
     // the level has no row.
     int factoryCap(int level);
-    // The building row of "buildingUpgrade.xml" whose name begins with name,
-    // and its level row of that exact level, as the game finds them.
-    const tinyxml2::XMLElement* building(const std::string& name);
+    // The level row of that exact level of a building row.
     static const tinyxml2::XMLElement* buildingLevel(const tinyxml2::XMLElement* building,
                                                      int level);
     // The squads an army camp of that level holds ("userLevelConfig.xml",

@@ -52,6 +52,8 @@ void RkWidgetUserSoldier::showInfo() {
                            : RkString::FormatString("%d/%d", shown->curr_peoples.get(),
                                                     shown->peoples_max.get()));
     }
+    _levelBox.iconType.set(RkWidgetLevelBoxRed);
+    _levelBox.reload(findInChildByName("nodeFighting"), shown->getAttLevel(), "imgFighting%d");
 }
 
 void RkWidgetUserSoldier::onTouchEvent(engine::Ref* sender, engine::ui::TouchEventType type) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
+#include "Classes/base/RkWidgetLevelBox.h"
 #include "Classes/framework/RkUILayout.h"
 
 class RkSoldierBase;
@@ -32,6 +33,7 @@ private:
     void showTipsTimer(float seconds);
     void showInfo();
 
+    RkWidgetLevelBox _levelBox;
     // Where the finger went down and where it is now (world x).
     float _beganX = 0.f;
     float _movedX = 0.f;
