@@ -106,6 +106,7 @@ void RkWidgetUserSoldier::moveTips() {
 }
 
 void RkWidgetUserSoldier::removeTips() {
-    if (RkGameSceneBase* scene = RkGameSceneBase::getNextScene())
+    RkGameSceneBase* scene = RkGameSceneBase::getNextScene();
+    if (scene && scene->childByTag(RkWidgetSoldierTips::kTag))
         scene->removeChildByTag(RkWidgetSoldierTips::kTag);
 }

@@ -3,6 +3,7 @@
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/base/RkMainUIRoleManager.h"
+#include "Classes/base/RkViewArmyCamp.h"
 #include "Classes/base/RkViewBuildingUpgradeInfo.h"
 #include "Classes/base/RkViewHeadquarters.h"
 #include "Classes/base/RkViewStaffDept.h"
@@ -94,6 +95,7 @@ bool RkApplication::onLaunch() {
     RkViewStaffDept::registerWithHome();
     RkViewBuildingUpgradeInfo::registerWithViews();
     RkViewHeadquarters::registerWithHome();
+    RkViewArmyCamp::registerWithHome();
     RkDialogSignIn::registerWithHome();
     RkViewAchievement::registerWithHome();
     RkDialogGiftBase::registerWithHome();
