@@ -6,6 +6,7 @@
 #include "Classes/base/RkViewArmyCamp.h"
 #include "Classes/base/RkViewBuildingUpgradeInfo.h"
 #include "Classes/base/RkViewHeadquarters.h"
+#include "Classes/base/RkViewHospital.h"
 #include "Classes/base/RkViewStaffDept.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
@@ -96,6 +97,7 @@ bool RkApplication::onLaunch() {
     RkViewBuildingUpgradeInfo::registerWithViews();
     RkViewHeadquarters::registerWithHome();
     RkViewArmyCamp::registerWithHome();
+    RkViewHospital::registerWithHome();
     RkDialogSignIn::registerWithHome();
     RkViewAchievement::registerWithHome();
     RkDialogGiftBase::registerWithHome();
