@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Classes/base/RkViewArmyCamp.h"
+#include "Classes/base/RkViewBuildingUpgradeInfo.h"
 #include "Classes/base/RkViewHospital.h"
 #include "Classes/data/RkUserData.h"
 #include "bench/MidGamePlayer.h"
@@ -22,11 +23,14 @@ public:
         engine::testkit::resetEngine();
         writeUserFile();
         RkUserData::getRkUserData();
+        // Each view makes its building-upgrade page as it loads.
+        RkViewBuildingUpgradeInfo::registerWithViews();
         _scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(_scene);
         engine::testkit::stepFixedFrames(1);
     }
     ~ViewStage() {
+        RkBuildingUpgradePage::setCreator(nullptr);
         RkUserData::destroyRkUserData();
         engine::testkit::resetEngine();
     }

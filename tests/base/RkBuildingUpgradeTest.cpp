@@ -267,11 +267,7 @@ TEST_P(RkBuildingUpgradeTest, ASpeedUpReplyAfterTheCountdownEndedAddsNoSecondLev
     game->server()->faults().set(100002, Fault::delayBy(std::chrono::milliseconds(300), 1));
     ASSERT_TRUE(game->tap(path("btnUpSpeed")));
     // Frames go on while the reply is held back: the upgrade ends first.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline &&
-           !(sent(100002) == 1 && RkGameHarness::networkIdle()))
-        game->advanceFrames(1);
-    game->advanceFrames(2);
+    waitForHeldReply(100002, 1);
     ASSERT_EQ(sent(100002), 1u);
     EXPECT_EQ(build->level.get(), 2);
     EXPECT_FALSE(build->isUpgrading());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <rapidjson/document.h>
 
 #include "Classes/Utility/RkTimeSource.h"
@@ -278,6 +280,41 @@ TEST_F(RkArmyCampTest, AnUpgradeCompletedWhileOpenRebuildsTheGridWithTheGrantedS
     ASSERT_NE(granted, nullptr);
     EXPECT_EQ(json_text::getString(*granted, "title"), "SOLDIER_mg");
     closeCamp();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RkArmyCampTest, ARefillReplyFillsTheSquadThatWasSentWhateverIsSelected) {
+    reachHome();
+    squad("Group 3")->curr_peoples.set(1);
+    openCamp();
+    game->advanceSeconds(1.3);
+    game->server()->faults().set(130004, Fault::delayBy(std::chrono::milliseconds(200), 1));
+    const int ammos = RkUserData::getRkUserData()->curr_ammos.get();
+    ASSERT_TRUE(game->tap("btnMendSoldier"));
+    game->advanceFrames(1);
+    select("Group 3");
+    waitForHeldReply(130004, 1);
+    EXPECT_EQ(squad("Group 1")->curr_peoples.get(), 5);
+    EXPECT_EQ(squad("Group 3")->curr_peoples.get(), 1);
+    EXPECT_EQ(ammos - RkUserData::getRkUserData()->curr_ammos.get(), 30);
+    EXPECT_EQ(camp()->selectedSoldier.get(), squad("Group 3"));
+    EXPECT_EQ(game->textOf("bmFontPeopleCount"), "1/3(Short of men)");
+}
+
+TEST_F(RkArmyCampTest, AViewRemovedWhileItsRefillIsUnderWayIgnoresTheReply) {
+    reachHome();
+    openCamp();
+    game->advanceSeconds(1.3);
+    game->server()->faults().set(130004, Fault::delayBy(std::chrono::milliseconds(200), 1));
+    ASSERT_TRUE(game->tap("btnMendSoldier"));
+    game->advanceFrames(1);
+    camp()->removeFromParent();
+    waitForHeldReply(130004, 1);
+    // The reply reached no screen; the next login brings the refilled squad.
+    EXPECT_EQ(squad("Group 1")->curr_peoples.get(), 2);
 }
 
 }  // namespace

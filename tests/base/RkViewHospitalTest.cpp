@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <rapidjson/document.h>
 
 #include "Classes/base/RkViewHospital.h"
@@ -35,8 +37,17 @@ protected:
         openView("btnBuildHospital");
         ASSERT_NE(hospital(), nullptr);
     }
+    // The game's hero and, when the server has it, the stored one alike.
     void woundBy(RkUserSuper* wounded, int missing) {
         wounded->curr_hp.set(wounded->getMaxHp() - missing);
+        game->server()->withAccount("pilot_01", [wounded](PlayerAccount& account) {
+            rapidjson::Value* stored = player_record::findUnit(
+                account.record, player_record::UnitKind::Hero, wounded->name.getString());
+            if (stored)
+                json_text::setInt(*stored, "hp", wounded->curr_hp.get(),
+                                  account.record.GetAllocator());
+            return stored != nullptr;
+        });
     }
     void askToHeal() {
         tapAndWait("btnCureSpeedUp");
@@ -97,12 +108,6 @@ TEST_F(RkHospitalTest, TheConfirmationStatesOneTenthOfTheMissingHpRoundedUp) {
         game->advanceSeconds(0.5);
     }
     // The last one is paid: the server heals and charges the same.
-    game->server()->withAccount("pilot_01", [this](PlayerAccount& account) {
-        json_text::setInt(
-            *player_record::findUnit(account.record, player_record::UnitKind::Hero, "Li"), "hp",
-            hero("Li")->curr_hp.get(), account.record.GetAllocator());
-        return true;
-    });
     const int money = RkUserData::getRkUserData()->diamond.get();
     askToHeal();
     tapAndWait("DialogConfirm/btnOK");
@@ -207,6 +212,27 @@ TEST_F(RkHospitalTest, TheSelectionFollowsTheHeroesThatStayListed) {
         }
         closeHospital();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RkHospitalTest, AHealReplyHealsTheHeroThatWasSentWhateverIsSelected) {
+    reachHome();
+    woundBy(hero("Zhang"), 40);
+    openHospital();
+    ASSERT_EQ(hospital()->currSuper.get(), hero("Zhang"));
+    game->server()->faults().set(130002, Fault::delayBy(std::chrono::milliseconds(200), 1));
+    askToHeal();
+    ASSERT_TRUE(game->tap("DialogConfirm/btnOK"));
+    game->advanceFrames(1);
+    hospital()->getCards()[1]->onCallEvent();
+    ASSERT_EQ(hospital()->currSuper.get(), hero("Li"));
+    waitForHeldReply(130002, 1);
+    EXPECT_EQ(hero("Zhang")->curr_hp.get(), hero("Zhang")->getMaxHp());
+    // Li only regains what the upkeep gives while the reply is held back.
+    EXPECT_LT(hero("Li")->curr_hp.get(), 200);
 }
 
 }  // namespace
