@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -262,15 +263,27 @@ TEST_P(RkBuildingUpgradeTest, ASpeedUpReplyAfterTheCountdownEndedAddsNoSecondLev
     openScreen();
     upgradeThroughDialog();
     ASSERT_TRUE(game->waitForReplies(100001));
-    game->advanceSeconds(238.0);
-    ASSERT_TRUE(build->isUpgrading());
-    game->server()->faults().set(100002, Fault::delayBy(std::chrono::milliseconds(300), 1));
+    game->advanceSeconds(100.0);
     ASSERT_TRUE(game->tap(path("btnUpSpeed")));
-    // Frames go on while the reply is held back: the upgrade ends first.
-    waitForHeldReply(100002, 1);
+    // The server takes the request while no frame runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sent(100002) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(sent(100002), 1u);
+    // Before the reply is handled, the countdown ends on the game's side (its
+    // end moved into the past), which the server has not seen.
+    build->upgrade_over_datetime.set(
+        RkStringStruct(RkUserClock::localText(RkTimeSource::now() - 1)));
+    controls()->onBuildUpgradeEndEvent(nullptr);
+    ASSERT_EQ(build->level.get(), 2);
+    ASSERT_TRUE(game->waitForReplies(100002));
+    game->advanceFrames(2);
     EXPECT_EQ(build->level.get(), 2);
     EXPECT_FALSE(build->isUpgrading());
+    rapidjson::Document stored;
+    stored.Parse(storedRecord().c_str());
+    EXPECT_EQ(player_record::buildingLevel(stored, build->name.getString()), 2);
+    EXPECT_EQ(json_text::getInt(stored, "diamond"), RkUserData::getRkUserData()->diamond.get());
     game->assertIdle();
 }
 
