@@ -7,11 +7,13 @@
 #include "Classes/base/RkViewHospital.h"
 #include "Classes/base/RkWidgetSoldierSimpleInfoItem.h"
 #include "Classes/data/RkSuperData.h"
+#include "Classes/data/RkUserBuild.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/framework/RkDialogByConfirm.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "server/GameServer.h"
 #include "server/JsonText.h"
 #include "server/PlayerRecord.h"
@@ -233,6 +235,26 @@ TEST_F(RkHospitalTest, AHealReplyHealsTheHeroThatWasSentWhateverIsSelected) {
     EXPECT_EQ(hero("Zhang")->curr_hp.get(), hero("Zhang")->getMaxHp());
     // Li only regains what the upkeep gives while the reply is held back.
     EXPECT_LT(hero("Li")->curr_hp.get(), 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RkHospitalNewPlayerTest, TheHomeTitlesOfTheHospitalAndTheHistoryFollowTheirLevels) {
+    reachHome();
+    RkUserData* user = RkUserData::getRkUserData();
+    user->getBuild("BUILDING_HOSPITAL")->level.set(3);
+    user->getBuild("BUILDING_HISTORY")->level.set(2);
+    game->advanceFrames(1);
+    auto* hospitalTitle =
+        dynamic_cast<engine::ui::Text*>(home()->findInChildByName("TextBuildHospital"));
+    auto* historyTitle =
+        dynamic_cast<engine::ui::Text*>(home()->findInChildByName("TextBuildHostory"));
+    ASSERT_NE(hospitalTitle, nullptr);
+    ASSERT_NE(historyTitle, nullptr);
+    EXPECT_EQ(hospitalTitle->getString(), "Hospital(Lv3)");
+    EXPECT_EQ(historyTitle->getString(), "History(Lv2)");
 }
 
 }  // namespace
