@@ -118,6 +118,14 @@ void completeUpgrade(rapidjson::Document& record, GameTables& tables, rapidjson:
     if (name == kArmyCamp) grantArmyCampSquads(record, tables, level);
 }
 
+// A success that names the player's money after the payment.
+ServerReply moneyResult(const rapidjson::Value& record) {
+    rapidjson::Document result;
+    result.SetObject();
+    json_text::setInt(result, "money", json_text::getInt(record, "diamond"), result.GetAllocator());
+    return ServerReply::ruleSuccess(result);
+}
+
 // Seconds from now to the entry's upgrade end; false when none runs.
 bool secondsLeft(const rapidjson::Value& entry, std::time_t now, long long& left) {
     std::time_t end = 0;
@@ -180,10 +188,7 @@ ServerReply speedUpBuilding(GameTables& tables, MessageContext& context) {
         return ServerReply::ruleRefusal("Not enough money to speed up");
     completeUpgrade(record, tables, *entry);
     context.changed = true;
-    rapidjson::Document result;
-    result.SetObject();
-    json_text::setInt(result, "money", json_text::getInt(record, "diamond"), result.GetAllocator());
-    return ServerReply::ruleSuccess(result);
+    return moneyResult(record);
 }
 
 ServerReply refillSquad(GameTables& tables, MessageContext& context) {
@@ -221,10 +226,7 @@ ServerReply healHero(GameTables& tables, MessageContext& context) {
         return ServerReply::ruleRefusal("Not enough money to heal");
     json_text::setInt(*hero, "hp", full, record.GetAllocator());
     context.changed = true;
-    rapidjson::Document result;
-    result.SetObject();
-    json_text::setInt(result, "money", json_text::getInt(record, "diamond"), result.GetAllocator());
-    return ServerReply::ruleSuccess(result);
+    return moneyResult(record);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Classes/base/RkDialogBuildUpgradeConfirm.h"
 #include "Classes/base/RkMainUILevelEffect.h"
 #include "Classes/base/RkMainUIRoleManager.h"
+#include "Classes/base/RkUnitDetail.h"
 #include "Classes/data/RkBuildingData.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserBuild.h"
@@ -56,14 +57,10 @@ void RkBuildingUpgradeControls::show() {
     RkBuildingLevel* next = build->getNextLevel();
     // A level without its row has nowhere to go, like the top level.
     const bool belowTop = row && next && build->level.get() < row->max_level.get();
-    const std::pair<const char*, int> costs[] = {
-        {"txtConsumePeople", belowTop ? next->upgrade_peoples.get() : 0},
-        {"txtConsumeAmmos", belowTop ? next->upgrade_ammos.get() : 0},
-        {"txtConsumeOil", belowTop ? next->upgrade_oil.get() : 0}};
-    for (const auto& cost : costs) {
-        if (auto* text = _owner.findWidget<engine::ui::Text>(cost.first))
-            text->setString(std::to_string(cost.second));
-    }
+    RkUnitDetail::showNumbers(_owner,
+                              {{"txtConsumePeople", belowTop ? next->upgrade_peoples.get() : 0},
+                               {"txtConsumeAmmos", belowTop ? next->upgrade_ammos.get() : 0},
+                               {"txtConsumeOil", belowTop ? next->upgrade_oil.get() : 0}});
     auto* time = _owner.findWidget<engine::ui::Text>("txtUpgradeTime");
     if (time) {
         time->setVisible(belowTop);

@@ -18,6 +18,7 @@
 #include "Classes/framework/RkUILayout.h"
 #include "engine/Sprite.h"
 #include "engine/ui/BitmapText.h"
+#include "engine/ui/Text.h"
 
 namespace RkUnitDetail {
 
@@ -60,6 +61,13 @@ RkWeaponTemplate* showWeapon(RkUILayout& owner, const RkUserSoldierBase& unit,
     rangeBox.reload(owner.findInChildByName("nodeAttRange"), weapon->getAttRangeLevel());
     attBox.reload(owner.findInChildByName("nodeAtt"), weapon->getAttLevel());
     return weapon;
+}
+
+void showNumbers(RkUILayout& owner, std::initializer_list<std::pair<const char*, int>> numbers) {
+    for (const auto& number : numbers) {
+        if (auto* text = owner.findWidget<engine::ui::Text>(number.first))
+            text->setString(std::to_string(number.second));
+    }
 }
 
 void showBuildingLock(int kind) {

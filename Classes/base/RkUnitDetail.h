@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class RkUILayout;
 class RkUserSoldierBase;
@@ -26,6 +28,10 @@ void fillSkillSlots(RkUILayout& owner, const RkUserSoldierBase* unit,
 // "nodeAtt"; null, with nothing shown, when there is none.
 RkWeaponTemplate* showWeapon(RkUILayout& owner, const RkUserSoldierBase& unit,
                              RkWidgetLevelBox& rangeBox, RkWidgetLevelBox& attBox);
+
+// Numbers in the texts of a screen ("%d"), by text name; a missing text is
+// logged and skipped.
+void showNumbers(RkUILayout& owner, std::initializer_list<std::pair<const char*, int>> numbers);
 
 // The notice of a locked building: the "desc" of the module row of its
 // building row's "lock_id"; nothing when there is no such row.

@@ -222,13 +222,9 @@ void RkViewArmyCamp::showSoldierInfo(RkUserSoldier* squad) {
         _weightBox.reload(findInChildByName("nodeWeight"), weapon->getWeightLevel());
     updateMendConsome();
     initSkillItem();
-    const std::pair<const char*, int> costs[] = {{"txtFightExpendPeople", squad->peoples.get()},
-                                                 {"txtFightExpendAmmo", squad->ammos.get()},
-                                                 {"txtFightExpendOil", squad->oil.get()}};
-    for (const auto& cost : costs) {
-        if (auto* text = findWidget<engine::ui::Text>(cost.first))
-            text->setString(std::to_string(cost.second));
-    }
+    RkUnitDetail::showNumbers(*this, {{"txtFightExpendPeople", squad->peoples.get()},
+                                      {"txtFightExpendAmmo", squad->ammos.get()},
+                                      {"txtFightExpendOil", squad->oil.get()}});
 }
 
 float RkViewArmyCamp::mendFraction(const RkUserSoldier& squad) {

@@ -158,14 +158,10 @@ void RkViewHospital::showSuperSoldierInfo(RkUserSuper* hero) {
     }
     RkUnitDetail::fillSkillSlots(*this, hero, nullptr);
     showHp(hero);
-    const std::pair<const char*, int> costs[] = {
-        {"txtFightExpendPeople", hero->peoples.get()},
-        {"txtFightExpendAmmo", weapon ? weapon->ammos.get() : 0},
-        {"txtFightExpendOil", hero->oil.get() + (weapon ? weapon->oil.get() : 0)}};
-    for (const auto& cost : costs) {
-        if (auto* text = findWidget<engine::ui::Text>(cost.first))
-            text->setString(std::to_string(cost.second));
-    }
+    RkUnitDetail::showNumbers(
+        *this, {{"txtFightExpendPeople", hero->peoples.get()},
+                {"txtFightExpendAmmo", weapon ? weapon->ammos.get() : 0},
+                {"txtFightExpendOil", hero->oil.get() + (weapon ? weapon->oil.get() : 0)}});
 }
 
 void RkViewHospital::showHp(RkUserSuper* hero) {

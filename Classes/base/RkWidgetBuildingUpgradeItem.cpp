@@ -5,6 +5,7 @@
 #include "Classes/Utility/RkCountdownTimer.h"
 #include "Classes/base/RkAssetName.h"
 #include "Classes/base/RkMainUILevelEffect.h"
+#include "Classes/base/RkUnitDetail.h"
 #include "Classes/data/RkBuildingData.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserBuild.h"
@@ -87,14 +88,9 @@ void RkWidgetBuildingUpgradeItem::showBuildingInfo() {
     }
     RkBuildingLevel* next = record->getNextLevel();
     const bool belowTop = row && next && record->level.get() < row->max_level.get();
-    const std::pair<const char*, int> costs[] = {
-        {"txtPeople", belowTop ? next->upgrade_peoples.get() : 0},
-        {"txtAmmo", belowTop ? next->upgrade_ammos.get() : 0},
-        {"txtOil", belowTop ? next->upgrade_oil.get() : 0}};
-    for (const auto& cost : costs) {
-        if (auto* text = findWidget<engine::ui::Text>(cost.first))
-            text->setString(std::to_string(cost.second));
-    }
+    RkUnitDetail::showNumbers(*this, {{"txtPeople", belowTop ? next->upgrade_peoples.get() : 0},
+                                      {"txtAmmo", belowTop ? next->upgrade_ammos.get() : 0},
+                                      {"txtOil", belowTop ? next->upgrade_oil.get() : 0}});
     const bool upgrading = record->isUpgrading();
     auto* time = findWidget<engine::ui::Text>("txtUpgradeTime");
     if (engine::Node* label = findInChildByName("BitmapFontLabel_1_0"))

@@ -5,6 +5,7 @@
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/base/RkAssetName.h"
+#include "Classes/base/RkUnitDetail.h"
 #include "Classes/base/RkWeaponByName.h"
 #include "Classes/battle/screen/RkWidgetPeopleHPLoadingbar.h"
 #include "Classes/data/RkArmamentBase.h"
@@ -64,13 +65,9 @@ void RkWidgetSoldierDeptItem::updateInfos() {
             bars->pushBackCustomItem(bar);
         }
     }
-    const std::pair<const char*, int> costs[] = {{"txtFightExpendPeople", squad->peoples.get()},
-                                                 {"txtFightExpendAmmo", squad->ammos.get()},
-                                                 {"txtFightExpendOil", squad->oil.get()}};
-    for (const auto& cost : costs) {
-        if (auto* text = findWidget<engine::ui::Text>(cost.first))
-            text->setString(std::to_string(cost.second));
-    }
+    RkUnitDetail::showNumbers(*this, {{"txtFightExpendPeople", squad->peoples.get()},
+                                      {"txtFightExpendAmmo", squad->ammos.get()},
+                                      {"txtFightExpendOil", squad->oil.get()}});
 }
 
 void RkWidgetSoldierDeptItem::onClickEvent(engine::Ref* sender, engine::ui::TouchEventType type) {

@@ -437,35 +437,41 @@ const tinyxml2::XMLElement* savedEntry(const tinyxml2::XMLDocument& saved, const
     return nullptr;
 }
 
+// The script steps of the built-in first session up to the home screen.
+std::string registrationSteps(const std::string& name) {
+    return "wait-for txtInputUsername\n"
+           "type txtInputUsername " +
+           name +
+           "\n"
+           "type txtInputPassword secret_01\n"
+           "tap btnRegister\n"
+           "wait-reply 160002\n"
+           "wait-for txtInputName\n"
+           "wait 1\n"
+           "tap btnRegetNickname\n"
+           "wait-reply 300046\n"
+           "tap btnResetNickname\n"
+           "wait-reply 300044\n"
+           "wait-scene RkHomeScene\n";
+}
+
 // A new player upgrades the headquarters and speeds the upgrade up.
 TEST_F(RkHeadlessProgramTest, TheHeadquartersScriptUpgradesAndSpeedsUp) {
-    const std::string script = writeScript(
-        "wait-for txtInputUsername\n"
-        "type txtInputUsername hq_pilot\n"
-        "type txtInputPassword secret_01\n"
-        "tap btnRegister\n"
-        "wait-reply 160002\n"
-        "wait-for txtInputName\n"
-        "wait 1\n"
-        "tap btnRegetNickname\n"
-        "wait-reply 300046\n"
-        "tap btnResetNickname\n"
-        "wait-reply 300044\n"
-        "wait-scene RkHomeScene\n"
-        "tap btnHeadquarters\n"
-        "wait-for Headquarters/btnUpgrade\n"
-        "expect Headquarters/txtConsumeAmmos 400\n"
-        "tap Headquarters/btnUpgrade\n"
-        "tap DialogUpgradeBuildConfirm/btnOK\n"
-        "wait-reply 100001\n"
-        "wait-for Headquarters/btnUpSpeed\n"
-        "tap Headquarters/btnUpSpeed\n"
-        "wait-reply 100002\n"
-        "tap btnBack\n"
-        "report\n"
-        "back\n"
-        "tap DialogByExit/btnClose\n"
-        "wait-quit\n");
+    const std::string script = writeScript(registrationSteps("hq_pilot") +
+                                           "tap btnHeadquarters\n"
+                                           "wait-for Headquarters/btnUpgrade\n"
+                                           "expect Headquarters/txtConsumeAmmos 400\n"
+                                           "tap Headquarters/btnUpgrade\n"
+                                           "tap DialogUpgradeBuildConfirm/btnOK\n"
+                                           "wait-reply 100001\n"
+                                           "wait-for Headquarters/btnUpSpeed\n"
+                                           "tap Headquarters/btnUpSpeed\n"
+                                           "wait-reply 100002\n"
+                                           "tap btnBack\n"
+                                           "report\n"
+                                           "back\n"
+                                           "tap DialogByExit/btnClose\n"
+                                           "wait-quit\n");
     ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
     for (const char* step :
          {"open LayerViewHeadquarters.csb (RkViewHeadquarters)",
@@ -496,40 +502,28 @@ TEST_F(RkHeadlessProgramTest, TheHeadquartersScriptUpgradesAndSpeedsUp) {
 TEST_F(RkHeadlessProgramTest, TheVeteranScriptRefillsStudiesAndHeals) {
     const std::string veteran =
         std::string(RK_SOURCE_DIR) + "/server/fixtures/veteran_template.json";
-    const std::string script = writeScript(
-        "wait-for txtInputUsername\n"
-        "type txtInputUsername vet_pilot\n"
-        "type txtInputPassword secret_01\n"
-        "tap btnRegister\n"
-        "wait-reply 160002\n"
-        "wait-for txtInputName\n"
-        "wait 1\n"
-        "tap btnRegetNickname\n"
-        "wait-reply 300046\n"
-        "tap btnResetNickname\n"
-        "wait-reply 300044\n"
-        "wait-scene RkHomeScene\n"
-        "tap btnBuildSoldier\n"
-        "wait-for ArmyCamp/panRightContainer\n"
-        "tap ArmyCamp/btnMendSoldier\n"
-        "wait-reply 130004\n"
-        "tap widgetSkill_3\n"
-        "wait-for SkillStudy/svSkill\n"
-        "tap skillStudyItem_SKILL_01/btnStudy\n"
-        "tap Prompt/btnOK\n"
-        "wait-reply 110001\n"
-        "tap btnBack\n"
-        "tap btnBuildHospital\n"
-        "wait-for Hospital/panRightContainer\n"
-        "tap Hospital/btnCureSpeedUp\n"
-        "tap DialogConfirm/btnOK\n"
-        "wait-reply 130002\n"
-        "wait 1\n"
-        "tap btnBack\n"
-        "report\n"
-        "back\n"
-        "tap DialogByExit/btnClose\n"
-        "wait-quit\n");
+    const std::string script = writeScript(registrationSteps("vet_pilot") +
+                                           "tap btnBuildSoldier\n"
+                                           "wait-for ArmyCamp/panRightContainer\n"
+                                           "tap ArmyCamp/btnMendSoldier\n"
+                                           "wait-reply 130004\n"
+                                           "tap widgetSkill_3\n"
+                                           "wait-for SkillStudy/svSkill\n"
+                                           "tap skillStudyItem_SKILL_01/btnStudy\n"
+                                           "tap Prompt/btnOK\n"
+                                           "wait-reply 110001\n"
+                                           "tap btnBack\n"
+                                           "tap btnBuildHospital\n"
+                                           "wait-for Hospital/panRightContainer\n"
+                                           "tap Hospital/btnCureSpeedUp\n"
+                                           "tap DialogConfirm/btnOK\n"
+                                           "wait-reply 130002\n"
+                                           "wait 1\n"
+                                           "tap btnBack\n"
+                                           "report\n"
+                                           "back\n"
+                                           "tap DialogByExit/btnClose\n"
+                                           "wait-quit\n");
     const std::string accounts = _dir.path() + "accounts";
     ASSERT_EQ(run("--state " + state() + " --server-state " + accounts + " --player-template " +
                   veteran + " --script " + script),
