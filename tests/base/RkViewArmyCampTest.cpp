@@ -318,3 +318,31 @@ TEST_F(RkArmyCampTest, AViewRemovedWhileItsRefillIsUnderWayIgnoresTheReply) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RkArmyCampTest, AWeaponChangeKeepsTheSelectionAndRedrawsIt) {
+    reachHome();
+    openCamp();
+    // Group 1's two men can take the two Thompsons of the stock.
+    tapAndWait("btnChangeWeapon");
+    EXPECT_TRUE(analyticsCarry("button_100005"));
+    ASSERT_TRUE(game->waitUntil([this] {
+        return game->findNode("widgetEquipWeapon_WEAPON_thompson/btnEquip") != nullptr;
+    }));
+    game->advanceSeconds(0.5);
+    tapAndWait("widgetEquipWeapon_WEAPON_thompson/btnEquip");
+    ASSERT_TRUE(game->waitForReplies(120001));
+    game->advanceSeconds(1.0);
+    EXPECT_EQ(squad("Group 1")->weapon_name.getString(), "WEAPON_thompson");
+    EXPECT_EQ(camp()->selectedSoldier.get(), squad("Group 1"));
+    EXPECT_TRUE(camp()->getSelectedItem()->findInChildByName("imgBgSelect")->isVisible());
+    EXPECT_EQ(game->textOf("bmFontWeaponName"), "Thompson");
+    if (RkDialogBase::getCurrDialog()) {
+        RkDialogBase::close();
+        game->advanceSeconds(1.0);
+    }
+    closeCamp();
+}
+
+}  // namespace
