@@ -15,6 +15,7 @@
 #include "server/AccountHandlers.h"
 #include "server/BattleHandlers.h"
 #include "server/BoundedHttpServer.h"
+#include "server/BuildingHandlers.h"
 #include "server/FactoryHandlers.h"
 #include "server/GameTables.h"
 #include "server/HelpPage.h"
@@ -111,6 +112,7 @@ GameServer::GameServer(GameServerOptions options)
     registerBattleHandlers(*this, _options.dataDir);
     registerSkillHandlers(*this, _options.dataDir);
     registerFactoryHandlers(*this, _options.dataDir);
+    registerBuildingHandlers(*this, _options.dataDir);
     registerWeaponHandlers(*this, std::make_shared<GameTables>(_options.dataDir));
     registerHeroHandlers(*this, std::make_shared<GameTables>(_options.dataDir),
                          _options.heroDrawSeed);
@@ -457,9 +459,19 @@ ServerReply GameServer::answerGameMessage(int type, const FormFields& form) {
     return dispatchLocked(context);
 }
 
+void GameServer::setLoginUpkeep(LoginUpkeep upkeep) {
+    _loginUpkeep = std::move(upkeep);
+}
+
 ServerReply GameServer::dispatchLocked(MessageContext& context) {
     auto handler = _handlers.find(context.type);
     if (handler == _handlers.end()) return ServerReply::refused("unknown message type");
+    if (context.type == kLoginType && context.passwordMatches && _loginUpkeep) {
+        PlayerAccount* account = _store.find(context.form.text("id"));
+        if (account != nullptr && _loginUpkeep(account->record, context.now) &&
+            !_store.save(*account))
+            return ServerReply::refused("the server could not save");
+    }
     ServerReply reply = handler->second(context);
     if (context.changed && context.account != nullptr && !_store.save(*context.account)) {
         return ServerReply::refused("the server could not save");

@@ -140,6 +140,10 @@ public:
     // A check that start() runs on the loaded player template, under the
     // server's lock; when one fails the server does not start.
     void addStartCheck(std::function<bool(const rapidjson::Value& playerTemplate)> check);
+    // What a good login does to the stored record before it is sent (under
+    // the server's lock, on the server's clock); true when it changed it.
+    using LoginUpkeep = std::function<bool(rapidjson::Document& record, std::time_t now)>;
+    void setLoginUpkeep(LoginUpkeep upkeep);
 
     FaultPlan& faults() { return _faults; }
     RequestLog& requests() { return _requests; }
@@ -188,6 +192,7 @@ private:
     std::map<int, MessageHandler> _handlers;
     std::map<int, PageAction> _pageActions;
     std::vector<std::function<bool(const rapidjson::Value&)>> _startChecks;
+    LoginUpkeep _loginUpkeep;
 
     std::unique_ptr<BoundedHttpServer> _http;
     std::thread _thread;

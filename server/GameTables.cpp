@@ -185,3 +185,17 @@ int GameTables::levelCount(const char* list, int level) {
     }
     return 0;
 }
+
+const tinyxml2::XMLElement* GameTables::buildingLevel(const tinyxml2::XMLElement* building,
+                                                      int level) {
+    return childWithInt(building, "level", level);
+}
+
+const tinyxml2::XMLElement* GameTables::armyCampSquads(int level) {
+    return childWithInt(childList(document("userLevelConfig.xml"), "levels_building_soldier"),
+                        "num", level);
+}
+
+const tinyxml2::XMLElement* GameTables::soldierTemplate(const std::string& name) {
+    return rowByNamePrefix("soldier.xml", "soldiers", name);
+}

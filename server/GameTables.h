@@ -54,6 +54,15 @@ public:
     // ("userLevelConfig.xml", "levels_building_gunnery_and_tank"); 0 when
     // the level has no row.
     int factoryCap(int level);
+    // The level row of that exact level of a building row.
+    static const tinyxml2::XMLElement* buildingLevel(const tinyxml2::XMLElement* building,
+                                                     int level);
+    // The squads an army camp of that level holds ("userLevelConfig.xml",
+    // "levels_building_soldier": rows of "id" a template name and "num");
+    // null when the level has no row.
+    const tinyxml2::XMLElement* armyCampSquads(int level);
+    // The squad template of "soldier.xml" whose name begins with name.
+    const tinyxml2::XMLElement* soldierTemplate(const std::string& name);
 
     // A hand-weapon row of "weapon.xml" named exactly name.
     const tinyxml2::XMLElement* weaponExact(const std::string& name);

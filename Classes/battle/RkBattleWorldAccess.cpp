@@ -1,5 +1,7 @@
 #include "Classes/battle/RkBattleWorldAccess.h"
 
+#include "Classes/battle/unit/RkBattlePlayer.h"
+
 namespace {
 RkBattleWorldAccess* currWorld = nullptr;
 }
@@ -10,4 +12,12 @@ RkBattleWorldAccess* RkBattleWorldAccess::getCurrWorld() {
 
 void RkBattleWorldAccess::setCurrWorld(RkBattleWorldAccess* world) {
     currWorld = world;
+}
+
+void RkBattleWorldAccess::getPlayersNear(const engine::Vec2& point, float range,
+                                         std::vector<RkBattlePlayer*>& out) const {
+    out.clear();
+    for (RkBattlePlayer* player : getPlayers()) {
+        if (player->getPosition().distance(point) < range) out.push_back(player);
+    }
 }

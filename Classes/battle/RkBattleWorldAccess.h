@@ -45,6 +45,16 @@ public:
     virtual void onPlayEffectEnd(RkEffectsBase* effect) = 0;
     virtual void hitSoldier(RkEffectsBase* effect) = 0;
 
+    // A member's map position changed (the world keeps its index of who
+    // stands where).
+    virtual void onPlayerMoved(RkBattlePlayer* /*player*/) {}
+    // Members whose distance to point is below range, in arrival order;
+    // out is cleared first. Without an index: a walk over getPlayers().
+    virtual void getPlayersNear(const engine::Vec2& point, float range,
+                                std::vector<RkBattlePlayer*>& out) const;
+    // A crater on the map: kind 1 of a mine, kind 2 of a bomb.
+    virtual void AddMapImage(int /*kind*/, const engine::Vec2& /*point*/) {}
+
     // Whole seconds since the battle started.
     virtual int getBattleSeconds() const = 0;
     // Fighter rows not launched yet, in level order.

@@ -235,6 +235,12 @@ void RkUserData::bindDataEvent() {
                       &RkUserData::onBuildingFactoryStateChangeEvent);
     subscribeBuilding(6, &RkUserData::onBuildingSkillLevelChangeEvent,
                       &RkUserData::onBuildingSkillStateChangeEvent);
+    // The hospital and the history have no events of their own; the home
+    // screen's titles and marks follow them through the generic ones.
+    for (int kind : {7, 8}) {
+        subscribeBuilding(kind, &RkUserData::onBuildingOtherLevelChangeEvent,
+                          &RkUserData::onBuildingOtherStateChangeEvent);
+    }
 }
 
 void RkUserData::subscribeBuilding(int kind, void (RkUserData::*onLevel)(engine::Ref*),
@@ -299,6 +305,13 @@ RK_BUILDING_HANDLERS(Weapon)
 RK_BUILDING_HANDLERS(Factory)
 RK_BUILDING_HANDLERS(Skill)
 #undef RK_BUILDING_HANDLERS
+
+void RkUserData::onBuildingOtherLevelChangeEvent(engine::Ref*) {
+    buildingLevelChangeEvent.raiseEvent(nullptr);
+}
+void RkUserData::onBuildingOtherStateChangeEvent(engine::Ref*) {
+    buildingStateChangeEvent.raiseEvent(nullptr);
+}
 
 void RkUserData::netProductionEnd(const std::string& unitName) {
     RkJsonData body;

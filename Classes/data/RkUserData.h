@@ -88,6 +88,9 @@ public:
     virtual void onBuildingFactoryStateChangeEvent(engine::Ref* event);
     virtual void onBuildingSkillLevelChangeEvent(engine::Ref* event);
     virtual void onBuildingSkillStateChangeEvent(engine::Ref* event);
+    // The hospital and the history: the generic events only.
+    virtual void onBuildingOtherLevelChangeEvent(engine::Ref* event);
+    virtual void onBuildingOtherStateChangeEvent(engine::Ref* event);
     // Notices of production end (120005), upgrade end (100003) and a healed
     // hero (130003) to the server, through the running scene; no reply is
     // handled. Nothing in the game sends them.

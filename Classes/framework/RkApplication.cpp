@@ -3,6 +3,10 @@
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/base/RkMainUIRoleManager.h"
+#include "Classes/base/RkViewArmyCamp.h"
+#include "Classes/base/RkViewBuildingUpgradeInfo.h"
+#include "Classes/base/RkViewHeadquarters.h"
+#include "Classes/base/RkViewHospital.h"
 #include "Classes/base/RkViewPoliticalDept.h"
 #include "Classes/base/RkViewProjectProduction.h"
 #include "Classes/base/RkViewStaffDept.h"
@@ -100,6 +104,10 @@ bool RkApplication::onLaunch() {
     RkViewPoliticalDept::registerWithHome();
     RkViewWeapons::registerWithHome();
     RkViewProjectProduction::registerWithHome();
+    RkViewBuildingUpgradeInfo::registerWithViews();
+    RkViewHeadquarters::registerWithHome();
+    RkViewArmyCamp::registerWithHome();
+    RkViewHospital::registerWithHome();
     RkDialogSignIn::registerWithHome();
     RkViewAchievement::registerWithHome();
     RkDialogGiftBase::registerWithHome();

@@ -1,5 +1,7 @@
 #include "tests/base/RkSampleHomeTest.h"
 
+#include <chrono>
+
 #include "Classes/framework/RkBattleHttpData.h"
 #include "server/GameServer.h"
 #include "server/JsonText.h"
@@ -40,6 +42,15 @@ bool RkSampleHomeTest::analyticsCarry(const std::string& text) const {
         }
     }
     return false;
+}
+
+void RkSampleHomeTest::waitForHeldReply(int type, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (
+        std::chrono::steady_clock::now() < deadline &&
+        !(game->server()->requests().ofType(type).size() >= count && RkGameHarness::networkIdle()))
+        game->advanceFrames(1);
+    game->advanceFrames(2);
 }
 
 std::string RkSampleHomeTest::quitAndReadPlayerFile() {

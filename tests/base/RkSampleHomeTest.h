@@ -20,6 +20,9 @@ protected:
     void tapAndWait(const std::string& node);
     // Whether an analytics call carried the event name or value.
     bool analyticsCarry(const std::string& text) const;
+    // Steps frames (not game time alone: a held-back reply takes wall time)
+    // until count requests of the type have come and every reply is handled.
+    void waitForHeldReply(int type, size_t count);
     // Quits through the exit dialog and gives the player file it saved.
     std::string quitAndReadPlayerFile();
 };

@@ -513,4 +513,149 @@ TEST_F(RkHeadlessProgramTest, VeteranSessionLevelsTheHeroAndPaysForAnAdvancedTak
     EXPECT_TRUE(err.empty()) << err;
 }
 
+// The saved player file's element of a list (building, soldier or super)
+// whose "name" is name.
+const tinyxml2::XMLElement* savedEntry(const tinyxml2::XMLDocument& saved, const char* list,
+                                       const std::string& name) {
+    const tinyxml2::XMLElement* user = saved.RootElement()->FirstChildElement("user");
+    const tinyxml2::XMLElement* items = user ? user->FirstChildElement(list) : nullptr;
+    for (const tinyxml2::XMLElement* e = items ? items->FirstChildElement() : nullptr; e;
+         e = e->NextSiblingElement()) {
+        const char* entryName = e->Attribute("name");
+        if (entryName && name == entryName) return e;
+    }
+    return nullptr;
+}
+
+// The script steps of the built-in first session up to the home screen.
+std::string registrationSteps(const std::string& name) {
+    return "wait-for txtInputUsername\n"
+           "type txtInputUsername " +
+           name +
+           "\n"
+           "type txtInputPassword secret_01\n"
+           "tap btnRegister\n"
+           "wait-reply 160002\n"
+           "wait-for txtInputName\n"
+           "wait 1\n"
+           "tap btnRegetNickname\n"
+           "wait-reply 300046\n"
+           "tap btnResetNickname\n"
+           "wait-reply 300044\n"
+           "wait-scene RkHomeScene\n";
+}
+
+// A new player upgrades the headquarters and speeds the upgrade up.
+TEST_F(RkHeadlessProgramTest, TheHeadquartersScriptUpgradesAndSpeedsUp) {
+    const std::string script = writeScript(registrationSteps("hq_pilot") +
+                                           "tap btnHeadquarters\n"
+                                           "wait-for Headquarters/btnUpgrade\n"
+                                           "expect Headquarters/txtConsumeAmmos 400\n"
+                                           "tap Headquarters/btnUpgrade\n"
+                                           "tap DialogUpgradeBuildConfirm/btnOK\n"
+                                           "wait-reply 100001\n"
+                                           "wait-for Headquarters/btnUpSpeed\n"
+                                           "tap Headquarters/btnUpSpeed\n"
+                                           "wait-reply 100002\n"
+                                           "tap btnBack\n"
+                                           "report\n"
+                                           "back\n"
+                                           "tap DialogByExit/btnClose\n"
+                                           "wait-quit\n");
+    ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
+    for (const char* step :
+         {"open LayerViewHeadquarters.csb (RkViewHeadquarters)",
+          "> expect Headquarters/txtConsumeAmmos \"400\"",
+          "open LayerDialogUpgradeBuildConfirm.csb (RkDialogBuildUpgradeConfirm)",
+          "request 100001 send.do msg={\"name\":\"BUILDING_HEADQUARTERS\"}", "reply 100001",
+          "request 100002 send.do msg={\"name\":\"BUILDING_HEADQUARTERS\"}", "reply 100002",
+          "people 90/200  ammunition 2600/5000  oil 2400/5000", "building Headquarters (Lv2)",
+          "done"}) {
+        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
+    }
+    tinyxml2::XMLDocument saved;
+    ASSERT_EQ(saved.LoadFile((state() + "/user.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* headquarters =
+        savedEntry(saved, "building", "BUILDING_HEADQUARTERS");
+    ASSERT_NE(headquarters, nullptr);
+    EXPECT_EQ(headquarters->IntAttribute("level"), 2);
+    EXPECT_STREQ(headquarters->Attribute("upgrade_over_datetime"), "");
+    // The speed-up cost about 20 of the 500 money.
+    const int money = saved.RootElement()->FirstChildElement("user")->IntAttribute("diamond");
+    EXPECT_LT(money, 500);
+    EXPECT_GE(money, 479);
+}
+
+// The veteran refills its short squad, studies a skill into the squad's
+// empty slot and heals its wounded hero; the saved file and the server's
+// stored record agree.
+TEST_F(RkHeadlessProgramTest, TheVeteranScriptRefillsStudiesAndHeals) {
+    const std::string veteran =
+        std::string(RK_SOURCE_DIR) + "/server/fixtures/veteran_template.json";
+    const std::string script = writeScript(registrationSteps("vet_pilot") +
+                                           "tap btnBuildSoldier\n"
+                                           "wait-for ArmyCamp/panRightContainer\n"
+                                           "tap ArmyCamp/btnMendSoldier\n"
+                                           "wait-reply 130004\n"
+                                           "tap widgetSkill_3\n"
+                                           "wait-for SkillStudy/svSkill\n"
+                                           "tap skillStudyItem_SKILL_01/btnStudy\n"
+                                           "tap Prompt/btnOK\n"
+                                           "wait-reply 110001\n"
+                                           "tap btnBack\n"
+                                           "tap btnBuildHospital\n"
+                                           "wait-for Hospital/panRightContainer\n"
+                                           "tap Hospital/btnCureSpeedUp\n"
+                                           "tap DialogConfirm/btnOK\n"
+                                           "wait-reply 130002\n"
+                                           "wait 1\n"
+                                           "tap btnBack\n"
+                                           "report\n"
+                                           "back\n"
+                                           "tap DialogByExit/btnClose\n"
+                                           "wait-quit\n");
+    const std::string accounts = _dir.path() + "accounts";
+    ASSERT_EQ(run("--state " + state() + " --server-state " + accounts + " --player-template " +
+                  veteran + " --script " + script),
+              0)
+        << out << err;
+    for (const char* step :
+         {"open LayerViewArmyCamp.csb (RkViewArmyCamp)",
+          "request 130004 send.do msg={\"name\":\"Group 1\"}", "reply 130004",
+          "request 110001 send.do "
+          "msg={\"name\":\"soldier\",\"skillName\":\"SKILL_01\",\"super_name\":\"Group 1\"}",
+          "reply 110001", "open LayerViewHospital.csb (RkViewHospital)",
+          "request 130002 send.do msg={\"super_name\":\"Li\"}", "reply 130002",
+          "people 97/200  ammunition 2970/5000  oil 3000/5000  medals 190",
+          "hero Li (SUPER_li_1002) Lv1/1  HP 360/360",
+          "squad Group 1 (SOLDIER_assault) men 5/5  WEAPON_garand  skills SKILL_02 Lv1, SKILL_24 "
+          "Lv1, SKILL_01 Lv1",
+          "done"}) {
+        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
+    }
+    tinyxml2::XMLDocument saved;
+    ASSERT_EQ(saved.LoadFile((state() + "/user.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* user = saved.RootElement()->FirstChildElement("user");
+    const tinyxml2::XMLElement* squad = savedEntry(saved, "soldier", "Group 1");
+    ASSERT_NE(squad, nullptr);
+    EXPECT_EQ(squad->IntAttribute("curr_peoples"), 5);
+    const tinyxml2::XMLElement* hero = savedEntry(saved, "super", "Li");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->IntAttribute("curr_hp"), 360);
+    rapidjson::Document stored;
+    for (const auto& entry : fs::directory_iterator(accounts)) {
+        if (entry.path().filename().string().rfind("player_", 0) == 0) {
+            ASSERT_TRUE(json_text::parseObjectFile(entry.path().string(), stored));
+        }
+    }
+    ASSERT_TRUE(stored.IsObject() && stored.HasMember("record"));
+    const rapidjson::Value& record = stored["record"];
+    for (const char* member : {"diamond", "curr_ammos", "curr_peoples", "medal"}) {
+        SCOPED_TRACE(member);
+        EXPECT_EQ(json_text::getInt(record, member), user->IntAttribute(member));
+    }
+    EXPECT_EQ(user->IntAttribute("diamond"), 479);
+    EXPECT_EQ(user->IntAttribute("medal"), 190);
+}
+
 }  // namespace

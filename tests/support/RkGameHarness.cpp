@@ -20,6 +20,7 @@
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/framework/RkWorldBubbleMessage.h"
 #include "Classes/tutorial/RkInductionData.h"
+#include "Classes/tutorial/RkTutorialOverlays.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -153,6 +154,7 @@ void RkGameHarness::resetGameState() {
     RkUtility::resetRandom();
     RkInductionData::getRkInductionData()->setInductionCheck(nullptr);
     RkInductionData::getRkInductionData()->setScenarioCheck(nullptr);
+    RkTutorialOverlays::reset();
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
     http->setServerBaseUrl(RkBattleHttpData::defaultBaseUrl());
     http->setWebBaseUrl(RkBattleHttpData::defaultBaseUrl());

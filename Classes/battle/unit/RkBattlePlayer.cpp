@@ -173,7 +173,11 @@ void RkBattlePlayer::onUpdateAI(float dt) {
         const int z = 10000 - static_cast<int>(_parentLayout->position().y);
         if (_parentLayout->localZ() != z) _parentLayout->setLocalZ(z);
     }
-    _position = _parentLayout->position();
+    if (_position != _parentLayout->position()) {
+        _position = _parentLayout->position();
+        if (RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld())
+            world->onPlayerMoved(this);
+    }
     // The AI may let this member go; it stays alive to the end of the call.
     engine::RefPtr<RkBatAIBase> ai = _battleAI;
     if (ai && RkBattleWorldAccess::getCurrWorld()) ai->getAction(dt);

@@ -131,6 +131,17 @@ public:
     bool occupying = false;
     int hitCount = 0;
     int killCount = 0;
+    // The deployment id of the owned unit the squad was made from; -1 for
+    // squads of the level and the layout.
+    int tempId = -1;
+    // Withdrawals: how many, the HP of the last and the highest level.
+    int fledCount = 0;
+    int fledHP = 0;
+    int maxLevel = 0;
+    // 1 while the squad attacks under an order; the player ordered it onto
+    // a target.
+    int orderState = 0;
+    bool targetOrdered = false;
     engine::Vec2 occupyPoint;
     engine::Vec2 targetPoint;
     engine::Vec2 lookPoint;

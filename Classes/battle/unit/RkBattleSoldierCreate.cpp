@@ -113,6 +113,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::createHero(RkUserSuper* hero, 
     squad->isSuper = true;
     if (!hero) return squad;
     squad->unitId = hero->id.get();
+    squad->tempId = hero->tempId;
     squad->soldierName = hero->name.getString();
     RkSoldierBase* unit = heroTemplate(hero->title.getString());
     squad->addOwnedMembers(hero, unit, renderCount(unit), false);
@@ -125,6 +126,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::createSquad(RkUserSoldier* own
     squad->dept = kDeptSoldier;
     if (!owned) return squad;
     squad->soldierName = owned->name.getString();
+    squad->tempId = owned->tempId;
     RkSoldierBase* unit = soldierTemplate(owned->title.getString());
     const bool machineGun = unit && unit->type.get() == kMachineGunSquad;
     squad->addOwnedMembers(owned, unit, owned->curr_peoples.get(), machineGun);
@@ -165,6 +167,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkUserTank* tank) {
     squad->dept = kDeptTank;
     if (!tank) return squad;
     squad->soldierName = tank->name.getString();
+    squad->tempId = tank->tempId;
     squad->create(static_cast<RkArmamentBase*>(tank));
     return squad;
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
+#include "Classes/Utility/RkEventHandlerBase.h"
+#include "Classes/base/RkWidgetLevelBox.h"
+#include "Classes/framework/RkUILayout.h"
+
+class RkUserSoldier;
+
+// One cell of the army camp's squad grid ("LayerWidgetSoldierDeptItem.csb"):
+// the squad's name, attack level, weapon picture, three man bars and the
+// costs of taking it into battle; empty without a squad. A tap raises the
+// click source with RkAutoDataEvent<RkWidgetSoldierDeptItem*>; held for
+// 0.6 s it shows the weapon's picture (tag 90001 on the running scene)
+// until the finger lifts.
+class RkWidgetSoldierDeptItem : public RkUILayout {
+public:
+    static constexpr int kPreviewTag = 90001;
+    static constexpr float kPreviewDelay = 0.6f;
+    static constexpr int kManBars = 3;
+
+    static RkWidgetSoldierDeptItem* create();
+    RkWidgetSoldierDeptItem();
+    ~RkWidgetSoldierDeptItem() override;
+
+    void onAfterLoadJsonWithUI(engine::ui::Layout* root) override;
+    virtual void updateInfos();
+    virtual void onClickEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    virtual void initNodos() {}
+
+    void setSelected(bool selected);
+    // Raises the click source as a tap does, without the sound.
+    void onCallEvent();
+    void showPreviewImage();
+    void movePreviewImage();
+    void removePreviewImage();
+
+    RkEventHandlerBase& getClickEventSource() { return _clickEvents; }
+
+    RkDataPropertyDefaultTemplate<RkUserSoldier*> soldier{nullptr};
+
+private:
+    void touchBeganTimer(float seconds);
+    void placePreview(engine::Node* preview, float touchX) const;
+
+    RkEventHandlerBase _clickEvents;
+    RkWidgetLevelBox _attBox;
+    float _beganX = 0.f;
+    float _movedX = 0.f;
+};
