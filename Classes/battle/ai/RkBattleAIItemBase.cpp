@@ -161,14 +161,14 @@ void RkBattleAIMoveNormal::init() {
 
 int RkBattleAIMoveNormal::doAI(RkBattlePlayer* member) {
     const engine::Vec2 destination = member->getMovePoint();
-    if (destination == engine::Vec2()) return 0;
+    // A destination the member already walks to (the animators keep it as
+    // the move point) is not searched again: each cycle would restart the
+    // path and call the column back behind the leader.
+    if (destination == engine::Vec2() || destination == member->getFinalPoint()) return 0;
     member->findPath(destination);
     if (RkBattleActionBase* action = member->getBattleAction()) {
         action->moveAdvance(false, destination);
     }
-    // The request is taken: the path now leads there, and the next cycle
-    // must not start the search again.
-    member->setMovePoint(engine::Vec2());
     RkBattleSoldier* squad = member->getBattleSoldier();
     if (!squad || member->soldierIndex != 0) return 1;
     for (RkBattlePlayer* other : squad->getPlayers()) {
