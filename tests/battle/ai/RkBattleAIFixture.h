@@ -24,6 +24,7 @@ protected:
         world.makeLevel("map_01", 2000, 2000, 100, 100);
         world.loadObstacles("<map></map>");
         RkBattleAIManager::create();
+        world.onHitSoldier = [this](RkEffectsBase* effect) { world.hitByRule(effect); };
     }
     void TearDown() override {
         RkBattleAIManager::destroy();
@@ -39,6 +40,8 @@ protected:
         RkBattlePlayer* member = addMember(at, side, weapon);
         member->setAIRow(aiRow(row));
         member->getAttributes()->findOtherObjectRange.set(100);
+        member->getAttributes()->att.set(30);
+        member->getAttributes()->hit.set(10);
         member->setBattleAI(RkBattleUnitAIFactory::getInstance().createAI(kind, aiRow(row)));
         world.listen(member);
         return member;
@@ -56,7 +59,8 @@ protected:
         return addSquad(members, side);
     }
 
-    // Steps frames and lets the world remove whoever was marked to leave.
+    // Steps frames and lets the world remove whoever was marked to leave
+    // or has died.
     void play(int frames) {
         for (int i = 0; i < frames; ++i) {
             engine::testkit::stepFixedFrames(1);
