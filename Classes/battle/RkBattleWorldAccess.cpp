@@ -11,3 +11,8 @@ RkBattleWorldAccess* RkBattleWorldAccess::getCurrWorld() {
 void RkBattleWorldAccess::setCurrWorld(RkBattleWorldAccess* world) {
     currWorld = world;
 }
+
+const std::vector<RkBattlePlayer*>& RkBattleWorldAccess::noPlayers() {
+    static const std::vector<RkBattlePlayer*> none;
+    return none;
+}
