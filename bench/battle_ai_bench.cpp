@@ -23,6 +23,7 @@
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkAIData.h"
+#include "bench/BenchField.h"
 #include "engine/Director.h"
 #include "engine/FrameCache.h"
 #include "engine/Scene.h"
@@ -36,53 +37,20 @@ constexpr int kFramesPerSecond = 60;
 constexpr int kSeconds = 10;
 constexpr float kCell = 128.f;
 
-class AIWorld : public RkBattleWorldAccess, public engine::Ref {
+class AIWorld : public BenchField {
 public:
-    explicit AIWorld(engine::Scene* scene)
-        : _scene(scene), _obstacles(RkMapObstacleData::create()) {
-        const std::string open = "<map></map>";
-        _obstacles->loadFromBytes(reinterpret_cast<const uint8_t*>(open.data()), open.size());
-        setCurrWorld(this);
-    }
-    ~AIWorld() override { setCurrWorld(nullptr); }
+    using BenchField::BenchField;
 
-    const std::vector<RkBattlePlayer*>& getPlayers() const override { return players; }
-    const std::vector<RkBattleSoldier*>& getSoldiers() const override { return soldiers; }
-    const std::vector<engine::Vec2>& getOccupyPoints() const override { return _points; }
-    void addOccupyPoint(const engine::Vec2&) override {}
-    void removeOccupyPoint(const engine::Vec2&) override {}
-    engine::ui::ScrollView* getMapView() const override { return nullptr; }
-    RkMapObstacleData* getObstacleData() const override { return _obstacles.get(); }
-    RkBattleItem* getBattleItem() const override { return nullptr; }
-    void onPlayEffect(RkEffectsBase* effect) override {
-        if (!effect->parent())
-            _scene->addChild(effect, 5000 + static_cast<int>(effect->position().y));
-    }
-    void onPlayEffectEnd(RkEffectsBase* effect) override {
-        if (effect->parent()) effect->removeFromParent();
-    }
     void hitSoldier(RkEffectsBase* effect) override {
-        for (RkBattlePlayer* member : near(effect->position(), effect->blastRadius)) {
-            if (!effect->canexplode(member)) continue;
-            effect->onHit(member);
-            member->getShot(effect);
-            --effect->penetration;
-            effect->damageFactor *= effect->damageFactor;
-            return;
-        }
+        hitFirst(effect, near(effect->position(), effect->blastRadius));
     }
     bool canAtt(const engine::Vec2&, const engine::Vec2&) const override { return true; }
-    int getBattleSeconds() const override { return 0; }
-    const std::vector<RkBattleFighter*>& getRemainFighters() const override { return _fighters; }
-    void removeDataFromRemainFighters(RkBattleFighter*) override {}
-    void removeDataFromCurrFighters(RkBattleFighter*) override {}
-    void removeFighter(RkBattlePlayer*) override {}
 
     void add(RkBattlePlayer* member) {
         _arrival[member] = static_cast<int>(players.size());
         players.push_back(member);
         member->scanEvent.addEvent(this, &AIWorld::onScan);
-        member->retreatEvent.addEvent(this, &AIWorld::onRetreat);
+        member->retreatEvent.addEvent(static_cast<BenchField*>(this), &BenchField::onRetreat);
     }
     void onScan(engine::Ref* sender) {
         auto* member = static_cast<RkBattlePlayer*>(sender);
@@ -91,21 +59,9 @@ public:
             if (member->scanLook(other)) break;
         }
     }
-    void onRetreat(engine::Ref* sender) { leaving.push_back(static_cast<RkBattlePlayer*>(sender)); }
-
     // The step: the dead leave, then every member's cell is set again.
     void step() {
-        for (RkBattlePlayer* gone : leaving) {
-            auto found = std::find(players.begin(), players.end(), gone);
-            if (found == players.end()) continue;
-            players.erase(found);
-            for (RkBattlePlayer* other : players) other->forgetPlayer(gone);
-            gone->scanEvent.releaseEvent(this);
-            gone->retreatEvent.releaseEvent(this);
-            if (RkBattleSoldier* squad = gone->getBattleSoldier()) squad->removePlayer(gone);
-            gone->getOuterNode()->removeFromParent();
-        }
-        leaving.clear();
+        removeLeaving();
         _cells.clear();
         for (RkBattlePlayer* member : players) {
             _cells[key(member->getPosition())].emplace_back(_arrival[member], member);
@@ -118,9 +74,11 @@ public:
         }
     }
 
-    std::vector<RkBattlePlayer*> players;
-    std::vector<RkBattleSoldier*> soldiers;
-    std::vector<RkBattlePlayer*> leaving;
+protected:
+    void forget(RkBattlePlayer* member) override {
+        member->scanEvent.releaseEvent(this);
+        BenchField::forget(member);
+    }
 
 private:
     static long long key(int cx, int cy) {
@@ -151,10 +109,6 @@ private:
         return members;
     }
 
-    engine::Scene* _scene;
-    engine::RefPtr<RkMapObstacleData> _obstacles;
-    std::vector<engine::Vec2> _points;
-    std::vector<RkBattleFighter*> _fighters;
     // Each cell's members with their arrival numbers.
     std::unordered_map<long long, std::vector<std::pair<int, RkBattlePlayer*>>> _cells;
     std::unordered_map<const RkBattlePlayer*, int> _arrival;

@@ -232,10 +232,7 @@ void RkBattleAIFollow::init() {
 int RkBattleAIFollow::doAI(RkBattlePlayer* member) {
     RkBattleSoldier* squad = member->getBattleSoldier();
     if (!squad || member->soldierIndex <= 0 || !member->following) return 0;
-    RkBattlePlayer* ahead = nullptr;
-    for (RkBattlePlayer* other : squad->getPlayers()) {
-        if (other->soldierIndex == member->soldierIndex - 1) ahead = other;
-    }
+    RkBattlePlayer* ahead = RkBatAIBase::getAhead(member);
     if (!ahead) return 0;
     const engine::Vec2 position = member->getPosition();
     const float ownDistance = position.distance(squad->targetPoint);
@@ -262,11 +259,6 @@ int RkBattleAIFollow::doAI(RkBattlePlayer* member) {
     } else if (length > 30.f) {
         member->move(goal);
     }
-    if (tail && !squad->occupying) {
-        for (RkBattlePlayer* other : squad->getPlayers()) {
-            if (other->getPosition().distance(squad->occupyPoint) < 50.f) return 1;
-        }
-        squad->removeOccupyPoint(squad->occupyPoint);
-    }
+    RkBatAIBase::releaseOccupyPoint(member);
     return 1;
 }
