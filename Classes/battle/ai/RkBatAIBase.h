@@ -69,29 +69,16 @@ public:
     bool followFoe(float distance);
     bool getAttAction();
     void resetAlertTime();
-    void resetDefer();
     // The withdrawal steps; true while the member withdraws.
     bool canEvacuation();
     void evacuation();
     bool fearEvacuation();
     bool flee();
     bool seize();
-    bool getCallAction();
-    // The point "tail_after_range" from `from` toward `to`; zero without row.
-    engine::Vec2 getPointOff(const engine::Vec2& from, const engine::Vec2& to) const;
-    bool getTailAfter() const { return _aiTemplate != nullptr; }
     void alert();
-    void battle();
-    void call();
 
     // Copied from the row when it is set.
     int getRange() const { return _range; }
-    int getHearingRange() const { return _hearingRange; }
-    int getFollowRange() const { return _followRange; }
-    int getViewAngle() const { return _viewAngle; }
-    float getDefer() const { return _defer; }
-    bool isStayScheduled() const { return _stayScheduled; }
-    bool hasStayEnded() const { return _stayEnded; }
 
     RkDataPropertyDefaultTemplate<float> deferTime;
     RkDataPropertyDefaultTemplate<float> callTime;
@@ -151,10 +138,8 @@ protected:
     RkBattlePlayer* _owner = nullptr;
     RkAITemplate* _aiTemplate = nullptr;
     int _range = 0;
-    int _hearingRange = 0;
     int _followRange = 0;
     int _viewAngle = 0;
-    int _tailAfterRange = 0;
     float _defer = 0.f;
     bool _stayEnded = false;
     bool _stayScheduled = false;
