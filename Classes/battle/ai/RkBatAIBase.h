@@ -123,8 +123,11 @@ protected:
     void kneelIfCovered(RkBattlePlayer* target);
     // Kneels where there is cover, turns to the target and fires.
     void fireAt(RkBattlePlayer* target);
-    // A charge lifts the squad's hold; while it holds, a walker stops.
-    void chargeHold(RkBattleWorldAccess* world, RkBattleSoldier* s);
+    // The head of the battle-state machines: false without member, world
+    // or squad; a charge lifts the squad's hold, while it holds a walker
+    // stops; states 1 and 2 are done here. `state` is the one it began in.
+    bool beginStateStep(RkBattleWorldAccess*& world, RkBattleSoldier*& s, int& state,
+                        bool inColumn);
     // Battle states 1 and 2: scan, turn alert, or relax once the alert time
     // is over (the relaxed side only); infantry also keeps its column.
     void restOrAlertStep(RkBattleWorldAccess* world, bool inColumn);
