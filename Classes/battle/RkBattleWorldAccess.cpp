@@ -21,3 +21,8 @@ void RkBattleWorldAccess::getPlayersNear(const engine::Vec2& point, float range,
         if (player->getPosition().distance(point) < range) out.push_back(player);
     }
 }
+
+const std::vector<RkBattlePlayer*>& RkBattleWorldAccess::noPlayers() {
+    static const std::vector<RkBattlePlayer*> none;
+    return none;
+}

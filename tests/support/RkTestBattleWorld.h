@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,18 @@ public:
     ~RkTestBattleWorld() override;
     RkTestBattleWorld(const RkTestBattleWorld&) = delete;
     RkTestBattleWorld& operator=(const RkTestBattleWorld&) = delete;
+
+    // The world answers the member's scans and gunshots as the battle does:
+    // a scan looks at every other member in order and stops at the first
+    // that starts a fight; a gunshot is heard by every member.
+    void listen(RkBattlePlayer* member);
+    // The battle's hit rule: the first member in list order the effect can
+    // hit takes the shot; each hit costs one penetration and squares the
+    // damage factor. Null when nobody was hit.
+    RkBattlePlayer* hitByRule(RkEffectsBase* effect);
+    // The removal of the world's step: members marked withdrawn (state 7)
+    // leave the lists and their squads, and their outer nodes the map.
+    void removeWithdrawn();
 
     // A level row of the given map name and playable area, owned here.
     RkBattleItem* makeLevel(const std::string& img, int width, int height, int offX = 0,
@@ -59,8 +72,31 @@ public:
         if (onRemoveFighter) onRemoveFighter(plane);
     }
 
+    const std::vector<RkBattlePlayer*>& getOtherObjects() const override { return otherObjects; }
+    const std::vector<RkBattlePlayer*>& getFighters() const override { return fighters; }
+    int getChargeMode() const override { return chargeMode; }
+    void setChargeMode(int mode) override { chargeMode = mode; }
+    int getChargeSide() const override { return chargeSide; }
+    int getRelaxSide() const override { return relaxSide; }
+    RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* member) const override;
+    engine::Vec2 getMinEdgePoint(const engine::Vec2& point) const override;
+    bool canAtt(const engine::Vec2& from, const engine::Vec2& to) const override;
+    bool getPlayerIsCanOccupyOtherObject(const engine::Vec2& point, int side,
+                                         bool evenMoving) const override;
+    void addBattleResultPlayer(RkBattlePlayer* object) override { resultPlayers.push_back(object); }
+    void removeBattleResultPlayer(RkBattlePlayer* object) override;
+    void addNPCResultData(const std::string& name, int n) override;
+
     std::vector<RkBattlePlayer*> players;
     std::vector<RkBattleSoldier*> soldiers;
+    std::vector<RkBattlePlayer*> otherObjects;
+    std::vector<RkBattlePlayer*> fighters;
+    std::vector<RkBattlePlayer*> resultPlayers;
+    // The escort and capture tally, by name in order.
+    std::map<std::string, int> npcResults;
+    int chargeMode = 0;
+    int chargeSide = -1;
+    int relaxSide = 0;
     std::vector<engine::Vec2> occupyPoints;
     engine::ui::ScrollView* mapView = nullptr;
     engine::RefPtr<RkMapObstacleData> obstacles;
@@ -84,6 +120,9 @@ public:
     std::function<void(RkBattlePlayer*)> onRemoveFighter;
 
 private:
+    class Listener;
+
     std::unique_ptr<tinyxml2::XMLDocument> _levelDocument;
+    engine::RefPtr<Listener> _listener;
     engine::RefPtr<RkBattleItem> _level;
 };

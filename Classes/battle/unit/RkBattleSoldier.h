@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/battle/unit/RkBufferManager.h"
+#include "Classes/data/RkEventProperty.h"
 #include "engine/Geometry.h"
 
 class RkArmamentBase;
@@ -13,6 +14,7 @@ class RkBattlePlayer;
 class RkMeritSuppress;
 class RkPVPSoldier;
 class RkPVPSuper;
+class RkSkillLevelTemplate;
 class RkSoldierBase;
 class RkUserSoldier;
 class RkUserSoldierBase;
@@ -92,6 +94,11 @@ public:
     // first at the angle from `occupyPoint` to the centre.
     void setAllMovePoints(const engine::Vec2& center);
     const std::vector<engine::Vec2>& getMovePoints() const { return _movePoints; }
+    // Moves one member's formation point; an index without one is ignored.
+    void setMovePoint(int index, const engine::Vec2& point) {
+        if (index >= 0 && index < static_cast<int>(_movePoints.size()))
+            _movePoints[static_cast<size_t>(index)] = point;
+    }
     // The formation points of n members round a centre, from an angle.
     static std::vector<engine::Vec2> formationPoints(const engine::Vec2& center, int startAngle,
                                                      int n);
@@ -138,13 +145,23 @@ public:
     int fledCount = 0;
     int fledHP = 0;
     int maxLevel = 0;
-    // 1 while the squad attacks under an order; the player ordered it onto
-    // a target.
-    int orderState = 0;
-    bool targetOrdered = false;
     engine::Vec2 occupyPoint;
     engine::Vec2 targetPoint;
     engine::Vec2 lookPoint;
+
+    // What the skills set and the AI reads: 1 while the squad attacks under
+    // an order; the player ordered it onto a target; an armed aimed shot and
+    // its damage factor; the grenade target and the grenades thrown (the
+    // grenade skill ends on the count's change); the type of the skill under
+    // way (0 for none) and its level row.
+    int orderState = 0;
+    bool targetOrdered = false;
+    bool aimedShot = false;
+    float aimedShotFactor = 1.f;
+    engine::Vec2 throwPoint;
+    RkEventProperty<int> throwCount;
+    int currSkillType = 0;
+    RkSkillLevelTemplate* currSkillRow = nullptr;
 
 private:
     static std::unique_ptr<RkBattleSoldier> createHero(RkUserSuper* hero, int side);
