@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Classes/battle/map/RkMapObstacleData.h"
+#include "Classes/battle/unit/RkBattlePlayer.h"
+#include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkBattleItem.h"
 
 namespace {
@@ -20,7 +22,18 @@ RkTestBattleWorld::RkTestBattleWorld() {
 }
 
 RkTestBattleWorld::~RkTestBattleWorld() {
+    // As the battle does: skills go while every squad still exists.
+    for (auto& squad : skillFighters) squad->releaseSkills();
+    skillFighters.clear();
     if (getCurrWorld() == this) setCurrWorld(nullptr);
+}
+
+void RkTestBattleWorld::addSkillFighter(std::unique_ptr<RkBattleSoldier> squad) {
+    for (RkBattlePlayer* member : squad->getPlayers()) {
+        if (fighterParent && member->getOuterNode())
+            fighterParent->addChild(member->getOuterNode(), 100000);
+    }
+    skillFighters.push_back(std::move(squad));
 }
 
 RkBattleItem* RkTestBattleWorld::makeLevel(const std::string& img, int width, int height, int offX,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/battle/RkBattleWorldAccess.h"
+#include "engine/Node.h"
 #include "engine/Ref.h"
 
 class RkBattleItem;
@@ -59,6 +60,23 @@ public:
         if (onRemoveFighter) onRemoveFighter(plane);
     }
 
+    int getWorldMode() const override { return worldMode; }
+    int getMineCount() const override { return mineCount; }
+    void setMineCount(int count) override {
+        mineCount = count;
+        ++mineCountChanges;
+    }
+    int getChargeMode() const override { return chargeMode; }
+    void setChargeMode(int mode) override { chargeMode = mode; }
+    void setChargeSide(int value) override { chargeSide = value; }
+    void setCloakingMap(int value) override { cloakingMap = value; }
+    RkBattleSoldier* getSelectedSoldier() const override { return selectedSoldier; }
+    void moveMap(const engine::Vec2& point) override { mapCentres.push_back(point); }
+    const std::vector<RkEffectsBase*>& getEffects() const override { return playedEffects; }
+    const std::vector<RkBattleFighter*>& getCurrFighters() const override { return currFighters; }
+    // Owned here; the outer nodes go onto the scene set in `fighterParent`.
+    void addSkillFighter(std::unique_ptr<RkBattleSoldier> squad) override;
+
     std::vector<RkBattlePlayer*> players;
     std::vector<RkBattleSoldier*> soldiers;
     std::vector<engine::Vec2> occupyPoints;
@@ -73,6 +91,16 @@ public:
     std::vector<RkEffectsBase*> endedEffects;
     std::vector<RkEffectsBase*> hits;
     std::vector<RkBattlePlayer*> removedFighters;
+    int worldMode = 1;
+    int mineCount = 0;
+    int mineCountChanges = 0;
+    int chargeMode = 0;
+    int chargeSide = -1;
+    int cloakingMap = 0;
+    RkBattleSoldier* selectedSoldier = nullptr;
+    std::vector<engine::Vec2> mapCentres;
+    std::vector<std::unique_ptr<RkBattleSoldier>> skillFighters;
+    engine::Node* fighterParent = nullptr;
     // Run as effects start and end (the world puts them on and takes them
     // off the map, in a test).
     std::function<void(RkEffectsBase*)> onEffectPlayed;
