@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,10 +40,13 @@ public:
     RkBattleItem* getBattleItem() const override { return level; }
     void onPlayEffect(RkEffectsBase* effect) override {
         playedEffects.push_back(effect);
+        effects.push_back(effect);
         if (onEffectPlayed) onEffectPlayed(effect);
     }
     void onPlayEffectEnd(RkEffectsBase* effect) override {
         endedEffects.push_back(effect);
+        auto found = std::find(effects.begin(), effects.end(), effect);
+        if (found != effects.end()) effects.erase(found);
         if (onEffectEnded) onEffectEnded(effect);
     }
     void hitSoldier(RkEffectsBase* effect) override {
@@ -72,7 +76,7 @@ public:
     void setCloakingMap(int value) override { cloakingMap = value; }
     RkBattleSoldier* getSelectedSoldier() const override { return selectedSoldier; }
     void moveMap(const engine::Vec2& point) override { mapCentres.push_back(point); }
-    const std::vector<RkEffectsBase*>& getEffects() const override { return playedEffects; }
+    const std::vector<RkEffectsBase*>& getEffects() const override { return effects; }
     const std::vector<RkBattleFighter*>& getCurrFighters() const override { return currFighters; }
     // Owned here; the outer nodes go onto the scene set in `fighterParent`.
     void addSkillFighter(std::unique_ptr<RkBattleSoldier> squad) override;
@@ -88,6 +92,8 @@ public:
     std::vector<RkBattleFighter*> currFighters;
 
     std::vector<RkEffectsBase*> playedEffects;
+    // Those still playing: in at the start, out at the end.
+    std::vector<RkEffectsBase*> effects;
     std::vector<RkEffectsBase*> endedEffects;
     std::vector<RkEffectsBase*> hits;
     std::vector<RkBattlePlayer*> removedFighters;

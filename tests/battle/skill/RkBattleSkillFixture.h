@@ -2,10 +2,12 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Classes/Utility/RkRandomSource.h"
 #include "Classes/battle/skill/RkBattleSkillBase.h"
 #include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkUserData.h"
@@ -22,6 +24,7 @@ protected:
         engine::JavaBridge::getInstance().reset();
     }
     void TearDown() override {
+        RkRandomSource::set({}, {});
         // Squads let their skills go before any squad is deleted, as the
         // world does.
         for (auto& squad : squads) squad->releaseSkills();
@@ -79,6 +82,25 @@ protected:
                 values.push_back(call.args[1]);
         }
         return values;
+    }
+
+    // The generator hands out these raw numbers in turn, the last one again
+    // once they run out: RkUtility::random(a, b) gives a + n % (b - a + 1).
+    void injectRandom(std::vector<long> values) {
+        auto sequence = std::make_shared<std::vector<long>>(std::move(values));
+        auto index = std::make_shared<size_t>(0);
+        RkRandomSource::set([](long) {},
+                            [sequence, index]() {
+                                const long value =
+                                    (*sequence)[std::min(*index, sequence->size() - 1)];
+                                ++*index;
+                                return value;
+                            });
+    }
+
+    // Enough frames for a wait of `seconds` to end.
+    static void waitSeconds(float seconds) {
+        engine::testkit::stepFixedFrames(static_cast<int>(seconds * 60.f) + 3);
     }
 
     FakeHooks notices;
