@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,14 +65,26 @@ public:
         if (onRemoveFighter) onRemoveFighter(plane);
     }
 
+    const std::vector<RkBattlePlayer*>& getOtherObjects() const override { return otherObjects; }
+    const std::vector<RkBattlePlayer*>& getFighters() const override { return fighters; }
+    int getChargeMode() const override { return chargeMode; }
+    void setChargeMode(int mode) override { chargeMode = mode; }
+    int getChargeSide() const override { return chargeSide; }
+    int getRelaxSide() const override { return relaxSide; }
+    RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* member) const override;
+    engine::Vec2 getMinEdgePoint(const engine::Vec2& point) const override;
+    bool canAtt(const engine::Vec2& from, const engine::Vec2& to) const override;
+    bool getPlayerIsCanOccupyOtherObject(const engine::Vec2& point, int side,
+                                         bool evenMoving) const override;
+    void addBattleResultPlayer(RkBattlePlayer* object) override { resultPlayers.push_back(object); }
+    void removeBattleResultPlayer(RkBattlePlayer* object) override;
+    void addNPCResultData(const std::string& name, int n) override;
     int getWorldMode() const override { return worldMode; }
     int getMineCount() const override { return mineCount; }
     void setMineCount(int count) override {
         mineCount = count;
         ++mineCountChanges;
     }
-    int getChargeMode() const override { return chargeMode; }
-    void setChargeMode(int mode) override { chargeMode = mode; }
     void setChargeSide(int value) override { chargeSide = value; }
     void setCloakingMap(int value) override { cloakingMap = value; }
     RkBattleSoldier* getSelectedSoldier() const override { return selectedSoldier; }
@@ -83,6 +96,14 @@ public:
 
     std::vector<RkBattlePlayer*> players;
     std::vector<RkBattleSoldier*> soldiers;
+    std::vector<RkBattlePlayer*> otherObjects;
+    std::vector<RkBattlePlayer*> fighters;
+    std::vector<RkBattlePlayer*> resultPlayers;
+    // The escort and capture tally, by name in order.
+    std::map<std::string, int> npcResults;
+    int chargeMode = 0;
+    int chargeSide = -1;
+    int relaxSide = 0;
     std::vector<engine::Vec2> occupyPoints;
     engine::ui::ScrollView* mapView = nullptr;
     engine::RefPtr<RkMapObstacleData> obstacles;
@@ -100,8 +121,6 @@ public:
     int worldMode = 1;
     int mineCount = 0;
     int mineCountChanges = 0;
-    int chargeMode = 0;
-    int chargeSide = -1;
     int cloakingMap = 0;
     RkBattleSoldier* selectedSoldier = nullptr;
     std::vector<engine::Vec2> mapCentres;

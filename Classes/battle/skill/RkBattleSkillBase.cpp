@@ -28,7 +28,7 @@ RkBattleSkillBase::~RkBattleSkillBase() {
 
 void RkBattleSkillBase::leaveSoldier() {
     stopTimers();
-    if (_squad && _squad->currSkill == this) _squad->currSkill = nullptr;
+    if (_squad && _squad->getCurrSkill() == this) _squad->setCurrSkill(nullptr);
     _squad = nullptr;
 }
 
@@ -77,7 +77,7 @@ void RkBattleSkillBase::stopSkill() {
 }
 
 void RkBattleSkillBase::removeSelfSkillBySoldier() {
-    if (isSkillDoing()) _squad->currSkill = nullptr;
+    if (isSkillDoing()) _squad->setCurrSkill(nullptr);
 }
 
 void RkBattleSkillBase::stopMove() {
@@ -85,7 +85,7 @@ void RkBattleSkillBase::stopMove() {
 }
 
 bool RkBattleSkillBase::isSkillDoing() const {
-    return _squad && _squad->currSkill && _squad->currSkill->getType() == getType();
+    return _squad && _squad->getCurrSkill() && _squad->getCurrSkill()->getType() == getType();
 }
 
 bool RkBattleSkillBase::onPlayWaiting(float seconds) {
@@ -136,8 +136,8 @@ void RkBattleSkillBase::dropAnchorWatch() {
 }
 
 bool RkBattleSkillBase::setCurrSkill() {
-    if (!_squad || _squad->currSkill) return false;
-    _squad->currSkill = this;
+    if (!_squad || _squad->getCurrSkill()) return false;
+    _squad->setCurrSkill(this);
     return true;
 }
 

@@ -48,9 +48,9 @@ TEST_F(BattleSkillBaseTest, OneCurrentSkillAtATimeGivenBackByTypeOnly) {
     EXPECT_TRUE(first->isSkillDoing());
     EXPECT_FALSE(second->isSkillDoing());
     second->removeSelfSkillBySoldier();
-    EXPECT_EQ(squad->currSkill, first);
+    EXPECT_EQ(squad->getCurrSkill(), first);
     first->removeSelfSkillBySoldier();
-    EXPECT_EQ(squad->currSkill, nullptr);
+    EXPECT_EQ(squad->getCurrSkill(), nullptr);
     EXPECT_TRUE(second->setCurrSkill());
     EXPECT_TRUE(second->moveToPoint({40, 50}));
     EXPECT_EQ(squad->skillPoint.get(), engine::Vec2(40, 50));
@@ -110,7 +110,7 @@ TEST_F(BattleSkillBaseTest, ASkillOutlivingItsSquadHoldsNothingOfIt) {
     kept->setCurrSkill();
     squad->releaseSkills();
     EXPECT_EQ(kept->getSoldier(), nullptr);
-    EXPECT_EQ(squad->currSkill, nullptr);
+    EXPECT_EQ(squad->getCurrSkill(), nullptr);
     EXPECT_FALSE(kept->isWaiting());
     EXPECT_EQ(squad->getLeader()->childByTag(RkBattleSkillBase::kProgressTag), nullptr);
     engine::testkit::stepFixedFrames(200);
