@@ -1,8 +1,10 @@
 #include "Classes/battle/skill/RkBattleSkillBase.h"
 
 #include "Classes/Utility/RkJniHelper.h"
+#include "Classes/Utility/RkXmlValueCodec.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/data/RkPlayerAccess.h"
 #include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserHooks.h"
@@ -192,6 +194,15 @@ void RkBattleSkillBase::shiftAll(int posture) const {
 
 void RkBattleSkillBase::showNotice(const std::string& key) {
     RkUserHooks::showBubbleMsgOf(1, key, true);
+}
+
+std::string RkBattleSkillBase::serverSetting(const std::string& name) {
+    RkPlayerAccess* player = RkPlayerAccess::get();
+    return player ? player->getConfigText(name) : std::string();
+}
+
+int RkBattleSkillBase::serverNumber(const std::string& name) {
+    return RkXmlValue::parseInt(serverSetting(name).c_str());
 }
 
 RkSkillLevelTemplate* RkBattleSkillBase::getEffectRow() {

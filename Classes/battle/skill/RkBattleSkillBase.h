@@ -119,6 +119,9 @@ protected:
     void shiftAll(int posture) const;
     // The notice of a text key on the running scene.
     static void showNotice(const std::string& key);
+    // A server setting of the player's record; "" and 0 when it is missing.
+    static std::string serverSetting(const std::string& name);
+    static int serverNumber(const std::string& name);
 
     // The circle and every timer of the skill stop.
     void stopTimers();
