@@ -12,6 +12,23 @@ namespace {
 
 class BattleSkillBaseTest : public RkBattleSkillFixture {};
 
+TEST_F(BattleSkillBaseTest, EveryShippedSkillRowMakesASkillOfItsType) {
+    RkSkillData* table = RkSkillData::getRkSkillData();
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->getSkills().getRows().empty());
+    RkBattleSoldier* squad = squadAt({300, 300});
+    for (RkSkillTemplate* skillRow : table->getSkills().getRows()) {
+        SCOPED_TRACE(skillRow->name.getString());
+        RkBattleSkillBase* skill = squad->createSkill(skillRow, 2);
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(skill->getType(), skillRow->type.get());
+        EXPECT_EQ(skill->getSoldier(), squad);
+        EXPECT_EQ(skill->level.get(), 2);
+        EXPECT_TRUE(squad->hasSkill(skillRow->type.get()));
+    }
+    EXPECT_EQ(squad->getSkills().size(), table->getSkills().getRows().size());
+}
+
 TEST_F(BattleSkillBaseTest, TypesOutsideTheTableMakeNoSkill) {
     RkBattleSoldier* squad = squadAt({300, 300});
     for (int type : {0, 10, 11, 22, 23, 29, -1}) {
