@@ -198,6 +198,8 @@ private:
                                bool npc);
     // Attributes hooked to the squad's buffers, full HP, infantry range.
     void finishMember(RkBattlePlayer* member, RkSoldierBase* unit);
+    // The learned skills of a hero or an owned squad.
+    void createSkills(RkUserSoldierBase* owned);
     // Members per render layout of a hero or an owned squad.
     void addOwnedMembers(RkUserSoldierBase* owned, RkSoldierBase* unit, int count, bool machineGun);
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "Classes/battle/skill/RkBattleSkillBase.h"
+#include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkUserSkillFreeInfo.h"
+#include "Classes/data/RkUserSoldier.h"
 #include "engine/RadialProgress.h"
 #include "tests/battle/skill/RkBattleSkillFixture.h"
 
@@ -27,6 +29,32 @@ TEST_F(BattleSkillBaseTest, EveryShippedSkillRowMakesASkillOfItsType) {
         EXPECT_TRUE(squad->hasSkill(skillRow->type.get()));
     }
     EXPECT_EQ(squad->getSkills().size(), table->getSkills().getRows().size());
+}
+
+TEST_F(BattleSkillBaseTest, SquadsBringTheSkillsOfTheirRecordOrRow) {
+    tinyxml2::XMLDocument document;
+    document.Parse(R"(<data><item title="SOLDIER_assault" name="Many" curr_peoples="2"
+        weapon_name="WEAPON_garand"><skills><item name="SKILL_26" level="2"/>
+        <item name="SKILL_NONE" level="1"/><item name="SKILL_03" level="1"/></skills></item>
+        <item title="SOLDIER_assault" name="Raiders" weapon_name="WEAPON_garand"
+        skill_name="SKILL_21" skill_level="3"/></data>)");
+    auto* owned = new RkUserSoldier();
+    owned->parseByXML(document.RootElement()->FirstChildElement("item"));
+    owned->init();
+    auto* enemy = new RkBattleOpponent();
+    enemy->parseByXML(document.RootElement()->LastChildElement("item"));
+    enemy->init();
+    squads.push_back(RkBattleSoldier::create(owned));
+    squads.push_back(RkBattleSoldier::create(enemy));
+    EXPECT_EQ(squads[0]->skillTypes, (std::vector<int>{26, 3})) << "an unknown name is skipped";
+    ASSERT_EQ(squads[0]->getSkills().size(), 2u);
+    EXPECT_EQ(squads[0]->getSkills()[0]->level.get(), 2);
+    EXPECT_EQ(squads[1]->skillTypes, std::vector<int>{21});
+    EXPECT_EQ(squads[1]->getSkills()[0]->level.get(), 3);
+    for (auto& squad : squads) squad->releaseSkills();
+    squads.clear();
+    owned->release();
+    enemy->release();
 }
 
 TEST_F(BattleSkillBaseTest, TypesOutsideTheTableMakeNoSkill) {
