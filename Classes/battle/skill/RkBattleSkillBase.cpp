@@ -4,6 +4,7 @@
 #include "Classes/Utility/RkXmlValueCodec.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/battle/unit/RkBufferBase.h"
 #include "Classes/data/RkPlayerAccess.h"
 #include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkUserData.h"
@@ -184,6 +185,25 @@ void RkBattleSkillBase::operateAll() const {
     forEachMember([](RkBattlePlayer* member) {
         if (member->getBattleAction()) member->getBattleAction()->operation();
     });
+}
+
+void RkBattleSkillBase::stopFightingAndOperate() const {
+    forEachMember([](RkBattlePlayer* member) {
+        member->dropTarget();
+        if (member->getBattleAction()) member->getBattleAction()->operation();
+    });
+}
+
+std::unique_ptr<RkBufferBase> RkBattleSkillBase::makeRowBuffer(int type) const {
+    RkSkillTemplate* row = skillRow.get();
+    if (!row) return nullptr;
+    auto buffer = std::make_unique<RkBufferBase>(type);
+    buffer->timed = false;
+    buffer->attOff = row->att.get();
+    buffer->defOff = row->def.get();
+    buffer->speedOff = row->speed.get();
+    buffer->hpOff = row->hp.get();
+    return buffer;
 }
 
 void RkBattleSkillBase::shiftAll(int posture) const {

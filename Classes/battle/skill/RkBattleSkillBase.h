@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 class RkBattlePlayer;
 class RkBattleSoldier;
+class RkBufferBase;
 class RkSkillLevelTemplate;
 class RkSkillTemplate;
 
@@ -115,6 +117,12 @@ protected:
     void forEachMember(const std::function<void(RkBattlePlayer*)>& fn) const;
     // Every member's animator sets up for the task.
     void operateAll() const;
+    // Every member lets its target go and sets up: the squad stops
+    // fighting for the task.
+    void stopFightingAndOperate() const;
+    // An untimed buffer of the type with the row's attack, defence, speed
+    // and HP offsets; null without a row.
+    std::unique_ptr<RkBufferBase> makeRowBuffer(int type) const;
     // Every member's animator takes the posture.
     void shiftAll(int posture) const;
     // The notice of a text key on the running scene.

@@ -14,10 +14,7 @@ void RkBattleSkillCure::doSkill() {
     ready = false;
     RkBattleSkillBase::doSkill();
     onPlayWaiting(getRow()->speed.get());
-    forEachMember([](RkBattlePlayer* member) {
-        member->dropTarget();
-        if (member->getBattleAction()) member->getBattleAction()->operation();
-    });
+    stopFightingAndOperate();
     setCurrSkill();
 }
 

@@ -35,10 +35,7 @@ void RkBattleSkillDemining::doSkill() {
     if (isWaiting() || !getRow() || !getAnchor()) return;
     RkBattleSkillBase::doSkill();
     onPlayWaiting(getRow()->speed.get());
-    forEachMember([](RkBattlePlayer* member) {
-        member->dropTarget();
-        if (member->getBattleAction()) member->getBattleAction()->operation();
-    });
+    stopFightingAndOperate();
     setCurrSkill();
 }
 

@@ -10,15 +10,9 @@ RkBattleSkillPassiveBuffer::~RkBattleSkillPassiveBuffer() {
 }
 
 void RkBattleSkillPassiveBuffer::doNormalSkill() {
-    RkSkillTemplate* skill = getRow();
-    if (!getSoldier() || !skill || _buffer) return;
-    _buffer = std::make_unique<RkBufferBase>(kBufferType);
-    _buffer->timed = false;
-    _buffer->attOff = skill->att.get();
-    _buffer->defOff = skill->def.get();
-    _buffer->speedOff = skill->speed.get();
-    _buffer->hpOff = skill->hp.get();
-    getSoldier()->getBuffers().addBufferByOverlay(_buffer.get());
+    if (!getSoldier() || _buffer) return;
+    _buffer = makeRowBuffer(kBufferType);
+    if (_buffer) getSoldier()->getBuffers().addBufferByOverlay(_buffer.get());
 }
 
 void RkBattleSkillPassiveBuffer::leaveSoldier() {

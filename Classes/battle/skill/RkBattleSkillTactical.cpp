@@ -22,12 +22,7 @@ RkBattleSkillTactical::~RkBattleSkillTactical() {
 void RkBattleSkillTactical::doNormalSkill() {
     RkSkillTemplate* skill = getRow();
     if (!skill || _buffer) return;
-    _buffer = std::make_unique<RkBufferBase>(kBufferType);
-    _buffer->timed = false;
-    _buffer->attOff = skill->att.get();
-    _buffer->defOff = skill->def.get();
-    _buffer->speedOff = skill->speed.get();
-    _buffer->hpOff = skill->hp.get();
+    _buffer = makeRowBuffer(kBufferType);
     engine::Scheduler::Options every;
     every.interval = skill->detect_range.get();
     engine::Scheduler::getInstance().schedule(
