@@ -42,14 +42,6 @@ public:
     explicit SkillWorld(engine::Scene* scene) : _scene(scene) { setCurrWorld(this); }
     ~SkillWorld() override { setCurrWorld(nullptr); }
 
-    const std::vector<RkBattlePlayer*>& getPlayers() const override { return players; }
-    const std::vector<RkBattleSoldier*>& getSoldiers() const override { return soldiers; }
-    const std::vector<engine::Vec2>& getOccupyPoints() const override { return _points; }
-    void addOccupyPoint(const engine::Vec2&) override {}
-    void removeOccupyPoint(const engine::Vec2&) override {}
-    engine::ui::ScrollView* getMapView() const override { return nullptr; }
-    RkMapObstacleData* getObstacleData() const override { return nullptr; }
-    RkBattleItem* getBattleItem() const override { return nullptr; }
     void onPlayEffect(RkEffectsBase* effect) override {
         effects.push_back(effect);
         if (!effect->parent()) _scene->addChild(effect);
@@ -59,22 +51,12 @@ public:
         if (found != effects.end()) effects.erase(found);
         if (effect->parent()) effect->removeFromParent();
     }
-    void hitSoldier(RkEffectsBase*) override {}
-    int getBattleSeconds() const override { return 0; }
-    const std::vector<RkBattleFighter*>& getRemainFighters() const override { return _fighters; }
-    void removeDataFromRemainFighters(RkBattleFighter*) override {}
-    void removeDataFromCurrFighters(RkBattleFighter*) override {}
-    void removeFighter(RkBattlePlayer*) override {}
     const std::vector<RkEffectsBase*>& getEffects() const override { return effects; }
 
-    std::vector<RkBattlePlayer*> players;
-    std::vector<RkBattleSoldier*> soldiers;
     std::vector<RkEffectsBase*> effects;
 
 private:
     engine::Scene* _scene;
-    std::vector<engine::Vec2> _points;
-    std::vector<RkBattleFighter*> _fighters;
 };
 
 // One skill row per type, with figures that keep each use short.
@@ -135,11 +117,7 @@ void BM_SkillsCooldownBattle(benchmark::State& state) {
     long long uses = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::testkit::resetEngine(1700000000, 13);
-        engine::FrameCache::getInstance().removeAll();
-        engine::Scene* scene = engine::Scene::create();
-        engine::Director::getInstance().runWithScene(scene);
-        engine::testkit::stepFixedFrames(1);
+        engine::Scene* scene = startBenchScene(13);
         engine::RefPtr<SkillWorld> world(new SkillWorld(scene));
         world->release();
         std::vector<std::unique_ptr<RkBattleSoldier>> squads;
@@ -154,16 +132,11 @@ void BM_SkillsCooldownBattle(benchmark::State& state) {
                 squad->tempId = static_cast<int>(squads.size());
                 world->soldiers.push_back(squad);
                 for (int m = 0; m < kMembersPerSquad; ++m) {
-                    RkBattlePlayer* member = RkBattlePlayer::create();
-                    member->side = side;
-                    member->setJsonName("LayerBattlePlayer.csb");
-                    member->setAttAngle("WEAPON_garand");
-                    member->getAttributes()->maxHp.set(100);
+                    RkBattlePlayer* member =
+                        addBenchMember(scene, side, engine::Vec2(x + 15.f * m, 200.f + 150.f * s),
+                                       "WEAPON_garand", 100);
+                    // Wounded, so that the cure and healing have work.
                     member->hp.set(80);
-                    member->setMapPosition(engine::Vec2(x + 15.f * m, 200.f + 150.f * s));
-                    member->loadJsonWithUI();
-                    member->init(false);
-                    scene->addChild(member->getOuterNode());
                     squad->addPlayer(member);
                     world->players.push_back(member);
                 }
@@ -195,9 +168,7 @@ void BM_SkillsCooldownBattle(benchmark::State& state) {
         engine::testkit::resetEngine();
         state.ResumeTiming();
     }
-    state.counters["per_frame"] = benchmark::Counter(
-        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
+    state.counters["per_frame"] = perFrame(frames);
     state.counters["uses"] = static_cast<double>(uses) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SkillsCooldownBattle)

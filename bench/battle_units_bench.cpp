@@ -140,11 +140,7 @@ void BM_Skirmish200(benchmark::State& state) {
     int deaths = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::testkit::resetEngine(1700000000, 11);
-        engine::FrameCache::getInstance().removeAll();
-        engine::Scene* scene = engine::Scene::create();
-        engine::Director::getInstance().runWithScene(scene);
-        engine::testkit::stepFixedFrames(1);
+        engine::Scene* scene = startBenchScene(11);
         engine::RefPtr<SkirmishWorld> world(new SkirmishWorld(scene));
         world->release();
         RkAITemplate* row = RkAIData::getRkAIData()->getAI(10000);
@@ -157,18 +153,9 @@ void BM_Skirmish200(benchmark::State& state) {
                 squad->side = side;
                 world->soldiers.push_back(squad);
                 for (int m = 0; m < kMembersPerSquad; ++m) {
-                    RkBattlePlayer* member = RkBattlePlayer::create();
-                    member->side = side;
-                    member->setJsonName("LayerBattlePlayer.csb");
-                    member->setAttAngle("WEAPON_garand");
-                    member->setAIRow(row);
-                    member->getAttributes()->maxHp.set(60);
-                    member->getAttributes()->speed.set(1.f);
-                    member->hp.set(60);
-                    member->setMapPosition(engine::Vec2(x + 15.f * m, 200.f + 160.f * s + 3.f * m));
-                    member->loadJsonWithUI();
-                    member->init(false);
-                    scene->addChild(member->getOuterNode());
+                    RkBattlePlayer* member = addBenchMember(
+                        scene, side, engine::Vec2(x + 15.f * m, 200.f + 160.f * s + 3.f * m),
+                        "WEAPON_garand", 60, row);
                     squad->addPlayer(member);
                     member->retreatEvent.addEvent(world.get(), &SkirmishWorld::onRetreat);
                     world->players.push_back(member);
@@ -194,9 +181,7 @@ void BM_Skirmish200(benchmark::State& state) {
         engine::testkit::resetEngine();
         state.ResumeTiming();
     }
-    state.counters["per_frame"] = benchmark::Counter(
-        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
+    state.counters["per_frame"] = perFrame(frames);
     state.counters["hits"] = hits;
     state.counters["deaths"] = deaths;
 }
