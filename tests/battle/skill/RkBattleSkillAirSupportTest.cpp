@@ -129,6 +129,8 @@ TEST_F(BattleSkillAirSupportTest, APaidStrikeChargesPromptsAndSendsOnePlanePerVi
         EXPECT_NE(plane->getBattleAI(), nullptr);
         EXPECT_EQ(plane->getOuterNode()->parent(), scene);
     }
+    engine::testkit::stepFixedFrames(60);
+    EXPECT_EQ(planes().size(), 4u) << "under way for the route's five seconds";
 }
 
 TEST_F(BattleSkillAirSupportTest, TooLittleMoneyChargesNothingAndSendsNothing) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/battle/skill/RkBattleSkillKatyusha.h"
+#include "engine/Log.h"
 #include "tests/battle/skill/RkBattleSkillFixture.h"
 
 namespace {
@@ -102,6 +103,21 @@ TEST_F(BattleSkillKatyushaTest, TheRingShowsWhileAimingAndGoesWithTheCancel) {
     EXPECT_EQ(skill->getPhase(), Phase::Idle);
     EXPECT_EQ(squad->getCurrSkill(), nullptr);
     EXPECT_FLOAT_EQ(RkBattleSkillKatyusha::ringScale(200.f, 0.f), 1.f);
+}
+
+TEST_F(BattleSkillKatyushaTest, AMemberWithoutTheRingNodeStillFires) {
+    player(0);
+    RkBattlePlayer* tank = addMember({300, 300}, kSideOwn, "", 100, "LayerBattleTank.csb");
+    RkBattleSoldier* squad = addSquad({tank});
+    squad->isAIControlled = true;
+    RkBattleSkillKatyusha* skill = barrage(squad);
+    skill->doSkill();
+    EXPECT_EQ(skill->getPhase(), Phase::Aiming);
+    EXPECT_TRUE(engine::LogCapture::contains("icon_shade_1"));
+    skill->moveToPoint({480, 300});
+    runThrough();
+    EXPECT_EQ(skill->getUseCount(), 1);
+    EXPECT_EQ(skill->getPhase(), Phase::Idle);
 }
 
 TEST_F(BattleSkillKatyushaTest, ATargetInRangeSetsUpAtOnceAndAFarOneIsApproached) {
