@@ -20,7 +20,7 @@
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkUserData.h"
-#include "bench/RkBenchBattleWorld.h"
+#include "bench/BenchField.h"
 #include "engine/Director.h"
 #include "engine/FrameCache.h"
 #include "engine/Scene.h"
@@ -36,27 +36,25 @@ constexpr int kSeconds = 60;
 constexpr int kActiveTypes[] = {1, 8, 3, 4, 5, 6, 7, 12, 15, 16, 17, 18};
 constexpr int kPassiveTypes[] = {25, 26, 27, 28};
 
-// Effects go on the scene while they play; nothing fires bullets.
-class SkillWorld : public RkBenchBattleWorld, public engine::Ref {
+// Effects go on the scene while they play and are listed (demining looks
+// for mines); nothing fires bullets.
+class SkillWorld : public BenchField {
 public:
-    explicit SkillWorld(engine::Scene* scene) : _scene(scene) { setCurrWorld(this); }
-    ~SkillWorld() override { setCurrWorld(nullptr); }
+    using BenchField::BenchField;
 
     void onPlayEffect(RkEffectsBase* effect) override {
         effects.push_back(effect);
-        if (!effect->parent()) _scene->addChild(effect);
+        BenchField::onPlayEffect(effect);
     }
     void onPlayEffectEnd(RkEffectsBase* effect) override {
         auto found = std::find(effects.begin(), effects.end(), effect);
         if (found != effects.end()) effects.erase(found);
-        if (effect->parent()) effect->removeFromParent();
+        BenchField::onPlayEffectEnd(effect);
     }
+    void hitSoldier(RkEffectsBase*) override {}
     const std::vector<RkEffectsBase*>& getEffects() const override { return effects; }
 
     std::vector<RkEffectsBase*> effects;
-
-private:
-    engine::Scene* _scene;
 };
 
 // One skill row per type, with figures that keep each use short.

@@ -16,6 +16,11 @@ void RkBattleWorldAccess::setCurrWorld(RkBattleWorldAccess* world) {
     currWorld = world;
 }
 
+const std::vector<RkBattlePlayer*>& RkBattleWorldAccess::noPlayers() {
+    static const std::vector<RkBattlePlayer*> none;
+    return none;
+}
+
 void RkBattleWorldAccess::getPlayerByPointAndRange(std::vector<RkBattlePlayer*>& out,
                                                    const engine::Vec2& point, float range,
                                                    int side) const {
