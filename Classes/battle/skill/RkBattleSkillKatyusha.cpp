@@ -45,6 +45,8 @@ void RkBattleSkillKatyusha::doSkill() {
     if (!skill || _phase != Phase::Idle || !getAnchor()) return;
     if (_uses >= skill->hp.get()) return;
     if (isPaidUse() && (!player() || player()->curr_ammos.get() < skill->def.get())) return;
+    // The next tap must reach this skill: not while another one waits.
+    if (!setCurrSkill()) return;
     RkBattleSkillBase::doSkill();
     _width = serverNumber("katyusha_width");
     _height = serverNumber("katyusha_height");
@@ -58,7 +60,6 @@ void RkBattleSkillKatyusha::doSkill() {
     _shotsLeft = 0;
     showRing();
     cancelAllowed = true;
-    setCurrSkill();
     _phase = Phase::Aiming;
 }
 

@@ -105,6 +105,21 @@ TEST_F(BattleSkillKatyushaTest, TheRingShowsWhileAimingAndGoesWithTheCancel) {
     EXPECT_FLOAT_EQ(RkBattleSkillKatyusha::ringScale(200.f, 0.f), 1.f);
 }
 
+TEST_F(BattleSkillKatyushaTest, WaitsWhileAnotherSkillHoldsTheSquad) {
+    player(0);
+    RkBattleSoldier* squad = crew();
+    RkBattleSkillBase* mark = squad->createSkill(row(14), 1);
+    RkBattleSkillKatyusha* skill = barrage(squad);
+    mark->doSkill();
+    skill->doSkill();
+    EXPECT_EQ(skill->getPhase(), Phase::Idle);
+    EXPECT_EQ(skillUses().size(), 1u) << "only the mark was used";
+    mark->removeSelfSkillBySoldier();
+    skill->doSkill();
+    EXPECT_EQ(skill->getPhase(), Phase::Aiming);
+    EXPECT_EQ(squad->getCurrSkill(), skill);
+}
+
 TEST_F(BattleSkillKatyushaTest, AMemberWithoutTheRingNodeStillFires) {
     player(0);
     RkBattlePlayer* tank = addMember({300, 300}, kSideOwn, "", 100, "LayerBattleTank.csb");
