@@ -145,7 +145,8 @@ public:
     RkEventHandlerBase aimedShotEvent;
     // Added to the range of the auras the squad lends.
     RkEventProperty<int> auraRangeBonus{0};
-    // The deployment id of the owned unit; 0 until the squad is placed.
+    // The deployment id of the owned unit it was made from; 0 for squads
+    // made from a level row, which lend no aura.
     int tempId = 0;
 
     // Moves of a weapon of "type" 2 hold their ground. Changed through
@@ -198,7 +199,7 @@ private:
                                bool npc);
     // Attributes hooked to the squad's buffers, full HP, infantry range.
     void finishMember(RkBattlePlayer* member, RkSoldierBase* unit);
-    // The learned skills of a hero or an owned squad.
+    // The deployment id and the learned skills of a hero or an owned squad.
     void createSkills(RkUserSoldierBase* owned);
     // Members per render layout of a hero or an owned squad.
     void addOwnedMembers(RkUserSoldierBase* owned, RkSoldierBase* unit, int count, bool machineGun);

@@ -94,6 +94,7 @@ void RkBattleSoldier::finishMember(RkBattlePlayer* member, RkSoldierBase* unit) 
 }
 
 void RkBattleSoldier::createSkills(RkUserSoldierBase* owned) {
+    tempId = owned->tempId;
     for (RkUserSkill* entry : owned->skills.getRows())
         createSkill(skillTemplate(entry->name.getString()), entry->level.get());
 }

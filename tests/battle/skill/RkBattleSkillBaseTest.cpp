@@ -41,6 +41,7 @@ TEST_F(BattleSkillBaseTest, SquadsBringTheSkillsOfTheirRecordOrRow) {
     auto* owned = new RkUserSoldier();
     owned->parseByXML(document.RootElement()->FirstChildElement("item"));
     owned->init();
+    owned->tempId = 4;
     auto* enemy = new RkBattleOpponent();
     enemy->parseByXML(document.RootElement()->LastChildElement("item"));
     enemy->init();
@@ -49,6 +50,7 @@ TEST_F(BattleSkillBaseTest, SquadsBringTheSkillsOfTheirRecordOrRow) {
     EXPECT_EQ(squads[0]->skillTypes, (std::vector<int>{26, 3})) << "an unknown name is skipped";
     ASSERT_EQ(squads[0]->getSkills().size(), 2u);
     EXPECT_EQ(squads[0]->getSkills()[0]->level.get(), 2);
+    EXPECT_EQ(squads[0]->tempId, 4);
     EXPECT_EQ(squads[1]->skillTypes, std::vector<int>{21});
     EXPECT_EQ(squads[1]->getSkills()[0]->level.get(), 3);
     for (auto& squad : squads) squad->releaseSkills();
