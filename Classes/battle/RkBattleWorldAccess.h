@@ -121,8 +121,8 @@ public:
     // A plane the air strike sends: the world keeps its one-member squad
     // for the battle and puts the member's outer node on the map view at
     // z-order 100000. The plane takes its outer node off the map at the
-    // end of its flight; the world takes it out of the squad before it
-    // goes. Without a world the plane goes with its squad.
+    // end of its flight and leaves its squad as it goes. Without a world
+    // the plane goes with its squad.
     virtual void addSkillFighter(std::unique_ptr<RkBattleSoldier> squad);
 
     // The live battle, or null outside a battle.

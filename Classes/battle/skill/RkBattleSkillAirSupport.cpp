@@ -1,5 +1,6 @@
 #include "Classes/battle/skill/RkBattleSkillAirSupport.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Classes/base/RkAssetName.h"
@@ -18,6 +19,28 @@
 namespace {
 const char* const kPlaneLayout = "LayerFighter.csb";
 }  // namespace
+
+RkBattleSkillAirSupport::~RkBattleSkillAirSupport() {
+    forgetPlanes();
+}
+
+void RkBattleSkillAirSupport::leaveSoldier() {
+    forgetPlanes();
+    RkBattleSkillBase::leaveSoldier();
+}
+
+void RkBattleSkillAirSupport::forgetPlanes() {
+    for (RkBattlePlayer* plane : _planes) plane->destroyEvent.releaseEvent(this);
+    _planes.clear();
+}
+
+void RkBattleSkillAirSupport::onPlaneDestroyed(engine::Ref* sender) {
+    auto* plane = static_cast<RkBattlePlayer*>(sender);
+    auto found = std::find(_planes.begin(), _planes.end(), plane);
+    if (found == _planes.end()) return;
+    _planes.erase(found);
+    if (RkBattleSoldier* squad = plane->getBattleSoldier()) squad->removePlayer(plane);
+}
 
 void RkBattleSkillAirSupport::doSkill() {
     RkBattleSkillBase::doSkill();
@@ -129,5 +152,7 @@ void RkBattleSkillAirSupport::launch(RkBattleFighter* row, int index, float mapW
     auto squad = std::make_unique<RkBattleSoldier>();
     squad->side = row->camp.get();
     squad->addPlayer(plane);
+    _planes.push_back(plane);
+    plane->destroyEvent.addEvent(this, &RkBattleSkillAirSupport::onPlaneDestroyed);
     world->addSkillFighter(std::move(squad));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Classes/battle/skill/RkBattleSkillBase.h"
 
@@ -15,7 +16,9 @@ class RkBattleSkillAirSupport : public RkBattleSkillBase {
 public:
     static constexpr float kFormationStep = 150.f;
 
+    ~RkBattleSkillAirSupport() override;
     void doSkill() override;
+    void leaveSoldier() override;
 
     // The opposite of a facing: 1 and 5, 2 and 6, 3 and 7, 4 and 8.
     static int reverseDirection(int direction);
@@ -32,4 +35,10 @@ private:
     bool pay();
     RkBattleFighter* routeRow() const;
     void launch(RkBattleFighter* row, int index, float mapWidth, float mapHeight);
+    // A plane takes itself off the map at the end of its flight; its squad
+    // must not list it once it is gone.
+    void onPlaneDestroyed(engine::Ref* sender);
+    void forgetPlanes();
+
+    std::vector<RkBattlePlayer*> _planes;
 };

@@ -131,6 +131,9 @@ TEST_F(BattleSkillAirSupportTest, APaidStrikeChargesPromptsAndSendsOnePlanePerVi
     }
     engine::testkit::stepFixedFrames(60);
     EXPECT_EQ(planes().size(), 4u) << "under way for the route's five seconds";
+    waitSeconds(5.f);
+    EXPECT_TRUE(planes().empty()) << "gone at the end of the flight, and out of their squads";
+    ASSERT_EQ(world.skillFighters.size(), 4u);
 }
 
 TEST_F(BattleSkillAirSupportTest, TooLittleMoneyChargesNothingAndSendsNothing) {
