@@ -33,10 +33,8 @@ RkBatAIBase::~RkBatAIBase() {
 void RkBatAIBase::setAITemplate(RkAITemplate* row) {
     _aiTemplate = row;
     _range = row ? row->range.get() : 0;
-    _hearingRange = row ? row->hearing_range.get() : 0;
     _followRange = row ? row->follow_range.get() : 0;
     _viewAngle = row ? row->angle.get() : 0;
-    _tailAfterRange = row ? row->tail_after_range.get() : 0;
     _defer = row ? row->defer.get() : 0.f;
 }
 
@@ -261,10 +259,6 @@ void RkBatAIBase::resetAlertTime() {
     alertTime.set(static_cast<float>(RkUtility::random(20, 50) / 10));
 }
 
-void RkBatAIBase::resetDefer() {
-    deferTime.set(_defer);
-}
-
 bool RkBatAIBase::canEvacuation() {
     if (!_owner) return false;
     switch (_owner->battleState.get()) {
@@ -367,27 +361,6 @@ bool RkBatAIBase::seize() {
     return false;
 }
 
-bool RkBatAIBase::getCallAction() {
-    if (callTime.get() > 0.f) return false;
-    callTime.set(15.f);
-    return true;
-}
-
-engine::Vec2 RkBatAIBase::getPointOff(const engine::Vec2& from, const engine::Vec2& to) const {
-    if (!_aiTemplate) return engine::Vec2();
-    return RkUtility::getAlertPoint(static_cast<float>(_tailAfterRange), from, to);
-}
-
 void RkBatAIBase::alert() {
     if (RkBattleActionBase* action = _owner ? _owner->getBattleAction() : nullptr) action->alert();
-}
-
-void RkBatAIBase::battle() {
-    if (RkBattleActionBase* action = _owner ? _owner->getBattleAction() : nullptr) {
-        action->attack(engine::Vec2());
-    }
-}
-
-void RkBatAIBase::call() {
-    if (RkBattleActionBase* action = _owner ? _owner->getBattleAction() : nullptr) action->call();
 }

@@ -69,29 +69,16 @@ public:
     bool followFoe(float distance);
     bool getAttAction();
     void resetAlertTime();
-    void resetDefer();
     // The withdrawal steps; true while the member withdraws.
     bool canEvacuation();
     void evacuation();
     bool fearEvacuation();
     bool flee();
     bool seize();
-    bool getCallAction();
-    // The point "tail_after_range" from `from` toward `to`; zero without row.
-    engine::Vec2 getPointOff(const engine::Vec2& from, const engine::Vec2& to) const;
-    bool getTailAfter() const { return _aiTemplate != nullptr; }
     void alert();
-    void battle();
-    void call();
 
     // Copied from the row when it is set.
     int getRange() const { return _range; }
-    int getHearingRange() const { return _hearingRange; }
-    int getFollowRange() const { return _followRange; }
-    int getViewAngle() const { return _viewAngle; }
-    float getDefer() const { return _defer; }
-    bool isStayScheduled() const { return _stayScheduled; }
-    bool hasStayEnded() const { return _stayEnded; }
 
     RkDataPropertyDefaultTemplate<float> deferTime;
     RkDataPropertyDefaultTemplate<float> callTime;
@@ -136,8 +123,11 @@ protected:
     void kneelIfCovered(RkBattlePlayer* target);
     // Kneels where there is cover, turns to the target and fires.
     void fireAt(RkBattlePlayer* target);
-    // A charge lifts the squad's hold; while it holds, a walker stops.
-    void chargeHold(RkBattleWorldAccess* world, RkBattleSoldier* s);
+    // The head of the battle-state machines: false without member, world
+    // or squad; a charge lifts the squad's hold, while it holds a walker
+    // stops; states 1 and 2 are done here. `state` is the one it began in.
+    bool beginStateStep(RkBattleWorldAccess*& world, RkBattleSoldier*& s, int& state,
+                        bool inColumn);
     // Battle states 1 and 2: scan, turn alert, or relax once the alert time
     // is over (the relaxed side only); infantry also keeps its column.
     void restOrAlertStep(RkBattleWorldAccess* world, bool inColumn);
@@ -151,10 +141,8 @@ protected:
     RkBattlePlayer* _owner = nullptr;
     RkAITemplate* _aiTemplate = nullptr;
     int _range = 0;
-    int _hearingRange = 0;
     int _followRange = 0;
     int _viewAngle = 0;
-    int _tailAfterRange = 0;
     float _defer = 0.f;
     bool _stayEnded = false;
     bool _stayScheduled = false;

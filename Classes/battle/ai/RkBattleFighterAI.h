@@ -18,7 +18,6 @@ public:
     RkBattleFighter* getFighterRow() const { return fighterRow; }
 
     RkDataPropertyDefaultTemplate<engine::Vec2> bombPoint;
-    float bombTime = 0.f;
     RkBattleFighter* fighterRow = nullptr;
 };
 

@@ -18,9 +18,6 @@ public:
     RkBattleNPCAI();
     int getAction(float dt) override;
 
-    bool hasStarted() const { return npcStarted; }
-    bool hasArrived() const { return _arrived; }
-
     RkDateTime pauseUntil;
     int npcRouteIndex = 1;
     engine::Vec2 npcNextPoint;

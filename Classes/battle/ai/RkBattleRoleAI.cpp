@@ -39,15 +39,11 @@ void RkBatAIBase::roleDecision() {
 }
 
 void RkBattleRoleAI::newAction() {
-    RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
-    RkBattleSoldier* s = squad();
-    if (!_owner || !world || !s) return;
-    chargeHold(world, s);
-    switch (_owner->battleState.get()) {
-        case kSoldierRelaxed:
-        case kSoldierAlert:
-            restOrAlertStep(world, true);
-            break;
+    RkBattleWorldAccess* world = nullptr;
+    RkBattleSoldier* s = nullptr;
+    int state = 0;
+    if (!beginStateStep(world, s, state, true)) return;
+    switch (state) {
         case kSoldierInBattle:
             battleStep(world, s);
             break;
@@ -127,9 +123,17 @@ void RkBattleRoleAI::battleStep(RkBattleWorldAccess* world, RkBattleSoldier* s) 
     }
 }
 
-void RkBatAIBase::chargeHold(RkBattleWorldAccess* world, RkBattleSoldier* s) {
+bool RkBatAIBase::beginStateStep(RkBattleWorldAccess*& world, RkBattleSoldier*& s, int& state,
+                                 bool inColumn) {
+    world = RkBattleWorldAccess::getCurrWorld();
+    s = squad();
+    if (!_owner || !world || !s) return false;
     if (world->getChargeMode() == 1) s->holdGround = false;
     if (s->holdGround && isWalking()) _owner->stopMove();
+    // One decision acts on the state it began in.
+    state = _owner->battleState.get();
+    if (state == kSoldierRelaxed || state == kSoldierAlert) restOrAlertStep(world, inColumn);
+    return true;
 }
 
 void RkBatAIBase::restOrAlertStep(RkBattleWorldAccess* world, bool inColumn) {

@@ -13,15 +13,11 @@ int RkBattleTankAI::getAction(float dt) {
 }
 
 void RkBattleTankAI::newAction() {
-    RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
-    RkBattleSoldier* s = squad();
-    if (!_owner || !world || !s) return;
-    chargeHold(world, s);
-    switch (_owner->battleState.get()) {
-        case kSoldierRelaxed:
-        case kSoldierAlert:
-            restOrAlertStep(world, false);
-            break;
+    RkBattleWorldAccess* world = nullptr;
+    RkBattleSoldier* s = nullptr;
+    int state = 0;
+    if (!beginStateStep(world, s, state, false)) return;
+    switch (state) {
         case kSoldierInBattle: {
             if (isWalking()) break;
             RkBattlePlayer* target = _owner->getTarget();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -109,6 +110,21 @@ TEST_F(BattleSkirmishTest, TheSameSeedGivesTheSameFightStepForStep) {
     setUpSkirmish(kSeed + 1000);
     const std::vector<uint64_t> other = timeline(60 * 6);
     EXPECT_NE(other, first) << "another seed, another fight";
+}
+
+TEST_F(BattleSkirmishTest, ARocketTubeTakesTheEnemyAndFiresRockets) {
+    RkBattleSoldier* tubes = addUnitSquad(1, engine::Vec2(600, 1000), kSideOwn, "WEAPON_bazooka",
+                                          RkUnitAIKind::BattleCHNRocketTubeAI);
+    RkBattlePlayer* tube = tubes->getLeader();
+    ASSERT_EQ(tube->getWeaponKind(), 3);
+    // An enemy without AI: only the tube's own scans can find it.
+    RkBattleSoldier* foes =
+        addSquad({addMember(engine::Vec2(750, 1000), kSideEnemy, "WEAPON_garand")}, kSideEnemy);
+    play(60 * 6);
+    EXPECT_EQ(tube->getTarget(), foes->getLeader());
+    // Rockets fly in the rocket's layout.
+    EXPECT_NE(std::find(effectLayouts.begin(), effectLayouts.end(), "LayerEffectExplode9.csb"),
+              effectLayouts.end());
 }
 
 TEST_F(BattleSkirmishTest, AMemberFiringFromCoverKneels) {
