@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,8 +11,11 @@
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
+#include "engine/Director.h"
+#include "engine/FrameCache.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Testing.h"
 
 // The battle of the skirmish benchmarks: an open field of plain lists,
 // effects on the scene, members that leave (dead or gone) taken off at the
@@ -94,3 +99,40 @@ private:
     std::vector<engine::Vec2> _points;
     std::vector<RkBattleFighter*> _fighters;
 };
+
+// A fresh engine with an empty running scene, one frame in, for each run.
+inline engine::Scene* startBenchScene(long seed) {
+    engine::testkit::resetEngine(1700000000, seed);
+    engine::FrameCache::getInstance().removeAll();
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene);
+    engine::testkit::stepFixedFrames(1);
+    return scene;
+}
+
+// A member of the sample soldier layout with the weapon, on the scene at
+// `at`, with full HP of `maxHp` and walking speed 1.
+inline RkBattlePlayer* addBenchMember(engine::Scene* scene, int side, const engine::Vec2& at,
+                                      const std::string& weapon, int maxHp,
+                                      RkAITemplate* aiRow = nullptr) {
+    RkBattlePlayer* member = RkBattlePlayer::create();
+    member->side = side;
+    member->setJsonName("LayerBattlePlayer.csb");
+    member->setAttAngle(weapon);
+    if (aiRow) member->setAIRow(aiRow);
+    member->getAttributes()->maxHp.set(maxHp);
+    member->getAttributes()->speed.set(1.f);
+    member->hp.set(maxHp);
+    member->setMapPosition(at);
+    member->loadJsonWithUI();
+    member->init(false);
+    scene->addChild(member->getOuterNode());
+    return member;
+}
+
+// The time a frame took, from the frames stepped while timing ran.
+inline benchmark::Counter perFrame(long long frames) {
+    return benchmark::Counter(static_cast<double>(frames),
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                              benchmark::Counter::OneK::kIs1000);
+}
