@@ -4,6 +4,7 @@
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/base/RkMainUIRoleManager.h"
 #include "Classes/base/RkViewStaffDept.h"
+#include "Classes/battle/ai/RkBattleUnitAIFactory.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/framework/RkDialogByExit.h"
@@ -51,6 +52,9 @@ RkApplication::~RkApplication() {
     if (s_application == this) {
         s_application = nullptr;
         RkUserHooks::install(nullptr);
+        if (RkUnitAIFactory::get() == &RkBattleUnitAIFactory::getInstance()) {
+            RkUnitAIFactory::install(nullptr);
+        }
     }
 }
 
@@ -95,6 +99,7 @@ bool RkApplication::onLaunch() {
     RkDialogGiftBase::registerWithHome();
     RkViewShop::registerWithHome();
     RkDialogTempShop::registerWithQuickShop();
+    RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {
