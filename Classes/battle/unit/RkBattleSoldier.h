@@ -139,10 +139,6 @@ public:
     int fledCount = 0;
     int fledHP = 0;
     int maxLevel = 0;
-    // 1 while the squad attacks under an order; the player ordered it onto
-    // a target.
-    int orderState = 0;
-    bool targetOrdered = false;
     engine::Vec2 occupyPoint;
     engine::Vec2 targetPoint;
     engine::Vec2 lookPoint;
