@@ -137,7 +137,11 @@ bool RkBattleSession::start(std::string& error) {
     _world->playerLeaveEvent.addEvent(this, &RkBattleSession::onLeave);
     _world->setMapView(_mapView.get());
     _world->setBattleSeed(_setup.seed);
-    _world->loadBattleItem();
+    if (_setup.level) {
+        _world->setBattleItem(_setup.level);
+    } else {
+        _world->loadBattleItem();
+    }
     if (!_world->getBattleItem()) {
         error = "no such level";
         return false;

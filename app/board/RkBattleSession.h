@@ -9,6 +9,7 @@
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 
+class RkBattleItem;
 class RkBattleWorld;
 class RkUserData;
 
@@ -61,6 +62,9 @@ public:
         long seed = 1;
         // "battle_max_people" for this battle; 0 keeps the record's.
         int maxPeople = 0;
+        // A level row to fight instead of the one the names choose; the
+        // caller keeps it alive.
+        RkBattleItem* level = nullptr;
     };
 
     static constexpr float kFrame = 1.f / 60.f;

@@ -178,7 +178,9 @@ void RkBattleWorld::initRemainLoadFighters() {
 
 void RkBattleWorld::loadMapObstacle() {
     _obstacleData = engine::RefPtr<RkMapObstacleData>(RkMapObstacleData::create());
-    _obstacleData->loadMap(_battleItem);
+    // Without the map's obstacle file there is no obstacle data: nothing
+    // can be stood on or shot across.
+    if (!_obstacleData->loadMap(_battleItem)) _obstacleData.reset();
 }
 
 void RkBattleWorld::loadMap() {

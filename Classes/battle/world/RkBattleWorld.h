@@ -193,6 +193,8 @@ public:
     int getArrival(RkBattlePlayer* player) const { return _grid.getArrival(player); }
     bool isStarted() const { return _started; }
     float getStartCountdown() const { return _startCountdown; }
+    // The seconds before the start; the level's "battle_time" when it loads.
+    void setStartCountdown(float seconds) { _startCountdown = seconds; }
     RkBattleSoldier* getSelectedSoldier() const { return selectedSoldier; }
     void setSelectedSoldier(RkBattleSoldier* soldier) { selectedSoldier = soldier; }
     bool isWiped(const RkBattleSoldier* soldier) const;
