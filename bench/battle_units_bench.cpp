@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "Classes/battle/RkBattleWorldAccess.h"
 #include "Classes/battle/effect/RkEffectsBullet.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/battle/sprite/RkBattleActionBase.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkAIData.h"
-#include "bench/RkBenchBattleWorld.h"
+#include "bench/BenchField.h"
 #include "engine/Director.h"
 #include "engine/FrameCache.h"
 #include "engine/Scene.h"
@@ -32,79 +33,18 @@ constexpr int kMembersPerSquad = 10;
 constexpr int kFramesPerSecond = 60;
 constexpr int kSeconds = 60;
 
-// A battle of plain lists: effects go on the scene, hits take the first
-// member in reach, the dead leave at the next frame.
-class SkirmishWorld : public RkBenchBattleWorld, public engine::Ref {
+// Hits take the first member in reach, the dead leave at the next frame.
+class SkirmishWorld : public BenchField {
 public:
-    explicit SkirmishWorld(engine::Scene* scene)
-        : _scene(scene), _obstacles(RkMapObstacleData::create()) {
-        // An open field: no polygons.
-        const std::string open = "<map></map>";
-        _obstacles->loadFromBytes(reinterpret_cast<const uint8_t*>(open.data()), open.size());
-        setCurrWorld(this);
-    }
-    ~SkirmishWorld() override { setCurrWorld(nullptr); }
+    using BenchField::BenchField;
 
-    const std::vector<RkBattlePlayer*>& getPlayers() const override { return players; }
-    const std::vector<RkBattleSoldier*>& getSoldiers() const override { return soldiers; }
-    const std::vector<engine::Vec2>& getOccupyPoints() const override { return _points; }
-    void addOccupyPoint(const engine::Vec2&) override {}
-    void removeOccupyPoint(const engine::Vec2&) override {}
-    engine::ui::ScrollView* getMapView() const override { return nullptr; }
-    RkMapObstacleData* getObstacleData() const override { return _obstacles.get(); }
-    RkBattleItem* getBattleItem() const override { return nullptr; }
-    void onPlayEffect(RkEffectsBase* effect) override {
-        if (!effect->parent())
-            _scene->addChild(effect, 5000 + static_cast<int>(effect->position().y));
-    }
-    void onPlayEffectEnd(RkEffectsBase* effect) override {
-        if (effect->parent()) effect->removeFromParent();
-    }
     void hitSoldier(RkEffectsBase* effect) override {
-        for (RkBattlePlayer* member : players) {
-            if (!effect->canexplode(member)) continue;
-            effect->onHit(member);
-            member->getShot(effect);
-            --effect->penetration;
-            effect->damageFactor *= effect->damageFactor;
-            ++hits;
-            return;
-        }
+        if (hitFirst(effect, players)) ++hits;
     }
-    int getBattleSeconds() const override { return 0; }
-    const std::vector<RkBattleFighter*>& getRemainFighters() const override { return _fighters; }
-    void removeDataFromRemainFighters(RkBattleFighter*) override {}
-    void removeDataFromCurrFighters(RkBattleFighter*) override {}
-    void removeFighter(RkBattlePlayer*) override {}
+    void removeLeavingCounted() { deaths += removeLeaving(); }
 
-    void onRetreat(engine::Ref* sender) { leaving.push_back(static_cast<RkBattlePlayer*>(sender)); }
-
-    // The removal step: each leaving member is swept from the others'
-    // foes and targets and taken off its squad and the map.
-    void removeLeaving() {
-        for (RkBattlePlayer* gone : leaving) {
-            auto found = std::find(players.begin(), players.end(), gone);
-            if (found == players.end()) continue;
-            players.erase(found);
-            for (RkBattlePlayer* other : players) other->forgetPlayer(gone);
-            if (RkBattleSoldier* squad = gone->getBattleSoldier()) squad->removePlayer(gone);
-            gone->getOuterNode()->removeFromParent();
-            ++deaths;
-        }
-        leaving.clear();
-    }
-
-    std::vector<RkBattlePlayer*> players;
-    std::vector<RkBattleSoldier*> soldiers;
-    std::vector<RkBattlePlayer*> leaving;
     int hits = 0;
     int deaths = 0;
-
-private:
-    engine::Scene* _scene;
-    engine::RefPtr<RkMapObstacleData> _obstacles;
-    std::vector<engine::Vec2> _points;
-    std::vector<RkBattleFighter*> _fighters;
 };
 
 // Every member in sight of an enemy fires one bullet at its target.
@@ -170,7 +110,8 @@ void BM_Skirmish200(benchmark::State& state) {
                     member->init(false);
                     scene->addChild(member->getOuterNode());
                     squad->addPlayer(member);
-                    member->retreatEvent.addEvent(world.get(), &SkirmishWorld::onRetreat);
+                    member->retreatEvent.addEvent(static_cast<BenchField*>(world.get()),
+                                                  &BenchField::onRetreat);
                     world->players.push_back(member);
                     member->getBattleAction()->run(engine::Vec2(1000.f, member->getPosition().y));
                 }
@@ -181,7 +122,7 @@ void BM_Skirmish200(benchmark::State& state) {
             volley(*world);
             for (int f = 0; f < kFramesPerSecond; ++f) {
                 engine::testkit::stepFixedFrames(1);
-                world->removeLeaving();
+                world->removeLeavingCounted();
             }
         }
         frames += kSeconds * kFramesPerSecond;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/battle/effect/RkEffectsBase.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/battle/sprite/RkSpritePlayer.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
@@ -19,8 +21,79 @@ void removeFirst(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-RkTestBattleWorld::RkTestBattleWorld() {
+class RkTestBattleWorld::Listener : public engine::Ref {
+public:
+    explicit Listener(RkTestBattleWorld* world) : _world(world) {}
+    // Members may outlive the world on the map: they must not call into it.
+    ~Listener() override {
+        for (RkBattlePlayer* member : _listened) {
+            member->scanEvent.releaseEvent(this);
+            member->gunshotEvent.releaseEvent(this);
+            member->destroyEvent.releaseEvent(this);
+        }
+    }
+
+    void listen(RkBattlePlayer* member) {
+        member->scanEvent.addEvent(this, &Listener::onScan);
+        member->gunshotEvent.addEvent(this, &Listener::onGunshot);
+        member->destroyEvent.addEvent(this, &Listener::onDestroyed);
+        _listened.push_back(member);
+    }
+    void onDestroyed(engine::Ref* sender) {
+        removeFirst(_listened, static_cast<RkBattlePlayer*>(sender));
+    }
+
+    void onScan(engine::Ref* sender) {
+        auto* member = static_cast<RkBattlePlayer*>(sender);
+        const std::vector<RkBattlePlayer*> others = _world->players;
+        for (RkBattlePlayer* other : others) {
+            if (member->scanLook(other)) break;
+        }
+        if (!member->getTarget() && member->aiState.get() == 64) member->aiState.set(128);
+    }
+    void onGunshot(engine::Ref* event) {
+        auto* shot = dynamic_cast<RkAutoDataEvent<engine::Vec2>*>(event);
+        if (!shot) return;
+        const std::vector<RkBattlePlayer*> others = _world->players;
+        for (RkBattlePlayer* other : others) other->heardGunshots(shot->getValue());
+    }
+
+private:
+    RkTestBattleWorld* _world;
+    std::vector<RkBattlePlayer*> _listened;
+};
+
+RkTestBattleWorld::RkTestBattleWorld() : _listener(new Listener(this)) {
+    _listener->release();
     setCurrWorld(this);
+}
+
+void RkTestBattleWorld::listen(RkBattlePlayer* member) {
+    if (member) _listener->listen(member);
+}
+
+RkBattlePlayer* RkTestBattleWorld::hitByRule(RkEffectsBase* effect) {
+    const std::vector<RkBattlePlayer*> members = players;
+    for (RkBattlePlayer* member : members) {
+        if (!effect->canexplode(member)) continue;
+        effect->onHit(member);
+        member->getShot(effect);
+        --effect->penetration;
+        effect->damageFactor *= effect->damageFactor;
+        return member;
+    }
+    return nullptr;
+}
+
+void RkTestBattleWorld::removeWithdrawn() {
+    const std::vector<RkBattlePlayer*> marked = players;
+    for (RkBattlePlayer* member : marked) {
+        if (member->battleState.get() != kSoldierWithdrawn) continue;
+        removeFirst(players, member);
+        for (RkBattlePlayer* other : players) other->forgetPlayer(member);
+        if (RkBattleSoldier* squad = member->getBattleSoldier()) squad->removePlayer(member);
+        if (engine::Node* outer = member->getOuterNode()) outer->removeFromParent();
+    }
 }
 
 RkTestBattleWorld::~RkTestBattleWorld() {

@@ -25,6 +25,18 @@ public:
     RkTestBattleWorld(const RkTestBattleWorld&) = delete;
     RkTestBattleWorld& operator=(const RkTestBattleWorld&) = delete;
 
+    // The world answers the member's scans and gunshots as the battle does:
+    // a scan looks at every other member in order and stops at the first
+    // that starts a fight; a gunshot is heard by every member.
+    void listen(RkBattlePlayer* member);
+    // The battle's hit rule: the first member in list order the effect can
+    // hit takes the shot; each hit costs one penetration and squares the
+    // damage factor. Null when nobody was hit.
+    RkBattlePlayer* hitByRule(RkEffectsBase* effect);
+    // The removal of the world's step: members marked withdrawn (state 7)
+    // leave the lists and their squads, and their outer nodes the map.
+    void removeWithdrawn();
+
     // A level row of the given map name and playable area, owned here.
     RkBattleItem* makeLevel(const std::string& img, int width, int height, int offX = 0,
                             int offY = 0);
@@ -137,6 +149,9 @@ public:
     std::function<void(RkBattlePlayer*)> onRemoveFighter;
 
 private:
+    class Listener;
+
     std::unique_ptr<tinyxml2::XMLDocument> _levelDocument;
+    engine::RefPtr<Listener> _listener;
     engine::RefPtr<RkBattleItem> _level;
 };

@@ -169,13 +169,28 @@ void RkBatAIBase::autoMoveBegin() {
     squadMoveTo(points[static_cast<size_t>(routeIndex)]);
 }
 
+RkBattlePlayer* RkBatAIBase::getAhead(RkBattlePlayer* member) {
+    RkBattleSoldier* s = member->getBattleSoldier();
+    if (!s) return nullptr;
+    for (RkBattlePlayer* other : s->getPlayers()) {
+        if (other->soldierIndex == member->soldierIndex - 1) return other;
+    }
+    return nullptr;
+}
+
+void RkBatAIBase::releaseOccupyPoint(RkBattlePlayer* member) {
+    RkBattleSoldier* s = member->getBattleSoldier();
+    if (!s || member != s->getTail() || s->occupying) return;
+    for (RkBattlePlayer* other : s->getPlayers()) {
+        if (other->getPosition().distance(s->occupyPoint) < kOccupyRelease) return;
+    }
+    s->removeOccupyPoint(s->occupyPoint);
+}
+
 void RkBatAIBase::follow() {
     RkBattleSoldier* s = squad();
     if (!s || _owner->soldierIndex <= 0 || !_owner->following) return;
-    RkBattlePlayer* ahead = nullptr;
-    for (RkBattlePlayer* member : s->getPlayers()) {
-        if (member->soldierIndex == _owner->soldierIndex - 1) ahead = member;
-    }
+    RkBattlePlayer* ahead = getAhead(_owner);
     if (!ahead) return;
     const engine::Vec2 position = _owner->getPosition();
     const float ownDistance = position.distance(s->targetPoint);
@@ -199,15 +214,7 @@ void RkBatAIBase::follow() {
     } else if (length > kFollowStep) {
         _owner->move(goal);
     }
-    releaseOccupyPoint(s);
-}
-
-void RkBatAIBase::releaseOccupyPoint(RkBattleSoldier* s) {
-    if (_owner != s->getTail() || s->occupying) return;
-    for (RkBattlePlayer* member : s->getPlayers()) {
-        if (member->getPosition().distance(s->occupyPoint) < kOccupyRelease) return;
-    }
-    s->removeOccupyPoint(s->occupyPoint);
+    releaseOccupyPoint(_owner);
 }
 
 void RkBatAIBase::scanTarget() {

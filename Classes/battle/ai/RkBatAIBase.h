@@ -59,6 +59,11 @@ public:
     RkBattlePlayer* getOwner() const { return _owner; }
 
     void follow();
+    // Column following, shared with the squad AI's follow handler: the
+    // member one place ahead in the column, and the tail letting the
+    // squad's occupy point go once nobody stands on it.
+    static RkBattlePlayer* getAhead(RkBattlePlayer* member);
+    static void releaseOccupyPoint(RkBattlePlayer* member);
     void scanTarget();
     // Keeps fighting distance to the target; true when it acted.
     bool followFoe(float distance);
@@ -119,8 +124,6 @@ protected:
     void scheduleStay(float delay);
     // Walks (with a path) or runs to point through the animator.
     void walkTo(const engine::Vec2& point, bool running);
-    // The tail lets the squad's occupy point go once nobody stands on it.
-    void releaseOccupyPoint(RkBattleSoldier* s);
     // Every member before this one in the squad's list has withdrawn.
     bool aheadAllWithdrawn() const;
     // One burst of the member's weapon toward point.
@@ -129,8 +132,15 @@ protected:
     // The infantry decision: withdrawal, column, the end of a walk without
     // destination, scan, the border.
     void roleDecision();
+    // Kneels where cover (colour 4) stands between the member and target.
+    void kneelIfCovered(RkBattlePlayer* target);
     // Kneels where there is cover, turns to the target and fires.
     void fireAt(RkBattlePlayer* target);
+    // A charge lifts the squad's hold; while it holds, a walker stops.
+    void chargeHold(RkBattleWorldAccess* world, RkBattleSoldier* s);
+    // Battle states 1 and 2: scan, turn alert, or relax once the alert time
+    // is over (the relaxed side only); infantry also keeps its column.
+    void restOrAlertStep(RkBattleWorldAccess* world, bool inColumn);
     // A squad of the charging side takes the nearest enemy.
     void chargeStep(RkBattleWorldAccess* world, RkBattleSoldier* s);
     // Enemy infantry's leader: withdraw, seize, or patrol.

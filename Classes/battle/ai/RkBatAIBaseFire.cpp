@@ -47,14 +47,15 @@ void RkBatAIBase::attack(const engine::Vec2& point) {
     } else if (_owner->getPendingBulletCount() == 0) {
         fireBurst(point);
     }
-    if (!_owner) return;
-    RkBattlePlayer* target = _owner->getTarget();
+    if (_owner && _owner->getTarget()) kneelIfCovered(_owner->getTarget());
+}
+
+void RkBatAIBase::kneelIfCovered(RkBattlePlayer* target) {
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
     RkMapObstacleData* obstacles = world ? world->getObstacleData() : nullptr;
-    if (target && obstacles && obstacles->canStand(_owner->getPosition(), target->getPosition())) {
-        if (RkBattleActionBase* action = _owner->getBattleAction()) {
-            action->shifted(kPostureCrouching);
-        }
+    RkBattleActionBase* action = _owner->getBattleAction();
+    if (action && obstacles && obstacles->canStand(_owner->getPosition(), target->getPosition())) {
+        action->shifted(kPostureCrouching);
     }
 }
 

@@ -161,14 +161,14 @@ void RkBattleAIMoveNormal::init() {
 
 int RkBattleAIMoveNormal::doAI(RkBattlePlayer* member) {
     const engine::Vec2 destination = member->getMovePoint();
-    if (destination == engine::Vec2()) return 0;
+    // A destination the member already walks to (the animators keep it as
+    // the move point) is not searched again: each cycle would restart the
+    // path and call the column back behind the leader.
+    if (destination == engine::Vec2() || destination == member->getFinalPoint()) return 0;
     member->findPath(destination);
     if (RkBattleActionBase* action = member->getBattleAction()) {
         action->moveAdvance(false, destination);
     }
-    // The request is taken: the path now leads there, and the next cycle
-    // must not start the search again.
-    member->setMovePoint(engine::Vec2());
     RkBattleSoldier* squad = member->getBattleSoldier();
     if (!squad || member->soldierIndex != 0) return 1;
     for (RkBattlePlayer* other : squad->getPlayers()) {
@@ -232,10 +232,7 @@ void RkBattleAIFollow::init() {
 int RkBattleAIFollow::doAI(RkBattlePlayer* member) {
     RkBattleSoldier* squad = member->getBattleSoldier();
     if (!squad || member->soldierIndex <= 0 || !member->following) return 0;
-    RkBattlePlayer* ahead = nullptr;
-    for (RkBattlePlayer* other : squad->getPlayers()) {
-        if (other->soldierIndex == member->soldierIndex - 1) ahead = other;
-    }
+    RkBattlePlayer* ahead = RkBatAIBase::getAhead(member);
     if (!ahead) return 0;
     const engine::Vec2 position = member->getPosition();
     const float ownDistance = position.distance(squad->targetPoint);
@@ -262,11 +259,6 @@ int RkBattleAIFollow::doAI(RkBattlePlayer* member) {
     } else if (length > 30.f) {
         member->move(goal);
     }
-    if (tail && !squad->occupying) {
-        for (RkBattlePlayer* other : squad->getPlayers()) {
-            if (other->getPosition().distance(squad->occupyPoint) < 50.f) return 1;
-        }
-        squad->removeOccupyPoint(squad->occupyPoint);
-    }
+    RkBatAIBase::releaseOccupyPoint(member);
     return 1;
 }

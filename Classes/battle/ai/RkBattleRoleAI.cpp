@@ -42,27 +42,11 @@ void RkBattleRoleAI::newAction() {
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
     RkBattleSoldier* s = squad();
     if (!_owner || !world || !s) return;
-    RkBattleActionBase* action = _owner->getBattleAction();
-    if (world->getChargeMode() == 1) s->holdGround = false;
-    if (s->holdGround && isWalking()) _owner->stopMove();
+    chargeHold(world, s);
     switch (_owner->battleState.get()) {
         case kSoldierRelaxed:
-            follow();
-            scanTarget();
-            if (_owner->side != world->getRelaxSide()) {
-                _owner->battleState.set(kSoldierAlert);
-                alert();
-            }
-            break;
         case kSoldierAlert:
-            follow();
-            if (alertTime.get() <= 0.f && _owner->side == world->getRelaxSide() &&
-                _owner->side != kSideOwn) {
-                _owner->battleState.set(kSoldierRelaxed);
-                if (action) action->shifted(kPostureStanding);
-                _owner->lookAtPoint = engine::Vec2();
-            }
-            if (!squadRunsSkill()) scanTarget();
+            restOrAlertStep(world, true);
             break;
         case kSoldierInBattle:
             battleStep(world, s);
@@ -143,15 +127,36 @@ void RkBattleRoleAI::battleStep(RkBattleWorldAccess* world, RkBattleSoldier* s) 
     }
 }
 
-void RkBatAIBase::fireAt(RkBattlePlayer* target) {
-    RkBattleActionBase* action = _owner->getBattleAction();
-    RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
-    RkMapObstacleData* obstacles = world ? world->getObstacleData() : nullptr;
-    if (action && obstacles && obstacles->canStand(_owner->getPosition(), target->getPosition())) {
-        action->shifted(kPostureCrouching);
+void RkBatAIBase::chargeHold(RkBattleWorldAccess* world, RkBattleSoldier* s) {
+    if (world->getChargeMode() == 1) s->holdGround = false;
+    if (s->holdGround && isWalking()) _owner->stopMove();
+}
+
+void RkBatAIBase::restOrAlertStep(RkBattleWorldAccess* world, bool inColumn) {
+    if (inColumn) follow();
+    if (_owner->battleState.get() == kSoldierRelaxed) {
+        scanTarget();
+        if (_owner->side != world->getRelaxSide()) {
+            _owner->battleState.set(kSoldierAlert);
+            alert();
+        }
+        return;
     }
+    if (alertTime.get() <= 0.f && _owner->side == world->getRelaxSide() &&
+        _owner->side != kSideOwn) {
+        _owner->battleState.set(kSoldierRelaxed);
+        if (RkBattleActionBase* action = _owner->getBattleAction()) {
+            action->shifted(kPostureStanding);
+        }
+        _owner->lookAtPoint = engine::Vec2();
+    }
+    if (!squadRunsSkill()) scanTarget();
+}
+
+void RkBatAIBase::fireAt(RkBattlePlayer* target) {
+    kneelIfCovered(target);
     _owner->lookPoint(target);
-    if (action) action->attack(engine::Vec2());
+    if (RkBattleActionBase* action = _owner->getBattleAction()) action->attack(engine::Vec2());
 }
 
 void RkBatAIBase::chargeStep(RkBattleWorldAccess* world, RkBattleSoldier* s) {

@@ -16,25 +16,11 @@ void RkBattleTankAI::newAction() {
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
     RkBattleSoldier* s = squad();
     if (!_owner || !world || !s) return;
-    RkBattleActionBase* action = _owner->getBattleAction();
-    if (world->getChargeMode() == 1) s->holdGround = false;
-    if (s->holdGround && isWalking()) _owner->stopMove();
+    chargeHold(world, s);
     switch (_owner->battleState.get()) {
         case kSoldierRelaxed:
-            scanTarget();
-            if (_owner->side != world->getRelaxSide()) {
-                _owner->battleState.set(kSoldierAlert);
-                alert();
-            }
-            break;
         case kSoldierAlert:
-            if (alertTime.get() <= 0.f && _owner->side == world->getRelaxSide() &&
-                _owner->side != kSideOwn) {
-                _owner->battleState.set(kSoldierRelaxed);
-                if (action) action->shifted(kPostureStanding);
-                _owner->lookAtPoint = engine::Vec2();
-            }
-            if (!squadRunsSkill()) scanTarget();
+            restOrAlertStep(world, false);
             break;
         case kSoldierInBattle: {
             if (isWalking()) break;
