@@ -148,8 +148,11 @@ void RkBattleWorld::hitSoldier(RkEffectsBase* effect) {
 void RkBattleWorld::onScanMapEvent(engine::Ref* event) {
     auto* player = dynamic_cast<RkBattlePlayer*>(event);
     if (!player) return;
-    // Copied: a look can start a fight that changes the lists.
-    const std::vector<RkBattlePlayer*> others = players;
+    // A look answers false for anyone beyond the member's scan range, so
+    // only those inside it, in arrival order, are asked; the answer is the
+    // walk's. A copy of its own: a look can start a fight that asks again.
+    std::vector<RkBattlePlayer*> others;
+    _grid.query(player->getPosition(), static_cast<float>(player->getAIRange()), others);
     for (RkBattlePlayer* other : others) {
         if (other != player && player->scanLook(other)) break;
     }
