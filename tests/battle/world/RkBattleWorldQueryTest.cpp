@@ -8,12 +8,15 @@
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/effect/RkEffectsBase.h"
 #include "Classes/battle/map/RkBattleGrid.h"
+#include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkWorldMouseClick.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkSoldierData.h"
 #include "engine/AudioEngine.h"
+#include "engine/DrawNode.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/battle/world/RkBattleWorldFixture.h"
 
@@ -254,6 +257,41 @@ TEST_F(BattleWorldQueryTest, APvpLayoutPlacesItsDefendersBunkersMinesAndFlags) {
     battle->step();
     for (RkBattlePlayer* member : world()->players) EXPECT_NE(member->playerName, "BUNKER");
     EXPECT_EQ(world()->getBattleResult("BUNKER"), 1);
+}
+
+TEST_F(BattleWorldQueryTest, OutlinesAndCratersGoOnTheMapAtTheirLayers) {
+    RkUserConfigItem* showLine = user->config.getByName("battle_show_line");
+    ASSERT_NE(showLine, nullptr);
+    showLine->value.set(RkStringStruct("1"));
+    startBattle("BATTLE_GROUP_01", "BATTLE_01_01");
+    engine::Node* inner = world()->getMapView()->innerContainer();
+    engine::DrawNode* outline = nullptr;
+    for (engine::Node* child : inner->children()) {
+        if (auto* draw = dynamic_cast<engine::DrawNode*>(child)) outline = draw;
+    }
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->localZ(), 1);
+    size_t polygons = 0;
+    for (int colour = 1; colour <= 4; ++colour)
+        polygons += world()->getObstacleData()->getGroups(colour).size();
+    EXPECT_EQ(outline->shapes().size(), polygons);
+    EXPECT_GT(polygons, 0u);
+
+    const size_t before = inner->children().size();
+    world()->AddMapImage(1, engine::Vec2(300, 300));
+    world()->AddMapImage(2, engine::Vec2(400, 400));
+    world()->AddMapImage(3, engine::Vec2(500, 500));
+    ASSERT_EQ(inner->children().size(), before + 2);
+    std::vector<engine::ui::ImageView*> craters;
+    for (engine::Node* child : inner->children()) {
+        auto* image = dynamic_cast<engine::ui::ImageView*>(child);
+        if (image && child->localZ() == 2) craters.push_back(image);
+    }
+    ASSERT_EQ(craters.size(), 2u);
+    EXPECT_EQ(craters[0]->position(), engine::Vec2(300, 300));
+    EXPECT_FLOAT_EQ(craters[0]->scaleX(), 1.f);
+    EXPECT_EQ(craters[1]->position(), engine::Vec2(400, 400));
+    EXPECT_FLOAT_EQ(craters[1]->scaleX(), 0.5f);
 }
 
 }  // namespace
