@@ -17,6 +17,8 @@ int tallied(const std::map<std::string, int>& tally, const std::string& name) {
 }  // namespace
 
 void RkBattleWorld::addTally(std::map<std::string, int>& tally, const std::string& name, int n) {
+    // The layout editor's world plays no battle: nothing is tallied there.
+    if (worldMode.get() != kModeBattle) return;
     auto found = tally.find(name);
     // A name seen for the first time never starts below 0: a capture point
     // lost before it was ever taken stays at 0.
@@ -32,6 +34,7 @@ void RkBattleWorld::addBattleResult(const std::string& name, int n) {
 }
 
 void RkBattleWorld::addFleeData(const std::string& name, int n) {
+    if (worldMode.get() != kModeBattle) return;
     addTally(_fled, name, n);
     fleeCount.add(n);
 }

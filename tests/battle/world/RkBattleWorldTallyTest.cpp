@@ -68,6 +68,14 @@ TEST_F(BattleWorldTallyTest, TalliesStartAtZeroAndAddUpByName) {
          },
          [w] { return w->getCHNTotalLossCount(); }, 3},
         {"an unknown name", [] {}, [w] { return w->getBattleResult("Nobody"); }, 0},
+        {"nothing in the layout editor",
+         [w] {
+             w->worldMode.set(RkBattleWorld::kModeEditor);
+             w->addNPCResultData("Editor Flag", 1);
+             w->addFleeData("Editor Flag", 1);
+             w->worldMode.set(RkBattleWorld::kModeBattle);
+         },
+         [w] { return w->getNPCResultData("Editor Flag") + w->getFleeData(""); }, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
