@@ -16,17 +16,17 @@ void RkBattleWorldAccess::setCurrWorld(RkBattleWorldAccess* world) {
     currWorld = world;
 }
 
+const std::vector<RkBattlePlayer*>& RkBattleWorldAccess::noPlayers() {
+    static const std::vector<RkBattlePlayer*> none;
+    return none;
+}
+
 void RkBattleWorldAccess::getPlayersNear(const engine::Vec2& point, float range,
                                          std::vector<RkBattlePlayer*>& out) const {
     out.clear();
     for (RkBattlePlayer* player : getPlayers()) {
         if (player->getPosition().distance(point) < range) out.push_back(player);
     }
-}
-
-const std::vector<RkBattlePlayer*>& RkBattleWorldAccess::noPlayers() {
-    static const std::vector<RkBattlePlayer*> none;
-    return none;
 }
 
 void RkBattleWorldAccess::getPlayerByPointAndRange(std::vector<RkBattlePlayer*>& out,

@@ -12,6 +12,7 @@
 #include "Classes/base/RkViewStaffDept.h"
 #include "Classes/base/RkViewWeapons.h"
 #include "Classes/battle/ai/RkBattleUnitAIFactory.h"
+#include "Classes/battle/world/RkBattleScenarioCheck.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/framework/RkDialogByExit.h"
@@ -97,6 +98,7 @@ bool RkApplication::onLaunch() {
     RkRandomSource::seedFromClock();
     RkUserHooks::install(&s_hooks);
     RkJniHelper::installNotificationHandler();
+    RkBattleScenarioCheck::installOnce();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();

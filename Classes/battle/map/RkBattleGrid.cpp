@@ -27,12 +27,13 @@ int RkBattleGrid::cellOf(const engine::Vec2& point) const {
     return clampIndex(point.y, _rows) * _columns + clampIndex(point.x, _columns);
 }
 
-void RkBattleGrid::insert(int cell, int arrival, RkBattlePlayer* member) {
+void RkBattleGrid::insert(int cell, int arrival, RkBattlePlayer* member,
+                          const engine::Vec2& point) {
     std::vector<Slot>& slots = _cells[static_cast<size_t>(cell)];
     // Kept in arrival order so that a query only merges sorted runs.
     auto at = std::lower_bound(slots.begin(), slots.end(), arrival,
                                [](const Slot& s, int a) { return s.arrival < a; });
-    slots.insert(at, Slot{arrival, member});
+    slots.insert(at, Slot{arrival, member, point});
 }
 
 void RkBattleGrid::erase(int cell, RkBattlePlayer* member) {
@@ -45,7 +46,7 @@ void RkBattleGrid::erase(int cell, RkBattlePlayer* member) {
 void RkBattleGrid::add(RkBattlePlayer* member, const engine::Vec2& point) {
     if (!member || contains(member)) return;
     Entry entry{_nextArrival++, cellOf(point), point};
-    insert(entry.cell, entry.arrival, member);
+    insert(entry.cell, entry.arrival, member, point);
     _entries.emplace(member, entry);
 }
 
@@ -55,9 +56,14 @@ void RkBattleGrid::move(RkBattlePlayer* member, const engine::Vec2& point) {
     Entry& entry = found->second;
     entry.point = point;
     const int cell = cellOf(point);
-    if (cell == entry.cell) return;
+    if (cell == entry.cell) {
+        for (Slot& slot : _cells[static_cast<size_t>(cell)]) {
+            if (slot.member == member) slot.point = point;
+        }
+        return;
+    }
     erase(entry.cell, member);
-    insert(cell, entry.arrival, member);
+    insert(cell, entry.arrival, member, point);
     entry.cell = cell;
 }
 
@@ -91,8 +97,7 @@ void RkBattleGrid::query(const engine::Vec2& point, float range,
             for (const Slot& slot : _cells[static_cast<size_t>(y * _columns + x)]) {
                 // The same test as RkUtility::inPointRange, so the answer
                 // equals a walk's to the last bit.
-                if (_entries.at(slot.member).point.distance(point) < range)
-                    _scratch.push_back(slot);
+                if (slot.point.distance(point) < range) _scratch.push_back(slot);
             }
         }
     }

@@ -41,13 +41,16 @@ private:
         int cell = 0;
         engine::Vec2 point;
     };
+    // The point is kept beside the member so that a query reads its cells
+    // alone.
     struct Slot {
         int arrival;
         RkBattlePlayer* member;
+        engine::Vec2 point;
     };
 
     int cellOf(const engine::Vec2& point) const;
-    void insert(int cell, int arrival, RkBattlePlayer* member);
+    void insert(int cell, int arrival, RkBattlePlayer* member, const engine::Vec2& point);
     void erase(int cell, RkBattlePlayer* member);
 
     float _cellSize;
