@@ -6,6 +6,7 @@
 #include "Classes/battle/skill/RkBattleSkillHealing.h"
 #include "Classes/battle/skill/RkBattleSkillPassiveBuffer.h"
 #include "Classes/battle/skill/RkBattleSkillTactical.h"
+#include "engine/Scheduler.h"
 #include "tests/battle/skill/RkBattleSkillFixture.h"
 
 // The skills that work from the squad's creation: permanent buffers, the
@@ -126,6 +127,18 @@ TEST_F(BattleSkillPassiveTest, HealingStopsAtItsTotalAndSkipsTheDeadAndTheWhole)
     EXPECT_EQ(whole->getLeader()->hp.get(), 100);
     EXPECT_EQ(idle->getTotalHealed(), 0);
     EXPECT_EQ(fallen->getLeader()->hp.get(), 0);
+}
+
+TEST_F(BattleSkillPassiveTest, TimersGoWithTheSkill) {
+    RkBattleSoldier* squad = squadAt({300, 300});
+    squad->getLeader()->hp.set(20);
+    squad->createSkill(row(27, "speed=\"1\" att=\"30\" hp=\"50\""), 1);
+    squad->createSkill(row(24, "speed=\"2\" ammos=\"1\" att_angle=\"1\" hit=\"5\""), 1)->doSkill();
+    const size_t timers = engine::Scheduler::getInstance().timerCount();
+    squad->releaseSkills();
+    EXPECT_EQ(engine::Scheduler::getInstance().timerCount(), timers - 2);
+    waitSeconds(2.f);
+    EXPECT_EQ(squad->getLeader()->hp.get(), 20);
 }
 
 TEST_F(BattleSkillPassiveTest, AimedFireEndsAfterItsTimeOrItsShots) {
