@@ -46,6 +46,8 @@ public:
     // Edge markers for enemies outside the visible part of the map.
     virtual void addEnemyMark(RkBattlePlayer* /*member*/) {}
     virtual void removeEnemyMark(RkBattlePlayer* /*member*/) {}
+    // Whether the objective arrow may show; a capture under way hides it.
+    virtual void setShowObjective(bool /*show*/) {}
 
     // The registered link, or null.
     static RkBattleHudLink* getCurrLink();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -63,6 +64,37 @@ public:
     virtual void removeDataFromCurrFighters(RkBattleFighter* row) = 0;
     // Takes an enemy plane off the field.
     virtual void removeFighter(RkBattlePlayer* plane) = 0;
+
+    // What the unit AI asks. Members leave the field only in the world's
+    // step: the AI marks a member that flees or withdraws (state 7) and
+    // returns, so none of these calls removes a member.
+    // Neutral map objects and flags (side 30), in arrival order.
+    virtual const std::vector<RkBattlePlayer*>& getOtherObjects() const = 0;
+    // Planes in flight, in launch order.
+    virtual const std::vector<RkBattlePlayer*>& getFighters() const = 0;
+    // 1 while a charge order is in force, for the side it names.
+    virtual int getChargeMode() const = 0;
+    virtual void setChargeMode(int mode) = 0;
+    virtual int getChargeSide() const = 0;
+    // The side whose members start relaxed (0 for none).
+    virtual int getRelaxSide() const = 0;
+    // The member of the other side (10 against 20, anything else against
+    // 10) nearest to the member; a later one at the same distance wins.
+    virtual RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* member) const = 0;
+    // The nearest point on the map's border.
+    virtual engine::Vec2 getMinEdgePoint(const engine::Vec2& point) const = 0;
+    // Nothing blocks a shot from one point to the other; false without
+    // obstacle data.
+    virtual bool canAtt(const engine::Vec2& from, const engine::Vec2& to) const = 0;
+    // A member of side that may take the capture point stands within its
+    // capture range of it (moving members count only with evenMoving).
+    virtual bool getPlayerIsCanOccupyOtherObject(const engine::Vec2& point, int side,
+                                                 bool evenMoving) const = 0;
+    // Capture points the player holds and escorts that arrived.
+    virtual void addBattleResultPlayer(RkBattlePlayer* object) = 0;
+    virtual void removeBattleResultPlayer(RkBattlePlayer* object) = 0;
+    // The escort and capture tally (n may be negative).
+    virtual void addNPCResultData(const std::string& name, int n) = 0;
 
     // The live battle, or null outside a battle.
     static RkBattleWorldAccess* getCurrWorld();

@@ -4,6 +4,8 @@
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/base/RkMainUIRoleManager.h"
 #include "Classes/base/RkViewStaffDept.h"
+#include "Classes/battle/ai/RkBattleUnitAIFactory.h"
+#include "Classes/battle/world/RkBattleScenarioCheck.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/framework/RkDialogByExit.h"
@@ -51,6 +53,9 @@ RkApplication::~RkApplication() {
     if (s_application == this) {
         s_application = nullptr;
         RkUserHooks::install(nullptr);
+        if (RkUnitAIFactory::get() == &RkBattleUnitAIFactory::getInstance()) {
+            RkUnitAIFactory::install(nullptr);
+        }
     }
 }
 
@@ -84,6 +89,7 @@ bool RkApplication::onLaunch() {
     RkRandomSource::seedFromClock();
     RkUserHooks::install(&s_hooks);
     RkJniHelper::installNotificationHandler();
+    RkBattleScenarioCheck::installOnce();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();
@@ -95,6 +101,7 @@ bool RkApplication::onLaunch() {
     RkDialogGiftBase::registerWithHome();
     RkViewShop::registerWithHome();
     RkDialogTempShop::registerWithQuickShop();
+    RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

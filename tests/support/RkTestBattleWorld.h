@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,8 +60,31 @@ public:
         if (onRemoveFighter) onRemoveFighter(plane);
     }
 
+    const std::vector<RkBattlePlayer*>& getOtherObjects() const override { return otherObjects; }
+    const std::vector<RkBattlePlayer*>& getFighters() const override { return fighters; }
+    int getChargeMode() const override { return chargeMode; }
+    void setChargeMode(int mode) override { chargeMode = mode; }
+    int getChargeSide() const override { return chargeSide; }
+    int getRelaxSide() const override { return relaxSide; }
+    RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* member) const override;
+    engine::Vec2 getMinEdgePoint(const engine::Vec2& point) const override;
+    bool canAtt(const engine::Vec2& from, const engine::Vec2& to) const override;
+    bool getPlayerIsCanOccupyOtherObject(const engine::Vec2& point, int side,
+                                         bool evenMoving) const override;
+    void addBattleResultPlayer(RkBattlePlayer* object) override { resultPlayers.push_back(object); }
+    void removeBattleResultPlayer(RkBattlePlayer* object) override;
+    void addNPCResultData(const std::string& name, int n) override;
+
     std::vector<RkBattlePlayer*> players;
     std::vector<RkBattleSoldier*> soldiers;
+    std::vector<RkBattlePlayer*> otherObjects;
+    std::vector<RkBattlePlayer*> fighters;
+    std::vector<RkBattlePlayer*> resultPlayers;
+    // The escort and capture tally, by name in order.
+    std::map<std::string, int> npcResults;
+    int chargeMode = 0;
+    int chargeSide = -1;
+    int relaxSide = 0;
     std::vector<engine::Vec2> occupyPoints;
     engine::ui::ScrollView* mapView = nullptr;
     engine::RefPtr<RkMapObstacleData> obstacles;

@@ -40,6 +40,7 @@ public:
     void setMarkerPoint(RkBattlePlayer* member, const engine::Vec2& point) override {
         markerPoints.emplace_back(member, point);
     }
+    void setShowObjective(bool show) override { objectiveShown.push_back(show); }
     bool show(const std::string& text, bool) override {
         shown.push_back(text);
         return true;
@@ -52,6 +53,7 @@ public:
     std::vector<RkBattleSoldier*> releasedSquads;
     std::vector<std::pair<RkBattlePlayer*, engine::Vec2>> markerPoints;
     std::vector<std::string> shown;
+    std::vector<bool> objectiveShown;
     int panelRefreshes = 0;
     int soldierCount = 0;
 };

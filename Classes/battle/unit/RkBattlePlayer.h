@@ -96,6 +96,8 @@ public:
     // A member leaving the field: dropped from the foes, and as the target.
     void forgetPlayer(RkBattlePlayer* player);
     bool canRetreat() const;
+    // Battle states 5 to 7.
+    bool isWithdrawing() const;
     void getShot(RkEffectsBase* bullet);
     // A blood splash where the member stands; false when the shot cannot
     // hurt it (a vehicle hit without the anti-vehicle flag).
@@ -139,7 +141,8 @@ public:
     engine::Node* getOuterNode() override { return _parentLayout; }
     engine::Vec2 getFlightEndPoint() const override { return endPoint; }
     float getFlightSeconds() const override { return flightSeconds; }
-    RkBattleFighter* getFighterRow() const override { return nullptr; }
+    // The row its bomber AI holds; null for every other unit.
+    RkBattleFighter* getFighterRow() const override;
     RkBattlePlayer* getBattlePlayer() override { return this; }
 
     RkDataObjectAttBase* getAttributes() const { return _attributes.get(); }
@@ -211,7 +214,6 @@ private:
     void onWaitingTimeEndEvent(engine::Ref* sender);
     void releaseBullets();
     void dieNow();
-    bool isWithdrawing() const;
     int getFacingAngle() const;
 
     RkSpritePlayer* _spritePlayer = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/battle/unit/RkBufferManager.h"
+#include "Classes/data/RkEventProperty.h"
 #include "engine/Geometry.h"
 
 class RkArmamentBase;
@@ -138,13 +139,22 @@ public:
     int fledCount = 0;
     int fledHP = 0;
     int maxLevel = 0;
-    // 1 while the squad attacks under an order; the player ordered it onto
-    // a target.
-    int orderState = 0;
-    bool targetOrdered = false;
     engine::Vec2 occupyPoint;
     engine::Vec2 targetPoint;
     engine::Vec2 lookPoint;
+
+    // What the skills set and the AI reads: 1 while the squad attacks under
+    // an order; the player ordered it onto a target; an armed aimed shot and
+    // its damage factor; the grenade target and the grenades thrown (the
+    // grenade skill ends on the count's change); the type of the skill under
+    // way (0 for none).
+    int orderState = 0;
+    bool targetOrdered = false;
+    bool aimedShot = false;
+    float aimedShotFactor = 1.f;
+    engine::Vec2 throwPoint;
+    RkEventProperty<int> throwCount;
+    int currSkillType = 0;
 
 private:
     static std::unique_ptr<RkBattleSoldier> createHero(RkUserSuper* hero, int side);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/battle/ai/RkBattleFortAI.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkAIData.h"
@@ -200,6 +201,11 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkBattleOpponent* row) 
         member->isKey = row->is_key.get() != 0;
         member->batchNumber = row->batch_number.get();
         member->setVisible(row->is_show.get() != 0);
+        if (RkBatAIBase* ai = member->getBattleAI()) {
+            if (row->battle_time.get() != 0) ai->startDelay.set(row->battle_time.get());
+            ai->fleeFlag.set(row->flee.get() != 0);
+            ai->moveDelay = row->is_move_delay.get();
+        }
     };
     if (unit->type.get() == kTankTemplate) {
         RkArmamentData* arms = RkArmamentData::getRkArmamentData();
@@ -268,6 +274,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::createFort(int side, int direc
     member->explodeOnDeath = true;
     member->nearRange = kFortNearRange;
     member->getAttributes()->maxHp.set(kFortHp);
+    RkBattleFortAI::create(member);
     squad->finishMember(member, nullptr);
     squad->memberCount = 1;
     return squad;

@@ -92,7 +92,6 @@ public:
     // A member's retreat event: marked for the next step's removal.
     void onRetreat(engine::Ref* event);
     void removeReadyLoadFighter(RkBattleFighter* row);
-    void removeBattleResultPlayer(engine::Ref* object);
     void removeEffectUI();
 
     // Spawning.
@@ -104,17 +103,25 @@ public:
 
     // Scrolling and queries.
     void moveMap(const engine::Vec2& point);
+    const std::vector<RkBattlePlayer*>& getOtherObjects() const override { return otherObjects; }
+    const std::vector<RkBattlePlayer*>& getFighters() const override { return fighters; }
+    int getChargeMode() const override { return chargeMode.get(); }
+    void setChargeMode(int mode) override { chargeMode.set(mode); }
+    int getChargeSide() const override { return chargeSide.get(); }
+    int getRelaxSide() const override { return relaxSide.get(); }
+    void addBattleResultPlayer(RkBattlePlayer* object) override;
+    void removeBattleResultPlayer(RkBattlePlayer* object) override;
     bool getPlayerByPointAndRange(const engine::Vec2& point, float range, int side) const;
     void getPlayerByPointAndRange(std::vector<RkBattlePlayer*>& out, const engine::Vec2& point,
                                   float range, int side) const;
     bool getPlayerByPointAndRangeNotNPC(const engine::Vec2& point, float range, int side) const;
     bool getPlayerIsCanOccupyOtherObject(const engine::Vec2& point, int side,
-                                         bool evenMoving) const;
+                                         bool evenMoving) const override;
     RkBattlePlayer* getEnemyForMinDistance(const engine::Vec2& point, int side) const;
-    RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* player) const;
-    engine::Vec2 getMinEdgePoint(const engine::Vec2& point) const;
+    RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* player) const override;
+    engine::Vec2 getMinEdgePoint(const engine::Vec2& point) const override;
     bool canMove(int color, const engine::Vec2& point, engine::Vec2* outPoint = nullptr) const;
-    bool canAtt(const engine::Vec2& from, const engine::Vec2& to) const;
+    bool canAtt(const engine::Vec2& from, const engine::Vec2& to) const override;
     RkBattlePlayer* getOtherObjectPlayer(const std::string& name) const;
 
     // Member events.
@@ -131,7 +138,7 @@ public:
     void addBattleResult(const std::string& name, int n);
     void addFleeData(const std::string& name, int n);
     void addCHNLossData(const std::string& name, int n);
-    void addNPCResultData(const std::string& name, int n);
+    void addNPCResultData(const std::string& name, int n) override;
     void addChestsData(const std::string& name, int n);
     int getCHNLossData(const std::string& name) const;
     const std::map<std::string, int>& getKillTally() const { return _kills; }
@@ -218,7 +225,7 @@ public:
     std::vector<RkBattlePlayer*> players;
     std::vector<RkBattlePlayer*> otherObjects;
     std::vector<RkBattlePlayer*> fighters;
-    std::vector<engine::Ref*> resultPlayers;
+    std::vector<RkBattlePlayer*> resultPlayers;
     std::vector<engine::Vec2> occupyPoints;
     std::vector<RkEffectsBase*> effects;
     std::vector<engine::ui::ImageView*> trees;
@@ -264,13 +271,16 @@ private:
     // A fort or bunker: its squad is kept, the member joins the field.
     void addStandingMember(std::unique_ptr<RkBattleSoldier> squad);
     // A map object or flag: loaded, on the map and listed.
-    void placeObject(RkBattlePlayer* object, bool showHp, bool visible);
+    void placeObject(RkBattlePlayer* object, bool showHp, bool visible, int occupiedAnimation,
+                     int neutralAnimation);
     // The AIs the world makes itself (no unit kind names them).
-    void attachObjectAI(RkBattlePlayer* object, int canAtt, int canOccupy, int seconds,
-                        int detectMode, int hidden, int occupiedAnimation, int neutralAnimation);
-    void setUpObjectAI(RkBattlePlayer* object);
-    void attachFortAI(RkBattlePlayer* fort, int aiRow);
-    void attachFighterAI(RkBattlePlayer* plane, RkBattleFighter* row);
+    static void attachObjectAI(RkBattlePlayer* object, int canAtt, int canOccupy, int seconds,
+                               int detectMode, int hidden);
+    // The object's set-up, then the animation of its owner: the neutral one
+    // while side 20 holds it, the occupied one otherwise.
+    static void setUpObjectAI(RkBattlePlayer* object, int occupiedAnimation, int neutralAnimation);
+    static void attachFortAI(RkBattlePlayer* fort, int aiRow);
+    static void attachFighterAI(RkBattlePlayer* plane, RkBattleFighter* row);
     // A member of a batch whose key unit went withdraws at its next
     // decision; one still waiting holds its batch open.
     static void orderWithdraw(RkBattlePlayer* member);
