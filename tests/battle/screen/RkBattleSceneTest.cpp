@@ -1,0 +1,135 @@
+#include <algorithm>
+
+#include "Classes/battle/screen/RkBattleWidgetMinMap.h"
+#include "Classes/battle/screen/RkWidgetIndicateMark.h"
+#include "Classes/battle/screen/RkWidgetPeopleHPLoadingbar.h"
+#include "Classes/battle/unit/RkBattlePlayer.h"
+#include "Classes/battle/unit/RkBattleSoldier.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "tests/battle/screen/RkBattleScreenFixture.h"
+
+namespace {
+
+class BattleSceneTest : public RkBattleScreenFixture {
+protected:
+    engine::ui::ListView* list(const char* name) const {
+        return dynamic_cast<engine::ui::ListView*>(find(name));
+    }
+    std::string text(const char* name) const {
+        auto* label = dynamic_cast<engine::ui::Text*>(find(name));
+        return label ? label->getString() : std::string("<none>");
+    }
+    bool visible(const char* name) const {
+        engine::Node* node = find(name);
+        return node && node->isVisible();
+    }
+    bool undeployed(int tempId) const {
+        const auto& ids = world()->undeployedTempIds;
+        return std::find(ids.begin(), ids.end(), tempId) != ids.end();
+    }
+};
+
+TEST_F(BattleSceneTest, EnteringShowsTheLineUpTheRallyPointsAndTheWinLines) {
+    copyLineUp();
+    enterBattle();
+    EXPECT_EQ(RkGameSceneBase::getSceneId(), 2);
+    engine::Scene* scene = engine::Director::getInstance().runningScene();
+    EXPECT_EQ(scene->childByTag(1000), hud());
+    EXPECT_EQ(hud()->localZ(), 0);
+    EXPECT_EQ(hud()->childByTag(1000), panel());
+    EXPECT_EQ(hud()->getIndicateMark()->localZ(), 11);
+    ASSERT_NE(hud()->getMinMap(), nullptr);
+    EXPECT_EQ(RkBattleWidgetMinMap::getMinMap(), hud()->getMinMap());
+    bool preloaded = false;
+    for (const auto& call : engine::AudioEngine::getInstance().getCalls())
+        preloaded = preloaded || call.path == "music/1.wav";
+    EXPECT_TRUE(preloaded);
+    for (const char* unused : {"btnSkill1", "btnSkill2", "btnSkill3"})
+        EXPECT_FALSE(hud()->findInChildByName(unused)->isVisible()) << unused;
+
+    const int units = static_cast<int>(user->soldier_fighting.getObject()->super.size() +
+                                       user->soldier_fighting.getObject()->soldier.size());
+    ASSERT_GT(units, 1);
+    EXPECT_EQ(panel()->getCurrSoldierCount(), units);
+    EXPECT_EQ(hud()->getCurrSoldierCount(), units);
+    EXPECT_EQ(static_cast<int>(world()->undeployedTempIds.size()), units);
+    RkWidgetSoldierPlayedItem* hero = entry("Zhang");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(panel()->getCurrItem(), hero) << "the first entry starts selected";
+    EXPECT_NE(list("lstSkill")->childByName("btnPlayed"), nullptr);
+    EXPECT_NE(list("lstSkill")->childByName("btnAllPlayed"), nullptr);
+    // The level has two rally points.
+    EXPECT_TRUE(visible("btnPlayed_1"));
+    EXPECT_TRUE(visible("btnPlayed_2"));
+    EXPECT_FALSE(visible("btnPlayed_3"));
+    EXPECT_FALSE(visible("btnPlayed_4"));
+    EXPECT_EQ(list("lstWinCondition")->itemCount(), 2u);
+    EXPECT_EQ(RkWinConditionBoard::getCurrPlayedInfo(), panel());
+    EXPECT_EQ(text("txtFighterCD"), "");
+    EXPECT_FALSE(visible("imgIconEnemyPCD"));
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST_F(BattleSceneTest, DeployOneWithAPressThenAllWithATap) {
+    copyLineUp(2);
+    enterBattle();
+    RkWidgetSoldierPlayedItem* hero = entry("Zhang");
+    ASSERT_NE(hero, nullptr);
+    const int heroId = hero->getTempId();
+    engine::Node* played = list("lstSkill")->childByName("btnPlayed");
+    ASSERT_NE(played, nullptr);
+    float heldScale = 0.f;
+    played->schedule([&](float) { heldScale = std::max(heldScale, played->scale()); }, "probe");
+    EXPECT_TRUE(engine::testkit::longPress(played, 0.2));
+    EXPECT_FLOAT_EQ(heldScale, 1.08f);
+
+    ASSERT_TRUE(hero->isDeployed());
+    RkBattleSoldier* squad = hero->getBattleSoldier();
+    ASSERT_NE(squad, nullptr);
+    EXPECT_EQ(world()->selectedSoldier, squad);
+    EXPECT_EQ(panel()->getBattleSoldier(), squad);
+    EXPECT_EQ(squad->tempId, heroId);
+    EXPECT_FALSE(undeployed(heroId));
+    EXPECT_TRUE(hud()->hasPlayedItem(squad));
+    ASSERT_FALSE(squad->getPlayers().empty());
+    EXPECT_LT(squad->getPlayers().front()->getPosition().distance({200, 200}), 80.f)
+        << "at the first rally point";
+    EXPECT_EQ(panel()->getHPBars().size(), squad->getPlayers().size());
+    EXPECT_EQ(list("lstSkill")->childByName("btnPlayed"), nullptr);
+    EXPECT_FALSE(visible("btnPlayed_1"));
+    engine::testkit::stepFixedFrames(2);
+    ASSERT_FALSE(notices().empty());
+    EXPECT_EQ(notices().back(), "Zhang is deployed");
+
+    // The next entry, then every unit left.
+    RkWidgetSoldierPlayedItem* second = entry("Group 1");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(engine::testkit::tap(second->childByName("btnTouch")));
+    EXPECT_EQ(panel()->getCurrItem(), second);
+    EXPECT_EQ(world()->selectedSoldier, nullptr);
+    engine::testkit::stepFixedFrames(1);
+    ASSERT_TRUE(engine::testkit::tap(list("lstSkill")->childByName("btnAllPlayed")));
+    EXPECT_TRUE(world()->undeployedTempIds.empty());
+    EXPECT_TRUE(second->isDeployed());
+    EXPECT_TRUE(entry("Group 2")->isDeployed());
+    EXPECT_EQ(panel()->getCurrItem(), second) << "the current entry is tapped again";
+    EXPECT_EQ(world()->selectedSoldier, second->getBattleSoldier());
+    engine::testkit::stepFixedFrames(2);
+    const std::vector<std::string> shown = notices();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Group 1 is deployed"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Group 2 is deployed"), shown.end());
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST_F(BattleSceneTest, AnEmptyLineUpLoadsWithNothingSelected) {
+    enterBattle();
+    EXPECT_EQ(panel()->getCurrSoldierCount(), 0);
+    EXPECT_EQ(panel()->getCurrItem(), nullptr);
+    engine::testkit::stepFixedFrames(120);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+}  // namespace
