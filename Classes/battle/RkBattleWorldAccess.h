@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,35 @@ public:
     virtual void removeBattleResultPlayer(RkBattlePlayer* object) = 0;
     // The escort and capture tally (n may be negative).
     virtual void addNPCResultData(const std::string& name, int n) = 0;
+
+    // What the skills ask of the battle. A world that leaves one out gives
+    // a battle (mode 1) with nothing selected, no charge, no mines or
+    // effects and no planes in flight.
+    // 1 in a battle, 2 in the layout editor.
+    virtual int getWorldMode() const { return 1; }
+    // Mines still to lay in the layout editor; a change is announced.
+    virtual int getMineCount() const { return 0; }
+    virtual void setMineCount(int /*count*/) {}
+    // The side that charges while the charge order is in force.
+    virtual void setChargeSide(int /*side*/) {}
+    // 1 gives every own squad cloaking when it is made.
+    virtual void setCloakingMap(int /*value*/) {}
+    // The own squad the player last tapped; null when none.
+    virtual RkBattleSoldier* getSelectedSoldier() const { return nullptr; }
+    // Scrolls the map view to centre the point.
+    virtual void moveMap(const engine::Vec2& /*point*/) {}
+    // Appends every member of the side strictly closer than range to the
+    // point, in list order.
+    virtual void getPlayerByPointAndRange(std::vector<RkBattlePlayer*>& out,
+                                          const engine::Vec2& point, float range, int side) const;
+    // Effects playing on the map, in the order they started.
+    virtual const std::vector<RkEffectsBase*>& getEffects() const;
+    // Fighter rows whose plane is in flight.
+    virtual const std::vector<RkBattleFighter*>& getCurrFighters() const;
+    // A plane the air strike sends: the world keeps its one-member squad
+    // for the battle and puts the member's outer node on the map view at
+    // z-order 100000. Without one the plane goes with its squad.
+    virtual void addSkillFighter(std::unique_ptr<RkBattleSoldier> squad);
 
     // The live battle, or null outside a battle.
     static RkBattleWorldAccess* getCurrWorld();

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "Classes/Utility/RkString.h"
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/data/RkUserSoldier.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/ui/ScrollView.h"
@@ -127,7 +129,6 @@ bool RkBattleSession::start(std::string& error) {
     _timeline.addInput(pvp ? "pvp " + _setup.pvpMap
                            : RkString::FormatString("battle %d %s/%s", _setup.battleMode,
                                                     _setup.group.c_str(), _setup.name.c_str()));
-    _timeline.addInput(RkString::FormatString("seed %ld", _setup.seed));
 
     _mapView = engine::RefPtr<engine::ui::ScrollView>(engine::ui::ScrollView::create());
     _mapView->setContentSize(engine::Size(kViewWidth, kViewHeight));
@@ -136,14 +137,32 @@ bool RkBattleSession::start(std::string& error) {
     _world->playerJoinEvent.addEvent(this, &RkBattleSession::onJoin);
     _world->playerLeaveEvent.addEvent(this, &RkBattleSession::onLeave);
     _world->setMapView(_mapView.get());
-    _world->setBattleSeed(_setup.seed);
-    _world->loadBattleItem();
+    // Without a seed of its own the battle takes one from the generator as
+    // it stands (seeded at start-up).
+    const long seed = _setup.seed ? *_setup.seed : RkUtility::getRandom();
+    _world->setBattleSeed(seed);
+    _timeline.addInput(RkString::FormatString("seed %ld", seed));
+    if (_setup.level) {
+        _world->setBattleItem(_setup.level);
+    } else {
+        _world->loadBattleItem();
+    }
     if (!_world->getBattleItem()) {
         error = "no such level";
         return false;
     }
     _world->loadWorld();
     _board.listLineUp(user, _world.get());
+    for (RkUserSuper* hero : user->super.getRows()) {
+        if (hero->tempId > 0)
+            _timeline.addInput("hero " + hero->title.getString() + " " + hero->name.getString());
+    }
+    for (RkUserSoldier* squad : user->soldier.getRows()) {
+        if (squad->tempId > 0)
+            _timeline.addInput(RkString::FormatString("squad %s %s %d", squad->title.getCString(),
+                                                      squad->name.getCString(),
+                                                      squad->curr_peoples.get()));
+    }
     RkBattleWorld* world = _world.get();
     // As the HUD schedules them, after the level's own units.
     _mapView->schedule([world](float dt) { world->onUpdateAI(dt); }, "world_step", 0.0001f);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 
+class RkBattleItem;
 class RkBattleWorld;
 class RkUserData;
 
@@ -58,9 +60,14 @@ public:
         // A PVP map against the player's stored opponent layout; when set,
         // group and name are not used.
         std::string pvpMap;
-        long seed = 1;
+        // The battle seed; without one the world draws it from the
+        // generator as seeded at start-up.
+        std::optional<long> seed;
         // "battle_max_people" for this battle; 0 keeps the record's.
         int maxPeople = 0;
+        // A level row to fight instead of the one the names choose; the
+        // caller keeps it alive.
+        RkBattleItem* level = nullptr;
     };
 
     static constexpr float kFrame = 1.f / 60.f;

@@ -24,7 +24,18 @@ RkTestBattleWorld::RkTestBattleWorld() {
 }
 
 RkTestBattleWorld::~RkTestBattleWorld() {
+    // As the battle does: skills go while every squad still exists.
+    for (auto& squad : skillFighters) squad->releaseSkills();
+    skillFighters.clear();
     if (getCurrWorld() == this) setCurrWorld(nullptr);
+}
+
+void RkTestBattleWorld::addSkillFighter(std::unique_ptr<RkBattleSoldier> squad) {
+    for (RkBattlePlayer* member : squad->getPlayers()) {
+        if (fighterParent && member->getOuterNode())
+            fighterParent->addChild(member->getOuterNode(), 100000);
+    }
+    skillFighters.push_back(std::move(squad));
 }
 
 RkBattleItem* RkTestBattleWorld::makeLevel(const std::string& img, int width, int height, int offX,

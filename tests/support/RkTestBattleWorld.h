@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Classes/battle/RkBattleWorldAccess.h"
+#include "engine/Node.h"
 #include "engine/Ref.h"
 
 class RkBattleItem;
@@ -39,10 +41,13 @@ public:
     RkBattleItem* getBattleItem() const override { return level; }
     void onPlayEffect(RkEffectsBase* effect) override {
         playedEffects.push_back(effect);
+        effects.push_back(effect);
         if (onEffectPlayed) onEffectPlayed(effect);
     }
     void onPlayEffectEnd(RkEffectsBase* effect) override {
         endedEffects.push_back(effect);
+        auto found = std::find(effects.begin(), effects.end(), effect);
+        if (found != effects.end()) effects.erase(found);
         if (onEffectEnded) onEffectEnded(effect);
     }
     void hitSoldier(RkEffectsBase* effect) override {
@@ -74,6 +79,20 @@ public:
     void addBattleResultPlayer(RkBattlePlayer* object) override { resultPlayers.push_back(object); }
     void removeBattleResultPlayer(RkBattlePlayer* object) override;
     void addNPCResultData(const std::string& name, int n) override;
+    int getWorldMode() const override { return worldMode; }
+    int getMineCount() const override { return mineCount; }
+    void setMineCount(int count) override {
+        mineCount = count;
+        ++mineCountChanges;
+    }
+    void setChargeSide(int value) override { chargeSide = value; }
+    void setCloakingMap(int value) override { cloakingMap = value; }
+    RkBattleSoldier* getSelectedSoldier() const override { return selectedSoldier; }
+    void moveMap(const engine::Vec2& point) override { mapCentres.push_back(point); }
+    const std::vector<RkEffectsBase*>& getEffects() const override { return effects; }
+    const std::vector<RkBattleFighter*>& getCurrFighters() const override { return currFighters; }
+    // Owned here; the outer nodes go onto the scene set in `fighterParent`.
+    void addSkillFighter(std::unique_ptr<RkBattleSoldier> squad) override;
 
     std::vector<RkBattlePlayer*> players;
     std::vector<RkBattleSoldier*> soldiers;
@@ -94,9 +113,19 @@ public:
     std::vector<RkBattleFighter*> currFighters;
 
     std::vector<RkEffectsBase*> playedEffects;
+    // Those still playing: in at the start, out at the end.
+    std::vector<RkEffectsBase*> effects;
     std::vector<RkEffectsBase*> endedEffects;
     std::vector<RkEffectsBase*> hits;
     std::vector<RkBattlePlayer*> removedFighters;
+    int worldMode = 1;
+    int mineCount = 0;
+    int mineCountChanges = 0;
+    int cloakingMap = 0;
+    RkBattleSoldier* selectedSoldier = nullptr;
+    std::vector<engine::Vec2> mapCentres;
+    std::vector<std::unique_ptr<RkBattleSoldier>> skillFighters;
+    engine::Node* fighterParent = nullptr;
     // Run as effects start and end (the world puts them on and takes them
     // off the map, in a test).
     std::function<void(RkEffectsBase*)> onEffectPlayed;

@@ -91,6 +91,8 @@ public:
     void heardGunshots(const engine::Vec2& point);
 
     void setSoldierFight(RkBattlePlayer* enemy);
+    // The member fights no one: its target lets it go as a foe.
+    void clearTarget();
     void addFoe(RkBattlePlayer* player);
     void removeFoePlayer(RkBattlePlayer* player);
     // A member leaving the field: dropped from the foes, and as the target.

@@ -145,6 +145,11 @@ void RkBattlePlayer::setSoldierFight(RkBattlePlayer* enemy) {
     _target->addFoe(this);
 }
 
+void RkBattlePlayer::clearTarget() {
+    if (_target) _target->removeFoePlayer(this);
+    _target = nullptr;
+}
+
 void RkBattlePlayer::addFoe(RkBattlePlayer* player) {
     if (player && std::find(_foes.begin(), _foes.end(), player) == _foes.end()) {
         _foes.push_back(player);

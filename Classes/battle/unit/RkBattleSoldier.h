@@ -4,16 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Utility/RkEventHandlerBase.h"
 #include "Classes/battle/unit/RkBufferManager.h"
 #include "Classes/data/RkEventProperty.h"
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
 
 class RkArmamentBase;
 class RkBattleOpponent;
 class RkBattlePlayer;
+class RkBattleSkillBase;
 class RkMeritSuppress;
 class RkPVPSoldier;
 class RkPVPSuper;
+class RkSkillTemplate;
 class RkSoldierBase;
 class RkUserSoldier;
 class RkUserSoldierBase;
@@ -117,8 +121,35 @@ public:
     void addHit() { ++hitCount; }
     void addKill() { ++killCount; }
 
-    // Moves of a weapon of "type" 2 hold their ground.
+    // Skills, owned here. The skill of the row's type for the first member,
+    // with its level and row, appended and started (doNormalSkill); null
+    // without a row or for a type that has no skill.
+    RkBattleSkillBase* createSkill(RkSkillTemplate* row, int level);
+    const std::vector<engine::RefPtr<RkBattleSkillBase>>& getSkills() const { return _skills; }
+    // Lets every skill go, while the squads it lends to still exist; the
+    // world does this for every squad before deleting any.
+    void releaseSkills();
+    // The skill waiting for a map tap or running its circle; not owned.
+    RkBattleSkillBase* currSkill = nullptr;
+    // Where the current skill was aimed.
+    RkEventProperty<engine::Vec2> skillPoint;
+    // The player ordered the squad onto a target; 1 while it attacks under
+    // an order.
+    RkEventProperty<bool> targetOrdered{false};
+    RkEventProperty<int> orderState{0};
+    // Aimed fire: armed, its damage factor, and the shot the skill counts.
+    RkEventProperty<bool> aimedShot{false};
+    RkEventProperty<float> aimedShotFactor{1.f};
+    RkEventHandlerBase aimedShotEvent;
+    // Added to the range of the auras the squad lends.
+    RkEventProperty<int> auraRangeBonus{0};
+    RkEventProperty<int> throwCount{0};
+
+    // Moves of a weapon of "type" 2 hold their ground. Changed through
+    // setHoldGround, which raises holdGroundEvent.
     bool holdGround = false;
+    void setHoldGround(bool hold);
+    RkEventHandlerBase holdGroundEvent;
     bool isAIControlled = false;
     bool isSuper = false;
     int unitId = 0;
@@ -143,17 +174,9 @@ public:
     engine::Vec2 targetPoint;
     engine::Vec2 lookPoint;
 
-    // What the skills set and the AI reads: 1 while the squad attacks under
-    // an order; the player ordered it onto a target; an armed aimed shot and
-    // its damage factor; the grenade target and the grenades thrown (the
-    // grenade skill ends on the count's change); the type of the skill under
-    // way (0 for none).
-    int orderState = 0;
-    bool targetOrdered = false;
-    bool aimedShot = false;
-    float aimedShotFactor = 1.f;
+    // What the skills set and the AI reads: the grenade target and the type
+    // of the skill under way (0 for none).
     engine::Vec2 throwPoint;
-    RkEventProperty<int> throwCount;
     int currSkillType = 0;
 
 private:
@@ -179,6 +202,7 @@ private:
     bool _columnOrder = true;
     std::vector<engine::Vec2> _movePoints;
     RkBufferManager _buffers;
+    std::vector<engine::RefPtr<RkBattleSkillBase>> _skills;
     RkMeritSuppress* _suppressRow = nullptr;
     int _suppressLevel = 0;
 };

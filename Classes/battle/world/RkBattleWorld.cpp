@@ -70,6 +70,9 @@ RkBattleWorld::~RkBattleWorld() {
     for (const std::vector<RkBattlePlayer*>* list : {&players, &otherObjects, &fighters}) {
         for (RkBattlePlayer* member : *list) releaseMember(member);
     }
+    // Skills first: a lender takes its buffers back while every squad and
+    // the world's registration still exist.
+    for (auto& soldier : _soldiers) soldier->releaseSkills();
     // Members still on the map die after their squads; they only keep a
     // squad pointer, cleared here so none points at a deleted squad.
     for (auto& soldier : _soldiers) {
@@ -178,7 +181,9 @@ void RkBattleWorld::initRemainLoadFighters() {
 
 void RkBattleWorld::loadMapObstacle() {
     _obstacleData = engine::RefPtr<RkMapObstacleData>(RkMapObstacleData::create());
-    _obstacleData->loadMap(_battleItem);
+    // Without the map's obstacle file there is no obstacle data: nothing
+    // can be stood on or shot across.
+    if (!_obstacleData->loadMap(_battleItem)) _obstacleData.reset();
 }
 
 void RkBattleWorld::loadMap() {

@@ -102,7 +102,17 @@ public:
     bool isLoadedFighter(RkBattleFighter* row) const;
 
     // Scrolling and queries.
-    void moveMap(const engine::Vec2& point);
+    void moveMap(const engine::Vec2& point) override;
+    int getWorldMode() const override { return worldMode.get(); }
+    int getMineCount() const override { return mineCount.get(); }
+    void setMineCount(int count) override { mineCount.set(count); }
+    void setChargeSide(int side) override { chargeSide.set(side); }
+    void setCloakingMap(int value) override { cloakingMap.set(value); }
+    const std::vector<RkEffectsBase*>& getEffects() const override { return effects; }
+    const std::vector<RkBattleFighter*>& getCurrFighters() const override { return currFighters; }
+    // A plane of the air strike: its squad is kept for the battle and its
+    // member flies over the map.
+    void addSkillFighter(std::unique_ptr<RkBattleSoldier> squad) override;
     const std::vector<RkBattlePlayer*>& getOtherObjects() const override { return otherObjects; }
     const std::vector<RkBattlePlayer*>& getFighters() const override { return fighters; }
     int getChargeMode() const override { return chargeMode.get(); }
@@ -113,7 +123,7 @@ public:
     void removeBattleResultPlayer(RkBattlePlayer* object) override;
     bool getPlayerByPointAndRange(const engine::Vec2& point, float range, int side) const;
     void getPlayerByPointAndRange(std::vector<RkBattlePlayer*>& out, const engine::Vec2& point,
-                                  float range, int side) const;
+                                  float range, int side) const override;
     bool getPlayerByPointAndRangeNotNPC(const engine::Vec2& point, float range, int side) const;
     bool getPlayerIsCanOccupyOtherObject(const engine::Vec2& point, int side,
                                          bool evenMoving) const override;
@@ -193,7 +203,9 @@ public:
     int getArrival(RkBattlePlayer* player) const { return _grid.getArrival(player); }
     bool isStarted() const { return _started; }
     float getStartCountdown() const { return _startCountdown; }
-    RkBattleSoldier* getSelectedSoldier() const { return selectedSoldier; }
+    // The seconds before the start; the level's "battle_time" when it loads.
+    void setStartCountdown(float seconds) { _startCountdown = seconds; }
+    RkBattleSoldier* getSelectedSoldier() const override { return selectedSoldier; }
     void setSelectedSoldier(RkBattleSoldier* soldier) { selectedSoldier = soldier; }
     bool isWiped(const RkBattleSoldier* soldier) const;
 

@@ -4,6 +4,7 @@
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/effect/RkEffectsBase.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
+#include "Classes/battle/skill/RkBattleSkillBase.h"
 #include "Classes/battle/sprite/RkSpritePlayer.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
@@ -174,9 +175,9 @@ void RkBattleWorld::onClickWidget(engine::Ref* event) {
     auto* player = dynamic_cast<RkBattlePlayer*>(event);
     if (!player) return;
     if (!isEnemy(player)) {
-        if (selectedSoldier && selectedSoldier->targetOrdered) {
-            selectedSoldier->targetOrdered = false;
-            selectedSoldier->orderState = 0;
+        if (selectedSoldier && selectedSoldier->targetOrdered.get()) {
+            selectedSoldier->targetOrdered.set(false);
+            selectedSoldier->orderState.set(0);
         }
         selectedSoldier = player->getBattleSoldier();
         RkAutoDataEvent<RkBattleSoldier*> selected(selectedSoldier);
@@ -227,9 +228,9 @@ void RkBattleWorld::loseFocus() {
     selectSoldierEvent.raiseEvent(&cleared);
 }
 
-bool RkBattleWorld::skillTakesPoint(RkBattleSoldier* /*soldier*/, const engine::Vec2& /*point*/) {
-    // Squads carry no skill that aims at a point yet.
-    return false;
+bool RkBattleWorld::skillTakesPoint(RkBattleSoldier* soldier, const engine::Vec2& point) {
+    RkBattleSkillBase* skill = soldier ? soldier->currSkill : nullptr;
+    return skill && skill->moveToPoint(point);
 }
 
 void RkBattleWorld::removeOccupyPoint(const engine::Vec2& point) {

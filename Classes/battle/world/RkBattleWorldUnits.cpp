@@ -285,3 +285,11 @@ void RkBattleWorld::loadFighter(RkBattleFighter* row) {
     fighters.push_back(plane);
     if (_mapView && plane->getOuterNode()) _mapView->addChild(plane->getOuterNode(), kFighterZ);
 }
+
+void RkBattleWorld::addSkillFighter(std::unique_ptr<RkBattleSoldier> squad) {
+    if (!squad) return;
+    RkBattlePlayer* plane = squad->getLeader();
+    _soldiers.push_back(std::move(squad));
+    if (_mapView && plane && plane->getOuterNode())
+        _mapView->addChild(plane->getOuterNode(), kFighterZ);
+}

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <memory>
 #include <string>
 
+#include "Classes/battle/ai/RkBattleUnitAIFactory.h"
+#include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/world/RkBattleWorld.h"
+#include "Classes/data/RkBattleItem.h"
+#include "Classes/data/RkUnitAIFactory.h"
 #include "Classes/data/RkUserData.h"
 #include "app/board/RkBattleSession.h"
 #include "engine/Director.h"
@@ -30,9 +35,12 @@ protected:
             std::string(RK_SERVER_FIXTURES) + "/player_template.json", "player01", error))
             << error;
         user = RkUserData::getRkUserData();
+        // Members get their AI as the application makes them.
+        RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
     }
     void TearDown() override {
         session.reset();
+        RkUnitAIFactory::install(nullptr);
         engine::testkit::resetEngine();
         engine::FrameCache::getInstance().removeAll();
         engine::TextureCache::getInstance().removeAllTextures();
@@ -64,8 +72,38 @@ protected:
     }
     RkBattleWorld* world() const { return session ? session->world() : nullptr; }
 
+    // A level row of the text of one battle element ("item" with its
+    // children), kept for the test.
+    RkBattleItem* levelFromXml(const std::string& xml) {
+        levelDocument = std::make_unique<tinyxml2::XMLDocument>();
+        EXPECT_EQ(levelDocument->Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        level = engine::RefPtr<RkBattleItem>(new RkBattleItem());
+        level->release();
+        level->parseByXML(levelDocument->RootElement());
+        level->init();
+        return level.get();
+    }
+    RkBattleSession* startLevel(const std::string& xml, int maxPeople = 0, long seed = 5) {
+        RkBattleSession::Setup setup;
+        setup.level = levelFromXml(xml);
+        setup.maxPeople = maxPeople;
+        setup.seed = seed;
+        return begin(setup);
+    }
+    // Frames until the battle has started (the level's countdown).
+    void stepUntilStarted() {
+        for (int i = 0; i < 60 * 10 && !world()->isStarted(); ++i) session->step();
+    }
+    // A member shot dead: its death's end marks it for the next step.
+    static void kill(RkBattlePlayer* member) {
+        member->hp.set(0);
+        member->retreatEvent.raiseEvent(member);
+    }
+
     RkTestAssetRoot sample{"rk-world-", RK_RES_DIR};
     engine::Scene* scene = nullptr;
     RkUserData* user = nullptr;
     engine::RefPtr<RkBattleSession> session;
+    std::unique_ptr<tinyxml2::XMLDocument> levelDocument;
+    engine::RefPtr<RkBattleItem> level;
 };
