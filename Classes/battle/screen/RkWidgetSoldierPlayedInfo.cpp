@@ -9,6 +9,7 @@
 #include "Classes/battle/screen/RkWidgetPeopleHPLoadingbar.h"
 #include "Classes/battle/screen/RkWidgetSoldierPlayedItem.h"
 #include "Classes/battle/screen/RkWidgetWinConditionItem.h"
+#include "Classes/battle/skill/RkBattleSkillBase.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
@@ -83,6 +84,7 @@ void RkWidgetSoldierPlayedInfo::onAfterLoadJsonWithUI(engine::ui::Layout* /*root
     bindDataEvent();
     setCurrSimpleInfo("");
     setCurrFighterCD("");
+    showCommonPaySkill();
 }
 
 void RkWidgetSoldierPlayedInfo::bindEvent() {
@@ -230,6 +232,7 @@ void RkWidgetSoldierPlayedInfo::onClickSoliderItemEvent(engine::Ref* event) {
     auto* data = dynamic_cast<RkAutoDataEvent<RkWidgetSoldierPlayedItem*>*>(event);
     if (!data) return;
     RkWidgetSoldierPlayedItem* entry = data->getValue();
+    unselectSquadSkills();
     if (_currItem) _currItem->setSelected(false);
     _currItem = entry;
     _currUnit = entry->getSoldier();

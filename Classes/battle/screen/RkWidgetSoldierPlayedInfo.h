@@ -8,8 +8,10 @@
 #include "Classes/data/RkWinConditionBoard.h"
 #include "Classes/framework/RkUILayout.h"
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
 
 class RkBattleResultConditionItem;
+class RkBattleSkillBase;
 class RkBattleSoldier;
 class RkBattleWorld;
 class RkEvent;
@@ -125,6 +127,14 @@ private:
     // selection, the info view and the map follow it.
     void played(RkWidgetSoldierPlayedItem* entry, bool show);
     void playedAll();
+    // The squad's own skill buttons, then one per shared skill row.
+    void showSquadSkills(RkBattleSoldier* squad);
+    void showCommonSkill(RkBattleSoldier* squad);
+    void showCommonPaySkill();
+    // The selected squad's skills are told they are no longer selected, and
+    // the shared skills made for it go.
+    void unselectSquadSkills();
+    void dropSharedSkills();
 
     RkUserSoldierBase* _currUnit = nullptr;
     RkUserTank* _currTank = nullptr;
@@ -139,6 +149,10 @@ private:
     std::array<engine::Vec2, kRallyButtons> _rallyPoints{};
     std::array<bool, kRallyButtons> _rallyShown{};
     std::vector<RkWidgetPeopleHPLoadingbar*> _hpBars;
+    // Made for the selected squad and for every unit; the buttons only
+    // point to them.
+    std::vector<engine::RefPtr<RkBattleSkillBase>> _sharedSkills;
+    std::vector<engine::RefPtr<RkBattleSkillBase>> _supportSkills;
     std::vector<RkWidgetWinConditionItem*> _winLines;
     engine::Timeline* _timeline = nullptr;
     engine::ui::ListView* _soldierList = nullptr;

@@ -6,6 +6,7 @@
 #include "Classes/battle/screen/RkWidgetPeopleHPLoadingbar.h"
 #include "Classes/battle/screen/RkWidgetSoldierPlayedInfo.h"
 #include "Classes/battle/screen/RkWidgetSoldierPlayedItem.h"
+#include "Classes/battle/skill/RkBattleSkillBase.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
@@ -98,12 +99,14 @@ void RkWidgetSoldierPlayedInfo::showSoldierInfo() {
     showSquadCounts();
     hideRallyButtons();
     showPeopleHPLoadingbar();
+    showSquadSkills(_currSquad);
 }
 
 void RkWidgetSoldierPlayedInfo::showTankInfo() {
     showSquadCounts();
     hideRallyButtons();
     showTankHPLoadingbar();
+    showCommonSkill(_currSquad);
 }
 
 void RkWidgetSoldierPlayedInfo::clearHPBars() {
@@ -118,6 +121,7 @@ void RkWidgetSoldierPlayedInfo::exitBattle() {
 
 void RkWidgetSoldierPlayedInfo::releaseBattle() {
     removeDataEvent();
+    dropSharedSkills();
     clearHPBars();
     if (_soldierList) {
         for (engine::ui::Widget* widget : _soldierList->items())
@@ -339,6 +343,8 @@ void RkWidgetSoldierPlayedInfo::removePlayedItem(RkWidgetSoldierPlayedItem* entr
     if (_soldierList->indexOf(entry) < 0) return;
     engine::RefPtr<RkWidgetSoldierPlayedItem> keep(entry);
     if (entry == _currItem) {
+        // The squad's subscriptions and skills are dropped with the entry.
+        unselectSquadSkills();
         hidePlayedInfo();
         _currItem = nullptr;
         _currSquad = nullptr;
@@ -354,6 +360,7 @@ void RkWidgetSoldierPlayedInfo::removePlayedItem(RkWidgetSoldierPlayedItem* entr
 void RkWidgetSoldierPlayedInfo::releaseSoldier(RkBattleSoldier* squad) {
     if (RkWidgetSoldierPlayedItem* entry = getPlayedItem(squad)) entry->setBattleSoldier(nullptr);
     if (_currSquad == squad) {
+        dropSharedSkills();
         _currSquad = nullptr;
         clearHPBars();
     }

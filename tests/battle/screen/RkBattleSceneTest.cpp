@@ -1,10 +1,13 @@
 #include <algorithm>
 
 #include "Classes/battle/screen/RkBattleWidgetMinMap.h"
+#include "Classes/battle/screen/RkBattleWidgetSkillButton.h"
 #include "Classes/battle/screen/RkWidgetIndicateMark.h"
 #include "Classes/battle/screen/RkWidgetPeopleHPLoadingbar.h"
+#include "Classes/battle/skill/RkBattleSkillBase.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/data/RkSkillData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
@@ -122,6 +125,47 @@ TEST_F(BattleSceneTest, DeployOneWithAPressThenAllWithATap) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Group 1 is deployed"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Group 2 is deployed"), shown.end());
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+struct UseCounter : engine::Ref {
+    int uses = 0;
+    void onUse(engine::Ref*) { ++uses; }
+};
+
+TEST_F(BattleSceneTest, ADeployedSquadShowsItsSkillButtonsAndOneFires) {
+    copyLineUp(1);
+    enterBattle();
+    engine::testkit::stepFixedFrames(1);
+    ASSERT_TRUE(engine::testkit::tap(list("lstSkill")->childByName("btnPlayed")));
+    RkBattleSoldier* squad = panel()->getBattleSoldier();
+    ASSERT_NE(squad, nullptr);
+    // The hero's learned skills, as its squad carries them; the entry is
+    // then chosen again to show them.
+    const auto& rows = RkSkillData::getRkSkillData()->getSkills();
+    for (const char* name : {"SKILL_05", "SKILL_12"}) squad->createSkill(rows.getByName(name), 1);
+    engine::testkit::stepFixedFrames(1);
+    ASSERT_TRUE(engine::testkit::tap(entry("Zhang")->childByName("btnTouch")));
+    const auto& skills = squad->getSkills();
+    ASSERT_EQ(skills.size(), 2u);
+    engine::ui::ListView* buttons = list("lstSkill");
+    ASSERT_GE(buttons->itemCount(), skills.size());
+    for (size_t i = 0; i < skills.size(); ++i) {
+        auto* button =
+            dynamic_cast<RkBattleWidgetSkillButton*>(buttons->item(static_cast<long>(i)));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->skill.get(), skills[i].get());
+        EXPECT_EQ(button->name(), skills[i]->getRow()->name.getString());
+    }
+    UseCounter counter;
+    skills[0]->usedEvent.addEvent(&counter, &UseCounter::onUse);
+    engine::testkit::stepFixedFrames(1);
+    ASSERT_TRUE(engine::testkit::tap(buttons->item(0)->childByName("btnTouch")));
+    EXPECT_EQ(counter.uses, 1);
+    skills[0]->usedEvent.releaseEvent(&counter);
+
+    // Choosing another entry takes the hero's buttons away.
+    ASSERT_TRUE(engine::testkit::tap(entry("Group 1")->childByName("btnTouch")));
+    EXPECT_EQ(buttons->childByName(skills[0]->getRow()->name.getString()), nullptr);
 }
 
 TEST_F(BattleSceneTest, AnEmptyLineUpLoadsWithNothingSelected) {
