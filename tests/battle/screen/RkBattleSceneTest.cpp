@@ -47,9 +47,14 @@ TEST_F(BattleSceneTest, EnteringShowsTheLineUpTheRallyPointsAndTheWinLines) {
     ASSERT_NE(hud()->getMinMap(), nullptr);
     EXPECT_EQ(RkBattleWidgetMinMap::getMinMap(), hud()->getMinMap());
     bool preloaded = false;
-    for (const auto& call : engine::AudioEngine::getInstance().getCalls())
+    bool music = false;
+    for (const auto& call : engine::AudioEngine::getInstance().getCalls()) {
         preloaded = preloaded || call.path == "music/1.wav";
+        music = music || (call.op == engine::AudioEngine::Op::PlayMusic &&
+                          call.path == "music/battle_bg.mp3");
+    }
     EXPECT_TRUE(preloaded);
+    EXPECT_TRUE(music) << "the level plays its music";
     for (const char* unused : {"btnSkill1", "btnSkill2", "btnSkill3"})
         EXPECT_FALSE(hud()->findInChildByName(unused)->isVisible()) << unused;
 
@@ -166,6 +171,24 @@ TEST_F(BattleSceneTest, ADeployedSquadShowsItsSkillButtonsAndOneFires) {
     // Choosing another entry takes the hero's buttons away.
     ASSERT_TRUE(engine::testkit::tap(entry("Group 1")->childByName("btnTouch")));
     EXPECT_EQ(buttons->childByName(skills[0]->getRow()->name.getString()), nullptr);
+}
+
+TEST_F(BattleSceneTest, TappingAUnitOnTheMapSelectsItsEntry) {
+    copyLineUp(1);
+    enterBattle();
+    engine::testkit::stepFixedFrames(1);
+    ASSERT_TRUE(engine::testkit::tap(list("lstSkill")->childByName("btnPlayed")));
+    RkBattleSoldier* hero = panel()->getBattleSoldier();
+    ASSERT_NE(hero, nullptr);
+    engine::testkit::stepFixedFrames(1);
+    ASSERT_TRUE(engine::testkit::tap(entry("Group 1")->childByName("btnTouch")));
+    ASSERT_NE(panel()->getCurrItem(), entry("Zhang"));
+    engine::testkit::stepFixedFrames(30);
+    RkBattlePlayer* member = hero->getPlayers().front();
+    member->clickEvent.raiseEvent(member);
+    EXPECT_EQ(hud()->getSelectedSoldier(), hero);
+    EXPECT_EQ(panel()->getCurrItem(), entry("Zhang"));
+    EXPECT_EQ(world()->selectedSoldier, hero);
 }
 
 TEST_F(BattleSceneTest, AnEmptyLineUpLoadsWithNothingSelected) {
