@@ -157,8 +157,7 @@ int RkBattleRunner::run() {
     for (long long frame = 0; frame < limit && !session->ended(); ++frame) {
         // Inputs land between frames, on the frame where the battle clock
         // shows their second.
-        while (next < inputs.size() && world->isStarted() &&
-               world->battleSeconds.get() >= inputs[next].second) {
+        while (next < inputs.size() && world->battleSeconds.get() >= inputs[next].second) {
             const RkBattleInput& input = inputs[next++];
             if (input.action == "deploy-all") {
                 session->deployAll();

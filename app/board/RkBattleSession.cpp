@@ -57,29 +57,48 @@ void RkBattleTimeline::addResult(const RkBattleTestBoard::Result& result) {
     _events.push_back(text);
 }
 
+void RkBattleTimeline::takeInt(int value) {
+    uint32_t bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) {
+        _hash ^= bits & 0xffu;
+        _hash *= 1099511628211ull;
+        bits >>= 8;
+    }
+}
+
 void RkBattleTimeline::sample(int frame, RkBattleWorld* world) {
     if (!world) return;
-    std::string line = RkString::FormatString("f%d b%d s%d", frame, world->currBatch.get(),
-                                              world->battleSeconds.get());
+    // Numbers go in as they are (names by their text), so a step costs no
+    // formatting.
+    takeInt(frame);
+    takeInt(world->currBatch.get());
+    takeInt(world->battleSeconds.get());
     for (RkBattlePlayer* member : world->players) {
         const engine::Vec2& at = member->getPosition();
-        line += RkString::FormatString(
-            "|%d,%d,%s,%d,%d,%d,%d,%d,%d", world->getArrival(member), member->side,
-            member->playerName.c_str(), rounded(at.x), rounded(at.y), member->hp.get(),
-            member->battleState.get(), member->aiState.get(),
-            member->getTarget() ? world->getArrival(member->getTarget()) : -1);
+        takeInt(world->getArrival(member));
+        takeInt(member->side);
+        take(member->playerName);
+        takeInt(rounded(at.x));
+        takeInt(rounded(at.y));
+        takeInt(member->hp.get());
+        takeInt(member->battleState.get());
+        takeInt(member->aiState.get());
+        takeInt(member->getTarget() ? world->getArrival(member->getTarget()) : -1);
     }
     for (RkBattleSoldier* squad : world->getSoldiers()) {
-        line += RkString::FormatString("|q%d,%d,%d,%d", squad->formationState, squad->squadAIState,
-                                       squad->killCount, squad->hitCount);
+        takeInt(squad->formationState);
+        takeInt(squad->squadAIState);
+        takeInt(squad->killCount);
+        takeInt(squad->hitCount);
     }
     for (const auto* tally : {&world->getKillTally(), &world->getFleeTally(),
                               &world->getLossTally(), &world->getNPCTally()}) {
-        line += "|t";
-        for (const auto& entry : *tally)
-            line += RkString::FormatString("%s=%d;", entry.first.c_str(), entry.second);
+        takeInt(static_cast<int>(tally->size()));
+        for (const auto& entry : *tally) {
+            take(entry.first);
+            takeInt(entry.second);
+        }
     }
-    take(line);
 }
 
 std::string RkBattleTimeline::hash() const {

@@ -41,6 +41,7 @@ public:
 
 private:
     void take(const std::string& text);
+    void takeInt(int value);
 
     uint64_t _hash = 1469598103934665603ull;
     std::vector<std::string> _events;

@@ -6,10 +6,12 @@
 
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkMeritData.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkUserSoldier.h"
+#include "Classes/data/RkUserTank.h"
 #include "tests/battle/world/RkBattleWorldFixture.h"
 
 namespace {
@@ -122,6 +124,13 @@ TEST_F(BattleWorldTallyTest, LeavingTheBattleWritesBackExactlyTheUnitsThatFought
     RkUserSoldier* group3 = user->soldier.getRows().at(2);
     const int group3People = group3->curr_peoples.get();
     const int group3Level = group3->level.get();
+    // Eight men, of whom the squad's five layouts put five on the map.
+    group1->curr_peoples.set(8);
+    // A gun taken into the battle makes no squad on the field.
+    RkUserGunnery* gun = RkUserGunnery::createRkUserGunnery(
+        RkArmamentData::getRkArmamentData()->getGunnery("GUNNERY_M2"), 0);
+    ASSERT_NE(gun, nullptr);
+    gun->tempId = 77;
     battle->deploy(hero->tempId);
     battle->deploy(group1->tempId);
     battle->deploy(group2->tempId);
@@ -157,7 +166,7 @@ TEST_F(BattleWorldTallyTest, LeavingTheBattleWritesBackExactlyTheUnitsThatFought
         {"hero HP: the last withdrawal's", hero->curr_hp.get(), 40},
         {"hero level: the highest withdrawn", hero->level.get(),
          static_cast<int>(heroes.size()) + 1},
-        {"group 1 men: withdrawn and on the field", group1->curr_peoples.get(), 3},
+        {"group 1 men: withdrawn, on the field and never placed", group1->curr_peoples.get(), 6},
         {"group 1 level: by its hits", group1->level.get(),
          RkMeritData::getRkMeritData()->getLevelByHit(7)},
         {"group 2 men", group2->curr_peoples.get(), 0},
@@ -166,6 +175,7 @@ TEST_F(BattleWorldTallyTest, LeavingTheBattleWritesBackExactlyTheUnitsThatFought
         {"group 3 level", group3->level.get(), group3Level},
         {"heroes kept", static_cast<int>(user->super.size()), 1},
         {"squads kept", static_cast<int>(user->soldier.size()), 3},
+        {"guns kept", static_cast<int>(user->gunnerys.size()), 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
