@@ -132,6 +132,23 @@ TEST_F(BattleSceneTest, DeployOneWithAPressThenAllWithATap) {
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
+TEST_F(BattleSceneTest, TheChosenRallyPointTakesTheNextDeploy) {
+    copyLineUp(1);
+    enterBattle();
+    auto* first = dynamic_cast<engine::ui::Button*>(find("btnPlayed_1"));
+    auto* second = dynamic_cast<engine::ui::Button*>(find("btnPlayed_2"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->brightStyle(), engine::ui::BrightStyle::Highlight);
+    ASSERT_TRUE(engine::testkit::tap(second));
+    EXPECT_EQ(second->brightStyle(), engine::ui::BrightStyle::Highlight);
+    EXPECT_EQ(first->brightStyle(), engine::ui::BrightStyle::Normal);
+    engine::testkit::stepFixedFrames(40);
+    ASSERT_TRUE(engine::testkit::tap(list("lstSkill")->childByName("btnPlayed")));
+    RkBattleSoldier* squad = panel()->getBattleSoldier();
+    ASSERT_NE(squad, nullptr);
+    EXPECT_LT(squad->getPlayers().front()->getPosition().distance({300, 500}), 80.f);
+}
+
 struct UseCounter : engine::Ref {
     int uses = 0;
     void onUse(engine::Ref*) { ++uses; }
