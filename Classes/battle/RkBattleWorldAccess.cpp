@@ -16,6 +16,11 @@ void RkBattleWorldAccess::setCurrWorld(RkBattleWorldAccess* world) {
     currWorld = world;
 }
 
+const std::vector<RkBattlePlayer*>& RkBattleWorldAccess::noPlayers() {
+    static const std::vector<RkBattlePlayer*> none;
+    return none;
+}
+
 void RkBattleWorldAccess::getPlayersNear(const engine::Vec2& point, float range,
                                          std::vector<RkBattlePlayer*>& out) const {
     out.clear();

@@ -66,36 +66,43 @@ public:
     // Takes an enemy plane off the field.
     virtual void removeFighter(RkBattlePlayer* plane) = 0;
 
-    // What the unit AI asks. Members leave the field only in the world's
-    // step: the AI marks a member that flees or withdraws (state 7) and
-    // returns, so none of these calls removes a member.
+    // What the unit AI asks; the battle world answers all of them, and the
+    // defaults answer as an empty field does. Members leave the field only
+    // in the world's step: the AI marks a member that flees or withdraws
+    // (state 7) and returns, so none of these calls removes a member.
     // Neutral map objects and flags (side 30), in arrival order.
-    virtual const std::vector<RkBattlePlayer*>& getOtherObjects() const = 0;
+    virtual const std::vector<RkBattlePlayer*>& getOtherObjects() const { return noPlayers(); }
     // Planes in flight, in launch order.
-    virtual const std::vector<RkBattlePlayer*>& getFighters() const = 0;
+    virtual const std::vector<RkBattlePlayer*>& getFighters() const { return noPlayers(); }
     // 1 while a charge order is in force, for the side it names.
-    virtual int getChargeMode() const = 0;
-    virtual void setChargeMode(int mode) = 0;
-    virtual int getChargeSide() const = 0;
+    virtual int getChargeMode() const { return 0; }
+    virtual void setChargeMode(int /*mode*/) {}
+    virtual int getChargeSide() const { return -1; }
     // The side whose members start relaxed (0 for none).
-    virtual int getRelaxSide() const = 0;
+    virtual int getRelaxSide() const { return 0; }
     // The member of the other side (10 against 20, anything else against
     // 10) nearest to the member; a later one at the same distance wins.
-    virtual RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* member) const = 0;
+    virtual RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* /*member*/) const {
+        return nullptr;
+    }
     // The nearest point on the map's border.
-    virtual engine::Vec2 getMinEdgePoint(const engine::Vec2& point) const = 0;
+    virtual engine::Vec2 getMinEdgePoint(const engine::Vec2& /*point*/) const { return {}; }
     // Nothing blocks a shot from one point to the other; false without
     // obstacle data.
-    virtual bool canAtt(const engine::Vec2& from, const engine::Vec2& to) const = 0;
+    virtual bool canAtt(const engine::Vec2& /*from*/, const engine::Vec2& /*to*/) const {
+        return false;
+    }
     // A member of side that may take the capture point stands within its
     // capture range of it (moving members count only with evenMoving).
-    virtual bool getPlayerIsCanOccupyOtherObject(const engine::Vec2& point, int side,
-                                                 bool evenMoving) const = 0;
+    virtual bool getPlayerIsCanOccupyOtherObject(const engine::Vec2& /*point*/, int /*side*/,
+                                                 bool /*evenMoving*/) const {
+        return false;
+    }
     // Capture points the player holds and escorts that arrived.
-    virtual void addBattleResultPlayer(RkBattlePlayer* object) = 0;
-    virtual void removeBattleResultPlayer(RkBattlePlayer* object) = 0;
+    virtual void addBattleResultPlayer(RkBattlePlayer* /*object*/) {}
+    virtual void removeBattleResultPlayer(RkBattlePlayer* /*object*/) {}
     // The escort and capture tally (n may be negative).
-    virtual void addNPCResultData(const std::string& name, int n) = 0;
+    virtual void addNPCResultData(const std::string& /*name*/, int /*n*/) {}
 
     // What the skills ask of the battle. A world that leaves one out gives
     // a battle (mode 1) with nothing selected, no charge, no mines or
@@ -129,4 +136,7 @@ public:
     // The live battle, or null outside a battle.
     static RkBattleWorldAccess* getCurrWorld();
     static void setCurrWorld(RkBattleWorldAccess* world);
+
+private:
+    static const std::vector<RkBattlePlayer*>& noPlayers();
 };

@@ -280,8 +280,9 @@ private:
     // pending marks.
     void sweepPlayer(RkBattlePlayer* player);
     void takeOffMap(RkBattlePlayer* player);
-    // A fort or bunker: its squad is kept, the member joins the field.
-    void addStandingMember(std::unique_ptr<RkBattleSoldier> squad);
+    // A fort or bunker takes the field at the point with its AI, its
+    // looping clip and a one-member squad the world keeps.
+    void placeFort(RkBattlePlayer* fort, int aiRow, const engine::Vec2& at);
     // A map object or flag: loaded, on the map and listed.
     void placeObject(RkBattlePlayer* object, bool showHp, bool visible, int occupiedAnimation,
                      int neutralAnimation);

@@ -44,6 +44,22 @@ void playFortTimeline(RkBattlePlayer* member) {
     timeline->play("play", true);
 }
 
+// A fort or bunker of its fixed weapon and layout, not on the map yet.
+RkBattlePlayer* newFort(int side, const std::string& name, int hp, int weaponKind, int direction,
+                        int range) {
+    RkBattlePlayer* fort = RkBattlePlayer::create();
+    fort->setJsonName(kFortLayout);
+    fort->hp.set(hp);
+    fort->side = side;
+    fort->soldierType = 1;
+    fort->playerName = name;
+    fort->setAttAngle(kFortWeapon);
+    fort->setWeaponKind(weaponKind);
+    fort->setDirection(direction);
+    fort->setAttackRange(range);
+    return fort;
+}
+
 std::string configText(const char* key) {
     RkConfigData* texts = RkConfigData::getRkConfigData();
     return texts ? texts->getString(key) : std::string(key);
@@ -112,15 +128,25 @@ void RkBattleWorld::onExpedition(RkBattlePlayer* player) {
     playerJoinEvent.raiseEvent(player);
 }
 
-// A fighting member that is no squad's placement (forts, bunkers): on the
-// map with its mini-map marker, so that its removal finds one.
-void RkBattleWorld::addStandingMember(std::unique_ptr<RkBattleSoldier> squad) {
-    RkBattlePlayer* member = squad->getLeader();
+void RkBattleWorld::placeFort(RkBattlePlayer* fort, int aiRow, const engine::Vec2& at) {
+    attachFortAI(fort, aiRow);
+    subscribeMember(fort);
+    fort->setMapPosition(at);
+    fort->loadJsonWithUI();
+    playFortTimeline(fort);
+    fort->init(false);
+    fort->nearRange = RkBattleSoldier::kFortNearRange;
+    fort->explodeOnDeath = true;
+    auto squad = std::make_unique<RkBattleSoldier>();
+    squad->side = fort->side;
+    squad->dept = kDeptFort;
+    squad->addPlayer(fort);
+    squad->memberCount = 1;
     _soldiers.push_back(std::move(squad));
-    if (!member) return;
-    onExpedition(member);
-    if (engine::Node* outer = member->getOuterNode()) outer->setLocalZ(zOf(member->getPosition()));
-    member->setHPVisible(true);
+    // On the field with its mini-map marker, so that its removal finds one.
+    onExpedition(fort);
+    if (engine::Node* outer = fort->getOuterNode()) outer->setLocalZ(zOf(at));
+    fort->setHPVisible(true);
 }
 
 void RkBattleWorld::loadOtherObjects() {
@@ -162,32 +188,11 @@ void RkBattleWorld::loadFort() {
     RkUserData* user = RkUserData::peekRkUserData();
     const bool showEnemy = user && user->getConfigData("battle_show_usa") != 0;
     for (RkBattleFort* row : _battleItem->forts.getRows()) {
-        auto squad = std::make_unique<RkBattleSoldier>();
-        squad->side = row->camp.get();
-        squad->dept = kDeptFort;
-        RkBattlePlayer* fort = RkBattlePlayer::create();
-        fort->setJsonName(kFortLayout);
-        fort->hp.set(row->hp);
-        fort->side = row->camp.get();
-        fort->soldierType = 1;
-        fort->playerName = row->name.getString();
-        fort->setAttAngle(kFortWeapon);
-        fort->setWeaponKind(row->type.get());
-        fort->setDirection(row->direction.get());
-        fort->setAttackRange(row->attAngle);
+        RkBattlePlayer* fort = newFort(row->camp.get(), row->name.getString(), row->hp,
+                                       row->type.get(), row->direction.get(), row->attAngle);
         fort->getAttributes()->setData(row);
-        attachFortAI(fort, 0);
-        subscribeMember(fort);
-        fort->setMapPosition(
-            engine::Vec2(static_cast<float>(row->x.get()), static_cast<float>(row->y.get())));
-        fort->loadJsonWithUI();
-        playFortTimeline(fort);
-        fort->init(false);
-        fort->nearRange = RkBattleSoldier::kFortNearRange;
-        fort->explodeOnDeath = true;
-        squad->addPlayer(fort);
-        squad->memberCount = 1;
-        addStandingMember(std::move(squad));
+        placeFort(fort, 0,
+                  engine::Vec2(static_cast<float>(row->x.get()), static_cast<float>(row->y.get())));
         if (fort->side == kSideEnemy && !showEnemy) fort->setVisible(false);
     }
 }
@@ -197,31 +202,10 @@ void RkBattleWorld::create(RkPVPOtherTemplate* element) {
     const engine::Vec2 at = RkUtility::getPos(element->point.getString(), ",");
     switch (element->type.get()) {
         case kElementBunker: {
-            auto squad = std::make_unique<RkBattleSoldier>();
-            squad->side = kSideEnemy;
-            squad->dept = kDeptFort;
-            RkBattlePlayer* bunker = RkBattlePlayer::create();
-            bunker->setJsonName(kFortLayout);
-            bunker->hp.set(kBunkerHp);
-            bunker->side = kSideEnemy;
-            bunker->soldierType = 1;
-            bunker->playerName = "BUNKER";
-            bunker->setAttAngle(kFortWeapon);
-            bunker->setWeaponKind(kFortWeaponKind);
-            bunker->setDirection(element->direction.get());
-            bunker->setAttackRange(kBunkerRange);
+            RkBattlePlayer* bunker = newFort(kSideEnemy, "BUNKER", kBunkerHp, kFortWeaponKind,
+                                             element->direction.get(), kBunkerRange);
             bunker->getAttributes()->maxHp.set(kBunkerHp);
-            attachFortAI(bunker, kBunkerAIRow);
-            subscribeMember(bunker);
-            bunker->setMapPosition(at);
-            bunker->loadJsonWithUI();
-            playFortTimeline(bunker);
-            bunker->init(false);
-            bunker->nearRange = RkBattleSoldier::kFortNearRange;
-            bunker->explodeOnDeath = true;
-            squad->addPlayer(bunker);
-            squad->memberCount = 1;
-            addStandingMember(std::move(squad));
+            placeFort(bunker, kBunkerAIRow, at);
             break;
         }
         case kElementMine: {
