@@ -9,7 +9,9 @@
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkSkillData.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "tests/battle/screen/RkBattleScreenFixture.h"
@@ -147,6 +149,42 @@ TEST_F(BattleSceneTest, TheChosenRallyPointTakesTheNextDeploy) {
     RkBattleSoldier* squad = panel()->getBattleSoldier();
     ASSERT_NE(squad, nullptr);
     EXPECT_LT(squad->getPlayers().front()->getPosition().distance({300, 500}), 80.f);
+}
+
+TEST_F(BattleSceneTest, TanksAreNumberedAndShowOneBar) {
+    copyLineUp(0);
+    addTankToLineUp("TANK_sherman");
+    addTankToLineUp("TANK_pershing");
+    enterBattle();
+    EXPECT_EQ(panel()->getCurrSoldierCount(), 3);
+    RkWidgetSoldierPlayedItem* tank = entry("Tank group 一");
+    ASSERT_NE(tank, nullptr) << "the first tank is number one";
+    EXPECT_NE(entry("Tank group 二"), nullptr);
+    auto* weapon = dynamic_cast<engine::ui::ImageView*>(tank->findInChildByName("imgWeapon"));
+    EXPECT_EQ(weapon->texturePath(), "image/weapon/TANK_sherman_MIN.png");
+
+    engine::testkit::stepFixedFrames(1);
+    ASSERT_TRUE(engine::testkit::tap(tank->childByName("btnTouch")));
+    engine::testkit::stepFixedFrames(1);
+    ASSERT_TRUE(engine::testkit::tap(list("lstSkill")->childByName("btnPlayed")));
+    RkBattleSoldier* squad = tank->getBattleSoldier();
+    ASSERT_NE(squad, nullptr);
+    EXPECT_FALSE(undeployed(tank->getTempId()));
+    EXPECT_TRUE(visible("imgLbarHPTank"));
+    EXPECT_TRUE(panel()->getHPBars().empty());
+    auto* bar = dynamic_cast<engine::ui::LoadingBar*>(find("lbarHPTank"));
+    ASSERT_NE(bar, nullptr);
+    const int full =
+        squad->getPlayers().front()->getAttributes()->getHp() * tank->getTank()->peoples.get();
+    int sum = 0;
+    for (RkBattlePlayer* member : squad->getPlayers()) sum += member->hp.get();
+    // A full HP of 0 (a member without max HP) shows 0.
+    const float expected = full > 0 ? std::min(sum, full) * 100.f / full : 0.f;
+    EXPECT_NEAR(bar->percent(), expected, 1.f);
+    EXPECT_NEAR(tank->findWidget<engine::ui::LoadingBar>("lbarHP")->percent(), expected, 1.f);
+    engine::testkit::stepFixedFrames(2);
+    ASSERT_FALSE(notices().empty());
+    EXPECT_EQ(notices().back(), "Tank group 一 is deployed");
 }
 
 struct UseCounter : engine::Ref {

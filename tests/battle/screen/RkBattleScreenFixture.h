@@ -10,6 +10,7 @@
 #include "Classes/battle/screen/RkWidgetSoldierPlayedInfo.h"
 #include "Classes/battle/screen/RkWidgetSoldierPlayedItem.h"
 #include "Classes/battle/world/RkBattleWorld.h"
+#include "Classes/data/RkArmamentData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/data/RkUserSoldierFighting.h"
@@ -90,6 +91,21 @@ protected:
             copy->getXmlRoot()->SetAttribute("title", squad->title.getString().c_str());
             lineUp->soldier.add(copy);
         }
+    }
+
+    // An owned tank of the template and its line-up copy.
+    void addTankToLineUp(const char* templateName) {
+        RkArmamentBase* row =
+            RkArmamentData::getRkArmamentData()->getTanks().getByName(templateName);
+        ASSERT_NE(row, nullptr);
+        RkUserTank* owned = RkUserTank::createRkUserTank(row, 0);
+        ASSERT_NE(owned, nullptr);
+        owned->tempId = user->newTempId();
+        RkUserSoldierFighting* lineUp = user->soldier_fighting.getObject();
+        RkUserTank* copy = RkUserTank::createRkUserTank(*owned, lineUp->tanks.getXmlElement());
+        ASSERT_NE(copy, nullptr);
+        copy->tempId = owned->tempId;
+        lineUp->tanks.add(copy);
     }
 
     // Opens the battle scene and lets the fade end.
