@@ -7,6 +7,8 @@
 #include "Classes/battle/skill/RkBattleSkillBase.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/data/RkBattleData.h"
+#include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkSkillData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -132,6 +134,36 @@ TEST_F(BattleSceneTest, DeployOneWithAPressThenAllWithATap) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Group 1 is deployed"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Group 2 is deployed"), shown.end());
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST_F(BattleSceneTest, OneRallyButtonShowsPerRallyPointOfTheLevel) {
+    for (int points = 0; points <= 4; ++points) {
+        SCOPED_TRACE(points);
+        TearDown();
+        SetUp();
+        copyLineUp(0);
+        RkBattleItem* level = RkBattleData::getRkBattleData()
+                                  ->getBattles()
+                                  .getByName("BATTLE_GROUP_01")
+                                  ->battles.getByName("BATTLE_01_01");
+        ASSERT_NE(level, nullptr);
+        auto& rally = level->rally_point;
+        while (static_cast<int>(rally.size()) > points) rally.remove(rally.at(rally.size() - 1));
+        while (static_cast<int>(rally.size()) < points) {
+            tinyxml2::XMLElement* e = rally.getXmlElement()->GetDocument()->NewElement("item");
+            e->SetAttribute("x", 100 * static_cast<int>(rally.size() + 1));
+            e->SetAttribute("y", 400);
+            auto* row = new RkBattleMapPoint();
+            row->parseByXML(e);
+            row->init();
+            rally.add(row);
+        }
+        enterBattle();
+        for (int i = 1; i <= 4; ++i) {
+            const std::string name = "btnPlayed_" + std::to_string(i);
+            EXPECT_EQ(visible(name.c_str()), i <= points) << name;
+        }
+    }
 }
 
 TEST_F(BattleSceneTest, TheChosenRallyPointTakesTheNextDeploy) {
