@@ -196,3 +196,7 @@ void RkMainBattleUI::addEnemyMark(RkBattlePlayer* member) {
 void RkMainBattleUI::removeEnemyMark(RkBattlePlayer* member) {
     if (_marks) _marks->removeEnemyMark(member);
 }
+
+void RkMainBattleUI::setShowObjective(bool show) {
+    if (_marks) _marks->setShowObjective(show);
+}

@@ -58,6 +58,7 @@ public:
     bool show(const std::string& text, bool unique) override;
     void addEnemyMark(RkBattlePlayer* member) override;
     void removeEnemyMark(RkBattlePlayer* member) override;
+    void setShowObjective(bool show) override;
 
 private:
     engine::RefPtr<RkBattleWorld> _world;

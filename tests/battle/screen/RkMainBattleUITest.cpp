@@ -217,6 +217,17 @@ TEST_F(MainBattleUITest, TheMiniMapAndTheMarkersFollowTheBattle) {
     mapView()->jumpToPercentBothDirection(engine::Vec2(100, 100));
     engine::testkit::stepFixedFrames(2);
     EXPECT_NE(see->position(), seen) << "the view frame follows the map";
+
+    // The objective arrow points at the kill condition's mark; a capture
+    // under way hides it.
+    engine::ui::ImageView* arrow = hud()->getIndicateMark()->getObjectiveArrow();
+    EXPECT_TRUE(arrow->isVisible());
+    hud()->setShowObjective(false);
+    engine::testkit::stepFixedFrames(7);
+    EXPECT_FALSE(arrow->isVisible());
+    hud()->setShowObjective(true);
+    engine::testkit::stepFixedFrames(7);
+    EXPECT_TRUE(arrow->isVisible());
 }
 
 TEST_F(MainBattleUITest, ARemovedEntryGoesOnceAndTheNextIsSelected) {
