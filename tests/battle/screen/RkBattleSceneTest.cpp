@@ -82,6 +82,9 @@ TEST_F(BattleSceneTest, EnteringShowsTheLineUpTheRallyPointsAndTheWinLines) {
     EXPECT_EQ(RkWinConditionBoard::getCurrPlayedInfo(), panel());
     EXPECT_EQ(text("txtFighterCD"), "");
     EXPECT_FALSE(visible("imgIconEnemyPCD"));
+    engine::testkit::stepFixedFrames(60 * 5);
+    EXPECT_FALSE(text("txtCountTime").empty());
+    EXPECT_EQ(text("txtCountTime"), world()->countdownText.get().text) << "the clock text follows";
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
