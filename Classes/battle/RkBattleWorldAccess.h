@@ -112,7 +112,7 @@ public:
     // Mines still to lay in the layout editor; a change is announced.
     virtual int getMineCount() const { return 0; }
     virtual void setMineCount(int /*count*/) {}
-    // The side that charges while the charge order is in force.
+    // Sets the side that charges while the charge order is in force.
     virtual void setChargeSide(int /*side*/) {}
     // 1 gives every own squad cloaking when it is made.
     virtual void setCloakingMap(int /*value*/) {}

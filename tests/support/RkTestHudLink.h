@@ -37,6 +37,7 @@ public:
     void removePlayedItem(RkBattleSoldier* squad) override { removedItems.push_back(squad); }
     void releaseSoldierEvents(RkBattleSoldier* squad) override { releasedSquads.push_back(squad); }
     int getCurrSoldierCount() const override { return soldierCount; }
+    void setCurrSimpleInfo(const std::string& text) override { simpleInfo.push_back(text); }
     void setMarkerPoint(RkBattlePlayer* member, const engine::Vec2& point) override {
         markerPoints.emplace_back(member, point);
     }
@@ -53,6 +54,7 @@ public:
     std::vector<RkBattleSoldier*> releasedSquads;
     std::vector<std::pair<RkBattlePlayer*, engine::Vec2>> markerPoints;
     std::vector<std::string> shown;
+    std::vector<std::string> simpleInfo;
     std::vector<bool> objectiveShown;
     int panelRefreshes = 0;
     int soldierCount = 0;

@@ -9,6 +9,7 @@
 class RkAITemplate;
 class RkBattlePlayer;
 class RkBattleSoldier;
+class RkBattleWorldAccess;
 
 // The unit AI of one member: its own decision clock, patrol, column
 // following, scanning, keeping fighting distance, firing bursts, withdrawal
@@ -116,6 +117,26 @@ protected:
     // A squad move to point, when the member has a squad.
     void squadMoveTo(const engine::Vec2& point);
     void scheduleStay(float delay);
+    // Walks (with a path) or runs to point through the animator.
+    void walkTo(const engine::Vec2& point, bool running);
+    // The tail lets the squad's occupy point go once nobody stands on it.
+    void releaseOccupyPoint(RkBattleSoldier* s);
+    // Every member before this one in the squad's list has withdrawn.
+    bool aheadAllWithdrawn() const;
+    // One burst of the member's weapon toward point.
+    void fireBurst(const engine::Vec2& point);
+    void throwGrenade();
+    // The infantry decision: withdrawal, column, the end of a walk without
+    // destination, scan, the border.
+    void roleDecision();
+    // Kneels where there is cover, turns to the target and fires.
+    void fireAt(RkBattlePlayer* target);
+    // A squad of the charging side takes the nearest enemy.
+    void chargeStep(RkBattleWorldAccess* world, RkBattleSoldier* s);
+    // Enemy infantry's leader: withdraw, seize, or patrol.
+    void enemyLeaderDecision();
+    // Enemy machine guns and tanks: the same for the squad's first member.
+    void firstMemberDecision();
 
     RkBattlePlayer* _owner = nullptr;
     RkAITemplate* _aiTemplate = nullptr;

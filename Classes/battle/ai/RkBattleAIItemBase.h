@@ -5,6 +5,15 @@
 
 class RkBattlePlayer;
 
+// The last two parts of a state code: the member's move-order flag and
+// whether it has a target.
+enum RkBattleAICodeFlag {
+    kCodeNotOrdered = 512,
+    kCodeOrdered = 1024,
+    kCodeTarget = 2048,
+    kCodeNoTarget = 4096,
+};
+
 // One handler of the squad AI: the state codes it handles and what it does
 // for a member in one of them.
 class RkBattleAIItemBase {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/battle/ai/RkBattleRoleAI.h"
+#include "Classes/battle/ai/RkBatAIBase.h"
 
 // The first member of an own machine-gun squad: the infantry decision.
 class RkBattleMachineGunAI : public RkBatAIBase {

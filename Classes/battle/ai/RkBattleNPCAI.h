@@ -9,8 +9,9 @@
 // its route and, at its end, counts as arrived.
 class RkBattleNPCAI : public RkBatAIBase {
 public:
-    // An escort counts as standing on a route point this close.
-    static constexpr float kArrivalDistance = 10.f;
+    // An escort counts as standing on a route point this close: the
+    // members of a squad that arrives stand on formation points 30 round it.
+    static constexpr float kArrivalDistance = 40.f;
     // A player member this close starts the escort.
     static constexpr float kStartDistance = 135.f;
 

@@ -14,6 +14,7 @@ public:
     static RkBattleOtherObjectAI* create(RkBattlePlayer* object, int canAtt, int canOccupy,
                                          int occupyTime, int isDetectMode, int isHide);
 
+    ~RkBattleOtherObjectAI() override;
     int getAction(float dt) override;
     virtual bool init();
     virtual void onPlayWaitingEndEvent(engine::Ref* sender);
@@ -30,6 +31,10 @@ public:
     int occupyTime = 0;
     int ownerCamp = 20;
     bool capturing = false;
+    // The animations the object plays when the player holds it and when
+    // the enemy does (the map row's "occupy_type" and "normal_type").
+    int occupyType = 2;
+    int normalType = 3;
 
 private:
     void startCapture(int camp);

@@ -2,6 +2,8 @@
 
 #include "Classes/battle/ai/RkBatAIBase.h"
 
+class RkBattleWorldAccess;
+
 // Infantry: on a decision it follows in column, reports the end of a walk
 // without a destination, scans and may leave over the map's border.
 class RkBattleRoleAI : public RkBatAIBase {
@@ -10,9 +12,9 @@ public:
     // The infantry battle-state machine (rocket tubes run it).
     void newAction() override;
 
-protected:
-    // The infantry decision shared by the subclasses.
-    void roleDecision();
+private:
+    // State 3: regroup, fire, or look for a new target.
+    void battleStep(RkBattleWorldAccess* world, RkBattleSoldier* s);
 };
 
 // Enemy infantry: the infantry decision, then the leader withdraws when its

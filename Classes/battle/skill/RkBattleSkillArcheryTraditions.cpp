@@ -18,7 +18,7 @@ void RkBattleSkillArcheryTraditions::doNormalSkill() {
     if (!squad || !getRow() || _bound) return;
     _bound = squad;
     squad->aimedShotEvent.addEvent(this, &RkBattleSkillArcheryTraditions::onAttack);
-    squad->aimedShotFactor.set(getRow()->speed.get());
+    squad->aimedShotFactor = getRow()->speed.get();
 }
 
 void RkBattleSkillArcheryTraditions::doSkill() {
@@ -28,7 +28,7 @@ void RkBattleSkillArcheryTraditions::doSkill() {
     every.interval = static_cast<float>(getRow()->att_angle.get());
     engine::Scheduler::getInstance().schedule(
         this, kTimerKey, [this](float dt) { attackCountTimer(dt); }, every);
-    getSoldier()->aimedShot.set(true);
+    getSoldier()->aimedShot = true;
 }
 
 void RkBattleSkillArcheryTraditions::onAttack(engine::Ref* /*sender*/) {
@@ -43,7 +43,7 @@ void RkBattleSkillArcheryTraditions::onAttack(engine::Ref* /*sender*/) {
 
 void RkBattleSkillArcheryTraditions::attackCountTimer(float /*dt*/) {
     engine::Scheduler::getInstance().unschedule(this, kTimerKey);
-    if (getSoldier()) getSoldier()->aimedShot.set(false);
+    if (getSoldier()) getSoldier()->aimedShot = false;
 }
 
 void RkBattleSkillArcheryTraditions::leaveSoldier() {

@@ -1,8 +1,10 @@
 #include "Classes/battle/skill/RkBattleSkillBase.h"
 
 #include "Classes/Utility/RkJniHelper.h"
+#include "Classes/Utility/RkXmlValueCodec.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/data/RkPlayerAccess.h"
 #include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserHooks.h"
@@ -28,7 +30,7 @@ RkBattleSkillBase::~RkBattleSkillBase() {
 
 void RkBattleSkillBase::leaveSoldier() {
     stopTimers();
-    if (_squad && _squad->currSkill == this) _squad->currSkill = nullptr;
+    if (_squad && _squad->getCurrSkill() == this) _squad->setCurrSkill(nullptr);
     _squad = nullptr;
 }
 
@@ -77,7 +79,7 @@ void RkBattleSkillBase::stopSkill() {
 }
 
 void RkBattleSkillBase::removeSelfSkillBySoldier() {
-    if (isSkillDoing()) _squad->currSkill = nullptr;
+    if (isSkillDoing()) _squad->setCurrSkill(nullptr);
 }
 
 void RkBattleSkillBase::stopMove() {
@@ -85,7 +87,7 @@ void RkBattleSkillBase::stopMove() {
 }
 
 bool RkBattleSkillBase::isSkillDoing() const {
-    return _squad && _squad->currSkill && _squad->currSkill->getType() == getType();
+    return _squad && _squad->getCurrSkill() && _squad->getCurrSkill()->getType() == getType();
 }
 
 bool RkBattleSkillBase::onPlayWaiting(float seconds) {
@@ -136,8 +138,8 @@ void RkBattleSkillBase::dropAnchorWatch() {
 }
 
 bool RkBattleSkillBase::setCurrSkill() {
-    if (!_squad || _squad->currSkill) return false;
-    _squad->currSkill = this;
+    if (!_squad || _squad->getCurrSkill()) return false;
+    _squad->setCurrSkill(this);
     return true;
 }
 
@@ -192,6 +194,15 @@ void RkBattleSkillBase::shiftAll(int posture) const {
 
 void RkBattleSkillBase::showNotice(const std::string& key) {
     RkUserHooks::showBubbleMsgOf(1, key, true);
+}
+
+std::string RkBattleSkillBase::serverSetting(const std::string& name) {
+    RkPlayerAccess* player = RkPlayerAccess::get();
+    return player ? player->getConfigText(name) : std::string();
+}
+
+int RkBattleSkillBase::serverNumber(const std::string& name) {
+    return RkXmlValue::parseInt(serverSetting(name).c_str());
 }
 
 RkSkillLevelTemplate* RkBattleSkillBase::getEffectRow() {

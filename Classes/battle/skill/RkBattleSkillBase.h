@@ -92,6 +92,9 @@ public:
     // The row's "type"; 0 without a row.
     int getType() const;
     RkSkillTemplate* getRow() const { return skillRow.get(); }
+    // The row's figures as effects and the AI read them: the same element
+    // seen as a level row; null without a row.
+    RkSkillLevelTemplate* getEffectRow();
 
     // Raised with the skill from its destructor.
     RkEventHandlerBase destroyEvent;
@@ -116,9 +119,9 @@ protected:
     void shiftAll(int posture) const;
     // The notice of a text key on the running scene.
     static void showNotice(const std::string& key);
-    // The row's figures as the skill carriers read them: the same element
-    // seen as a level row; null without a row.
-    RkSkillLevelTemplate* getEffectRow();
+    // A server setting of the player's record; "" and 0 when it is missing.
+    static std::string serverSetting(const std::string& name);
+    static int serverNumber(const std::string& name);
 
     // The circle and every timer of the skill stop.
     void stopTimers();

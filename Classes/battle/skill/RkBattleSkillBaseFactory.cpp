@@ -1,4 +1,5 @@
 #include "Classes/battle/skill/RkBattleSKillRetreat.h"
+#include "Classes/battle/skill/RkBattleSkillAirSupport.h"
 #include "Classes/battle/skill/RkBattleSkillArcheryTraditions.h"
 #include "Classes/battle/skill/RkBattleSkillBase.h"
 #include "Classes/battle/skill/RkBattleSkillBuildFort.h"
@@ -10,6 +11,7 @@
 #include "Classes/battle/skill/RkBattleSkillFlyingGlass.h"
 #include "Classes/battle/skill/RkBattleSkillFortifications.h"
 #include "Classes/battle/skill/RkBattleSkillHealing.h"
+#include "Classes/battle/skill/RkBattleSkillKatyusha.h"
 #include "Classes/battle/skill/RkBattleSkillMines.h"
 #include "Classes/battle/skill/RkBattleSkillMobileFort.h"
 #include "Classes/battle/skill/RkBattleSkillMoveScreenCenter.h"
@@ -57,6 +59,10 @@ RkBattleSkillBase* make(int type) {
             return new RkBattleSkillDemining();
         case 17:
             return new RkBattleSkillMoveScreenCenter();
+        case 18:
+            return new RkBattleSkillKatyusha();
+        case 19:
+            return new RkBattleSkillAirSupport();
         case 20:
             return new RkBattleSKillRetreat();
         case 21:

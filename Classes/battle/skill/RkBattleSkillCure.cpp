@@ -15,7 +15,7 @@ void RkBattleSkillCure::doSkill() {
     RkBattleSkillBase::doSkill();
     onPlayWaiting(getRow()->speed.get());
     forEachMember([](RkBattlePlayer* member) {
-        member->clearTarget();
+        member->dropTarget();
         if (member->getBattleAction()) member->getBattleAction()->operation();
     });
     setCurrSkill();

@@ -36,7 +36,7 @@ void RkBattleSkillDemining::doSkill() {
     RkBattleSkillBase::doSkill();
     onPlayWaiting(getRow()->speed.get());
     forEachMember([](RkBattlePlayer* member) {
-        member->clearTarget();
+        member->dropTarget();
         if (member->getBattleAction()) member->getBattleAction()->operation();
     });
     setCurrSkill();

@@ -8,6 +8,10 @@
 // also counts it and ends the skill.
 class RkBattleSkillDropBomb : public RkBattleSkillBase {
 public:
+    ~RkBattleSkillDropBomb() override;
+    // Listens for the squad's throws.
+    void doNormalSkill() override;
+    void leaveSoldier() override;
     void doSkill() override;
     bool moveToPoint(const engine::Vec2& point) override;
     // Starts the throw once, when the thrower has a target and reached it:
@@ -15,5 +19,9 @@ public:
     void playAction() override;
 
 private:
+    void onThrown(engine::Ref* sender);
+    void unbind();
+
+    RkBattleSoldier* _bound = nullptr;
     bool _aimed = false;
 };

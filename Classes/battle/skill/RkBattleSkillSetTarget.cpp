@@ -6,6 +6,6 @@ void RkBattleSkillSetTarget::doSkill() {
     RkBattleSkillBase::doSkill();
     if (!getSoldier()) return;
     setCurrSkill();
-    getSoldier()->targetOrdered.set(true);
-    getSoldier()->orderState.set(1);
+    getSoldier()->targetOrdered = true;
+    getSoldier()->orderState = 1;
 }

@@ -209,8 +209,13 @@ void RkBattlePlayer::releaseBullets() {
     _frameCount = _pendingBullets.empty() ? 0 : _frameCount + 1;
 }
 
-void RkBattlePlayer::addPendingBullet(RkEffectsBase* bullet) {
-    if (bullet) _pendingBullets.emplace_back(bullet);
+void RkBattlePlayer::addPendingBullet(RkEffectsBase* bullet, bool front) {
+    if (!bullet) return;
+    if (front) {
+        _pendingBullets.emplace(_pendingBullets.begin(), bullet);
+    } else {
+        _pendingBullets.emplace_back(bullet);
+    }
 }
 
 void RkBattlePlayer::onAIEvent(engine::Ref* /*sender*/) {
@@ -385,8 +390,17 @@ void RkBattlePlayer::moveEnd() {
             }
         }
         if (_target) lookPoint(_target);
+        if (_battleSoldier && !following) {
+            const auto& members = _battleSoldier->getPlayers();
+            RkBattleAIManager* manager = RkBattleAIManager::getManager();
+            if (manager && std::none_of(members.begin(), members.end(),
+                                        [](const RkBattlePlayer* m) { return m->following; })) {
+                manager->onMoveEnd(this);
+            }
+        }
         if (battleState.get() == kSoldierForcedMarch) {
             battleState.set(_target ? kSoldierInBattle : kSoldierAlert);
+            if (!_target) resetAlertTime();
         }
         if (_battleAction) _battleAction->await();
         RkBattleHudLink::get().setMarkerPoint(this, _position);

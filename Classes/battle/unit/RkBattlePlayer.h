@@ -91,8 +91,11 @@ public:
     void heardGunshots(const engine::Vec2& point);
 
     void setSoldierFight(RkBattlePlayer* enemy);
-    // The member fights no one: its target lets it go as a foe.
-    void clearTarget();
+    // The target drops this member from its foes and is cleared.
+    void dropTarget();
+    // Takes other as the target without a fight order (forts, AI choices).
+    void setTarget(RkBattlePlayer* other);
+    void clearFinalPoint() { _finalPoint = engine::Vec2(); }
     void addFoe(RkBattlePlayer* player);
     void removeFoePlayer(RkBattlePlayer* player);
     // A member leaving the field: dropped from the foes, and as the target.
@@ -108,8 +111,9 @@ public:
     float getShotFactor(const engine::Vec2& from) const;
     // The harm after defence, before the facing and damage factors.
     static int getDefendedHarm(int harm, int defence);
-    // Queues a bullet of a burst; the member's tick lets it go.
-    void addPendingBullet(RkEffectsBase* bullet);
+    // Queues a bullet of a burst, behind the others or in front of them;
+    // the member's tick lets them go from the front.
+    void addPendingBullet(RkEffectsBase* bullet, bool front = false);
     engine::Node* getMuzzle() const;
 
     void updateHP();

@@ -130,8 +130,14 @@ RkBattleSkillBase* RkBattleSoldier::createSkill(RkSkillTemplate* row, int level)
     return skill;
 }
 
+void RkBattleSoldier::setCurrSkill(RkBattleSkillBase* skill) {
+    _currSkill = skill;
+    currSkillType = skill ? skill->getType() : 0;
+    currSkillRow = skill ? skill->getEffectRow() : nullptr;
+}
+
 void RkBattleSoldier::releaseSkills() {
-    currSkill = nullptr;
+    setCurrSkill(nullptr);
     // A skill may outlive the squad (a button or the release pool holds
     // it), so each one detaches now, while every squad still exists.
     std::vector<engine::RefPtr<RkBattleSkillBase>> skills;

@@ -32,6 +32,8 @@ std::function<RkUILayout*()>& resultPanelCreator() {
     return creator;
 }
 
+// 2001-09-09, before any real clock the game meets.
+constexpr time_t kBattleEpoch = 1000000000;
 constexpr int kTreeOpacity = 125;
 constexpr int kTreeZBase = 10000;
 
@@ -57,11 +59,12 @@ RkBattleWorld::RkBattleWorld() {
     sCurrWorld = this;
     RkBattleWorldAccess::setCurrWorld(this);
     RkBattleWorldState::setCurrWorld(this);
-    // The world's own clock: buffer ends count from its first step, so two
-    // battles in one process see the same expiries whatever the phase of
-    // the game clock's seconds when they start.
-    const time_t base = RkTimeSource::now();
-    RkTimeSource::set([this, base]() { return base + static_cast<time_t>(_elapsed); });
+    // The world's own clock: the same epoch for every battle plus the whole
+    // seconds the world has stepped. Buffer ends and the draws that read
+    // the clock then repeat in every battle, whatever the time of day or
+    // the phase of the game clock's seconds when it starts. Timers of the
+    // base that fall due meanwhile complete once the battle is left.
+    RkTimeSource::set([this]() { return kBattleEpoch + static_cast<time_t>(_elapsed); });
 }
 
 RkBattleWorld::~RkBattleWorld() {

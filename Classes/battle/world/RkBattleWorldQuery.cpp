@@ -175,9 +175,9 @@ void RkBattleWorld::onClickWidget(engine::Ref* event) {
     auto* player = dynamic_cast<RkBattlePlayer*>(event);
     if (!player) return;
     if (!isEnemy(player)) {
-        if (selectedSoldier && selectedSoldier->targetOrdered.get()) {
-            selectedSoldier->targetOrdered.set(false);
-            selectedSoldier->orderState.set(0);
+        if (selectedSoldier && selectedSoldier->targetOrdered) {
+            selectedSoldier->targetOrdered = false;
+            selectedSoldier->orderState = 0;
         }
         selectedSoldier = player->getBattleSoldier();
         RkAutoDataEvent<RkBattleSoldier*> selected(selectedSoldier);
@@ -229,7 +229,7 @@ void RkBattleWorld::loseFocus() {
 }
 
 bool RkBattleWorld::skillTakesPoint(RkBattleSoldier* soldier, const engine::Vec2& point) {
-    RkBattleSkillBase* skill = soldier ? soldier->currSkill : nullptr;
+    RkBattleSkillBase* skill = soldier ? soldier->getCurrSkill() : nullptr;
     return skill && skill->moveToPoint(point);
 }
 

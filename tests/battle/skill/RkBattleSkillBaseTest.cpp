@@ -4,13 +4,58 @@
 #include <vector>
 
 #include "Classes/battle/skill/RkBattleSkillBase.h"
+#include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkUserSkillFreeInfo.h"
+#include "Classes/data/RkUserSoldier.h"
 #include "engine/RadialProgress.h"
 #include "tests/battle/skill/RkBattleSkillFixture.h"
 
 namespace {
 
 class BattleSkillBaseTest : public RkBattleSkillFixture {};
+
+TEST_F(BattleSkillBaseTest, EveryShippedSkillRowMakesASkillOfItsType) {
+    RkSkillData* table = RkSkillData::getRkSkillData();
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->getSkills().getRows().empty());
+    RkBattleSoldier* squad = squadAt({300, 300});
+    for (RkSkillTemplate* skillRow : table->getSkills().getRows()) {
+        SCOPED_TRACE(skillRow->name.getString());
+        RkBattleSkillBase* skill = squad->createSkill(skillRow, 2);
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(skill->getType(), skillRow->type.get());
+        EXPECT_EQ(skill->getSoldier(), squad);
+        EXPECT_EQ(skill->level.get(), 2);
+        EXPECT_TRUE(squad->hasSkill(skillRow->type.get()));
+    }
+    EXPECT_EQ(squad->getSkills().size(), table->getSkills().getRows().size());
+}
+
+TEST_F(BattleSkillBaseTest, SquadsBringTheSkillsOfTheirRecordOrRow) {
+    tinyxml2::XMLDocument document;
+    document.Parse(R"(<data><item title="SOLDIER_assault" name="Many" curr_peoples="2"
+        weapon_name="WEAPON_garand"><skills><item name="SKILL_26" level="2"/>
+        <item name="SKILL_NONE" level="1"/><item name="SKILL_03" level="1"/></skills></item>
+        <item title="SOLDIER_assault" name="Raiders" weapon_name="WEAPON_garand"
+        skill_name="SKILL_21" skill_level="3"/></data>)");
+    auto* owned = new RkUserSoldier();
+    owned->parseByXML(document.RootElement()->FirstChildElement("item"));
+    owned->init();
+    auto* enemy = new RkBattleOpponent();
+    enemy->parseByXML(document.RootElement()->LastChildElement("item"));
+    enemy->init();
+    squads.push_back(RkBattleSoldier::create(owned));
+    squads.push_back(RkBattleSoldier::create(enemy));
+    EXPECT_EQ(squads[0]->skillTypes, (std::vector<int>{26, 3})) << "an unknown name is skipped";
+    ASSERT_EQ(squads[0]->getSkills().size(), 2u);
+    EXPECT_EQ(squads[0]->getSkills()[0]->level.get(), 2);
+    EXPECT_EQ(squads[1]->skillTypes, std::vector<int>{21});
+    EXPECT_EQ(squads[1]->getSkills()[0]->level.get(), 3);
+    for (auto& squad : squads) squad->releaseSkills();
+    squads.clear();
+    owned->release();
+    enemy->release();
+}
 
 TEST_F(BattleSkillBaseTest, TypesOutsideTheTableMakeNoSkill) {
     RkBattleSoldier* squad = squadAt({300, 300});
@@ -48,9 +93,9 @@ TEST_F(BattleSkillBaseTest, OneCurrentSkillAtATimeGivenBackByTypeOnly) {
     EXPECT_TRUE(first->isSkillDoing());
     EXPECT_FALSE(second->isSkillDoing());
     second->removeSelfSkillBySoldier();
-    EXPECT_EQ(squad->currSkill, first);
+    EXPECT_EQ(squad->getCurrSkill(), first);
     first->removeSelfSkillBySoldier();
-    EXPECT_EQ(squad->currSkill, nullptr);
+    EXPECT_EQ(squad->getCurrSkill(), nullptr);
     EXPECT_TRUE(second->setCurrSkill());
     EXPECT_TRUE(second->moveToPoint({40, 50}));
     EXPECT_EQ(squad->skillPoint.get(), engine::Vec2(40, 50));
@@ -110,7 +155,7 @@ TEST_F(BattleSkillBaseTest, ASkillOutlivingItsSquadHoldsNothingOfIt) {
     kept->setCurrSkill();
     squad->releaseSkills();
     EXPECT_EQ(kept->getSoldier(), nullptr);
-    EXPECT_EQ(squad->currSkill, nullptr);
+    EXPECT_EQ(squad->getCurrSkill(), nullptr);
     EXPECT_FALSE(kept->isWaiting());
     EXPECT_EQ(squad->getLeader()->childByTag(RkBattleSkillBase::kProgressTag), nullptr);
     engine::testkit::stepFixedFrames(200);

@@ -28,6 +28,8 @@ protected:
         // Squads let their skills go before any squad is deleted, as the
         // world does.
         for (auto& squad : squads) squad->releaseSkills();
+        // Squads go before the members they list, as in the battle.
+        world.skillFighters.clear();
         RkBattleUnitFixture::TearDown();
         rows.clear();
     }

@@ -96,10 +96,10 @@ TEST_F(BattleSkillOrdersTest, HoldGroundTogglesOutsideAChargeAndTheStateFollows)
 TEST_F(BattleSkillOrdersTest, TargetMarkRetreatCentreAndCommand) {
     RkBattleSoldier* squad = squadAt({320, 240}, 2);
     squad->createSkill(row(14), 1)->doSkill();
-    EXPECT_TRUE(squad->targetOrdered.get());
-    EXPECT_EQ(squad->orderState.get(), 1);
-    ASSERT_NE(squad->currSkill, nullptr);
-    EXPECT_EQ(squad->currSkill->getType(), 14);
+    EXPECT_TRUE(squad->targetOrdered);
+    EXPECT_EQ(squad->orderState, 1);
+    ASSERT_NE(squad->getCurrSkill(), nullptr);
+    EXPECT_EQ(squad->getCurrSkill()->getType(), 14);
 
     squad->createSkill(row(17), 1)->doSkill();
     EXPECT_EQ(world.mapCentres, std::vector<engine::Vec2>{engine::Vec2(320, 240)});

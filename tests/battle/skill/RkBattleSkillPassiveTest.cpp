@@ -133,24 +133,24 @@ TEST_F(BattleSkillPassiveTest, AimedFireEndsAfterItsTimeOrItsShots) {
     auto* archery = dynamic_cast<RkBattleSkillArcheryTraditions*>(
         squad->createSkill(row(24, "speed=\"1.5\" ammos=\"2\" att_angle=\"3\" hit=\"2\""), 1));
     ASSERT_NE(archery, nullptr);
-    EXPECT_FLOAT_EQ(squad->aimedShotFactor.get(), 1.5f);
-    EXPECT_FALSE(squad->aimedShot.get());
+    EXPECT_FLOAT_EQ(squad->aimedShotFactor, 1.5f);
+    EXPECT_FALSE(squad->aimedShot);
     archery->doSkill();
-    EXPECT_TRUE(squad->aimedShot.get());
+    EXPECT_TRUE(squad->aimedShot);
     waitSeconds(2.f);
-    EXPECT_TRUE(squad->aimedShot.get());
+    EXPECT_TRUE(squad->aimedShot);
     waitSeconds(1.f);
-    EXPECT_FALSE(squad->aimedShot.get()) << "after \"att_angle\" seconds";
+    EXPECT_FALSE(squad->aimedShot) << "after \"att_angle\" seconds";
 
     archery->doSkill();
     for (int shot = 0; shot < 2; ++shot) squad->aimedShotEvent.raiseEvent(nullptr);
-    EXPECT_TRUE(squad->aimedShot.get());
+    EXPECT_TRUE(squad->aimedShot);
     squad->aimedShotEvent.raiseEvent(nullptr);
-    EXPECT_FALSE(squad->aimedShot.get()) << "after \"hit\" counted shots";
+    EXPECT_FALSE(squad->aimedShot) << "after \"hit\" counted shots";
     EXPECT_EQ(archery->getShotCount(), 0);
 
     archery->doSkill();
-    EXPECT_FALSE(squad->aimedShot.get()) << "only \"ammos\" uses";
+    EXPECT_FALSE(squad->aimedShot) << "only \"ammos\" uses";
     EXPECT_EQ(archery->getUseCount(), 2);
 }
 

@@ -33,7 +33,7 @@ TEST_F(BattleSkillWaitingTest, AMineIsLaidWhereTheSquadStandsOnceTheWaitEnds) {
     RkBattleSkillBase* skill =
         squad->createSkill(row(1, "speed=\"2\" hit=\"40\" att=\"150\" att_angle=\"60\""), 1);
     skill->doSkill();
-    EXPECT_EQ(squad->currSkill, skill);
+    EXPECT_EQ(squad->getCurrSkill(), skill);
     EXPECT_FALSE(squad->isCloaking()) << "laying a mine uncovers the squad";
     skill->doSkill();
     waitSeconds(1.f);
@@ -48,7 +48,7 @@ TEST_F(BattleSkillWaitingTest, AMineIsLaidWhereTheSquadStandsOnceTheWaitEnds) {
     EXPECT_EQ(mine->attack, 150);
     EXPECT_FLOAT_EQ(mine->blastRadius, 60.f);
     EXPECT_EQ(mine->getPicture(), "image/otherObjects/mines.png");
-    EXPECT_EQ(squad->currSkill, nullptr);
+    EXPECT_EQ(squad->getCurrSkill(), nullptr);
     EXPECT_EQ(skillUses().size(), 1u);
     skill->doSkill();
     waitSeconds(2.f);
@@ -65,7 +65,7 @@ TEST_F(BattleSkillWaitingTest, TheEditorLaysOnlyTheMinesTheMapAllows) {
     EXPECT_EQ(notices.notices[0].kind, 1);
     EXPECT_TRUE(notices.notices[0].isKey);
     EXPECT_FALSE(skill->isWaiting());
-    EXPECT_EQ(squad->currSkill, nullptr);
+    EXPECT_EQ(squad->getCurrSkill(), nullptr);
     world.mineCount = 1;
     skill->doSkill();
     waitSeconds(1.f);
@@ -90,7 +90,7 @@ TEST_F(BattleSkillWaitingTest, FixedMinesTakeTheirOwnFiguresOnEveryUse) {
         EXPECT_EQ(mine->attack, 30);
         EXPECT_FLOAT_EQ(mine->blastRadius, 200.f);
         EXPECT_EQ(mine->skillRow, nullptr);
-        EXPECT_EQ(squad->currSkill, nullptr) << "fixed mines never hold the squad";
+        EXPECT_EQ(squad->getCurrSkill(), nullptr) << "fixed mines never hold the squad";
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F(BattleSkillWaitingTest, CureHealsEachReachedUnitOnceWithinItsMaximum) {
     RkBattleSkillBase* cure =
         medics->createSkill(row(15, "speed=\"1\" att=\"40\" att_angle=\"100\""), 1);
     cure->doSkill();
-    EXPECT_EQ(medics->currSkill, cure);
+    EXPECT_EQ(medics->getCurrSkill(), cure);
     cure->doSkill();
     waitSeconds(1.f);
     int counted = 1;  // the healer itself, at full HP
@@ -136,7 +136,7 @@ TEST_F(BattleSkillWaitingTest, CureHealsEachReachedUnitOnceWithinItsMaximum) {
     }
     EXPECT_EQ(medics->hitCount, counted);
     EXPECT_EQ(medics->getLeader()->getAttributes()->hitCount.get(), counted);
-    EXPECT_EQ(medics->currSkill, nullptr);
+    EXPECT_EQ(medics->getCurrSkill(), nullptr);
     EXPECT_EQ(skillUses().size(), 1u) << "a second tap during the wait does nothing";
     cure->doSkill();
     EXPECT_TRUE(cure->isWaiting()) << "ready again";
@@ -171,7 +171,7 @@ TEST_F(BattleSkillWaitingTest, DeminingInABattleClearsTheOtherSideWithItsChance)
         EXPECT_EQ(has(near), !c.cleared);
         EXPECT_TRUE(has(far));
         EXPECT_TRUE(has(own));
-        EXPECT_EQ(sappers->currSkill, nullptr);
+        EXPECT_EQ(sappers->getCurrSkill(), nullptr);
         EXPECT_EQ(skillUses().size(), 1u) << "one pass per use";
         engine::JavaBridge::getInstance().reset();
     }
@@ -200,7 +200,7 @@ TEST_F(BattleSkillWaitingTest, ASkillWhoseMembersLeftRefusesTheUse) {
         squad->removePlayer(member);
         skill->doSkill();
         EXPECT_FALSE(skill->isWaiting());
-        EXPECT_EQ(squad->currSkill, nullptr);
+        EXPECT_EQ(squad->getCurrSkill(), nullptr);
         EXPECT_EQ(member->childByTag(RkBattleSkillBase::kProgressTag), nullptr);
     }
     EXPECT_TRUE(skillUses().empty());
@@ -218,7 +218,7 @@ TEST_F(BattleSkillWaitingTest, TheCircleEndsWhenItsMemberGoesMidWait) {
     first->getOuterNode()->removeFromParent();
     engine::testkit::stepFixedFrames(3);
     EXPECT_FALSE(skill->isWaiting());
-    EXPECT_EQ(squad->currSkill, nullptr) << "the squad can use its skills again";
+    EXPECT_EQ(squad->getCurrSkill(), nullptr) << "the squad can use its skills again";
     ASSERT_EQ(mines().size(), 1u);
     EXPECT_EQ(mines()[0]->position(), engine::Vec2(310, 300)) << "laid by the member left";
 }

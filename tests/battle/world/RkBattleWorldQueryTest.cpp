@@ -104,13 +104,13 @@ TEST_F(BattleWorldQueryTest, TappingMembersSelectsOwnSquadsAndTargetsEnemiesInRa
     RkBattleSoldier* first = squadOf(2);
     RkBattleSoldier* second = squadOf(3);
     ASSERT_TRUE(first && second);
-    first->targetOrdered.set(true);
-    first->orderState.set(1);
+    first->targetOrdered = true;
+    first->orderState = 1;
     world()->setSelectedSoldier(first);
     ASSERT_TRUE(battle->tapMember(world()->getArrival(second->getPlayers().front())));
     EXPECT_EQ(world()->getSelectedSoldier(), second);
-    EXPECT_FALSE(first->targetOrdered.get());
-    EXPECT_EQ(first->orderState.get(), 0);
+    EXPECT_FALSE(first->targetOrdered);
+    EXPECT_EQ(first->orderState, 0);
 
     // The fort stands at (1400, 1700); two own members within their range
     // of it take it as their target, one out of range does not.
