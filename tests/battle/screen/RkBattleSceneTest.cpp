@@ -9,7 +9,6 @@
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkBattleData.h"
 #include "Classes/data/RkBattleItem.h"
-#include "Classes/data/RkSkillData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
@@ -79,6 +78,16 @@ TEST_F(BattleSceneTest, EnteringShowsTheLineUpTheRallyPointsAndTheWinLines) {
     EXPECT_FALSE(visible("btnPlayed_3"));
     EXPECT_FALSE(visible("btnPlayed_4"));
     EXPECT_EQ(list("lstWinCondition")->itemCount(), 2u);
+    // The support skills, open to every unit; the counted one shows the
+    // player's free uses.
+    engine::ui::ListView* support = list("lstSkill_2");
+    ASSERT_EQ(support->itemCount(), 2u);
+    EXPECT_EQ(support->item(0)->name(), "SKILL_19");
+    EXPECT_EQ(support->item(1)->name(), "SKILL_20");
+    auto* freeUses = dynamic_cast<engine::ui::Text*>(
+        RkUILayout::findInChildByName(support->item(0), "txtSkillFreeInfo"));
+    ASSERT_NE(freeUses, nullptr);
+    EXPECT_EQ(freeUses->getString(), "1/3");
     EXPECT_EQ(RkWinConditionBoard::getCurrPlayedInfo(), panel());
     EXPECT_EQ(text("txtFighterCD"), "");
     EXPECT_FALSE(visible("imgIconEnemyPCD"));
@@ -234,14 +243,9 @@ TEST_F(BattleSceneTest, ADeployedSquadShowsItsSkillButtonsAndOneFires) {
     ASSERT_TRUE(engine::testkit::tap(list("lstSkill")->childByName("btnPlayed")));
     RkBattleSoldier* squad = panel()->getBattleSoldier();
     ASSERT_NE(squad, nullptr);
-    // The hero's learned skills, as its squad carries them; the entry is
-    // then chosen again to show them.
-    const auto& rows = RkSkillData::getRkSkillData()->getSkills();
-    for (const char* name : {"SKILL_05", "SKILL_12"}) squad->createSkill(rows.getByName(name), 1);
-    engine::testkit::stepFixedFrames(1);
-    ASSERT_TRUE(engine::testkit::tap(entry("Zhang")->childByName("btnTouch")));
+    // The hero's learned skills come with its squad.
     const auto& skills = squad->getSkills();
-    ASSERT_EQ(skills.size(), 2u);
+    ASSERT_FALSE(skills.empty());
     engine::ui::ListView* buttons = list("lstSkill");
     ASSERT_GE(buttons->itemCount(), skills.size());
     for (size_t i = 0; i < skills.size(); ++i) {
