@@ -7,6 +7,7 @@
 #include "Classes/battle/screen/RkWidgetWinConditionItem.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/battle/unit/RkBattleWidgetLoadingBar.h"
 #include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkBattleResultCondition.h"
 #include "Classes/tutorial/RkInductionData.h"
@@ -228,6 +229,38 @@ TEST_F(MainBattleUITest, TheMiniMapAndTheMarkersFollowTheBattle) {
     hud()->setShowObjective(true);
     engine::testkit::stepFixedFrames(7);
     EXPECT_TRUE(arrow->isVisible());
+}
+
+TEST_F(MainBattleUITest, ACaptureBarFillsWhileTheSquadHoldsThePoint) {
+    // "The Farmhouse": an enemy capture point at (1200, 800), taken in 10 s.
+    user->currBattleName.set(RkStringStruct("BATTLE_01_02"));
+    copyLineUp(1);
+    enterBattle();
+    RkBattleSoldier* squad = deploySelected();
+    ASSERT_NE(squad, nullptr);
+    RkBattlePlayer* farm = nullptr;
+    for (RkBattlePlayer* object : world()->otherObjects) {
+        if (object->playerName == "Farmhouse") farm = object;
+    }
+    ASSERT_NE(farm, nullptr);
+    engine::testkit::stepFixedFrames(30);
+    ASSERT_TRUE(engine::testkit::tapAtMapPoint(mapView(), world()->mapImage, {1200, 800}));
+    RkBattleWidgetLoadingBar* bar = nullptr;
+    float lowest = 101.f;
+    bool seen = false;
+    for (int frame = 0; frame < 60 * 90 && !(seen && lowest < 50.f); ++frame) {
+        engine::testkit::stepFixedFrames(1);
+        bar = dynamic_cast<RkBattleWidgetLoadingBar*>(
+            farm->childByTag(RkBattlePlayer::kWaitingBarTag));
+        if (bar && bar->isVisible() && bar->getBar()) {
+            seen = true;
+            lowest = std::min(lowest, bar->getBar()->percent());
+        }
+    }
+    ASSERT_TRUE(seen) << "the squad reached the point and the bar showed";
+    EXPECT_LT(lowest, 50.f) << "the bar counts the capture down";
+    EXPECT_FALSE(hud()->getIndicateMark()->getObjectiveArrow()->isVisible())
+        << "no objective arrow while the point is taken";
 }
 
 TEST_F(MainBattleUITest, ARemovedEntryGoesOnceAndTheNextIsSelected) {
