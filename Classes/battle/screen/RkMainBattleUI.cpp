@@ -200,3 +200,7 @@ void RkMainBattleUI::removeEnemyMark(RkBattlePlayer* member) {
 void RkMainBattleUI::setShowObjective(bool show) {
     if (_marks) _marks->setShowObjective(show);
 }
+
+void RkMainBattleUI::setCurrSimpleInfo(const std::string& text) {
+    if (_playedInfo) _playedInfo->setCurrSimpleInfo(text);
+}

@@ -59,6 +59,7 @@ public:
     void addEnemyMark(RkBattlePlayer* member) override;
     void removeEnemyMark(RkBattlePlayer* member) override;
     void setShowObjective(bool show) override;
+    void setCurrSimpleInfo(const std::string& text) override;
 
 private:
     engine::RefPtr<RkBattleWorld> _world;

@@ -9,6 +9,7 @@
 #include "Classes/battle/ai/RkBattleAIManager.h"
 #include "Classes/battle/ai/RkBattleFighterAI.h"
 #include "Classes/battle/effect/RkEffectsBase.h"
+#include "Classes/battle/skill/RkBattleSkillBase.h"
 #include "Classes/battle/sprite/RkSpritePlayer.h"
 #include "Classes/battle/sprite/RkSpriteTank.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
@@ -402,7 +403,13 @@ void RkBattlePlayer::moveEnd() {
             battleState.set(_target ? kSoldierInBattle : kSoldierAlert);
             if (!_target) resetAlertTime();
         }
-        if (_battleAction) _battleAction->await();
+        // A skill waiting for its squad to arrive (a throw, a barrage) takes
+        // over from the rest pose.
+        RkBattleSkillBase* skill = _battleSoldier ? _battleSoldier->getCurrSkill() : nullptr;
+        if (skill)
+            skill->playAction();
+        else if (_battleAction)
+            _battleAction->await();
         RkBattleHudLink::get().setMarkerPoint(this, _position);
         return;
     }

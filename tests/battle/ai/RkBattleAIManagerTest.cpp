@@ -4,6 +4,9 @@
 
 #include "Classes/battle/ai/RkBattleAIManager.h"
 #include "Classes/battle/ai/RkBattleRoleAI.h"
+#include "Classes/battle/skill/RkBattleSkillBase.h"
+#include "Classes/battle/sprite/RkSpritePlayer.h"
+#include "Classes/data/RkSkillData.h"
 #include "tests/battle/ai/RkBattleAIFixture.h"
 
 namespace {
@@ -189,6 +192,27 @@ TEST_F(BattleAIManagerTest, ATargetOutOfSightIsLetGoAndNothingElseHappens) {
     EXPECT_TRUE(enemy->getFoes().empty());
     EXPECT_EQ(squad->getPlayers()[1]->getTarget(), nullptr) << "nobody fights a cleared target";
     EXPECT_EQ(member->getMovePoint(), engine::Vec2());
+}
+
+// A grenade aimed beyond its reach walks the squad into range; the throw
+// follows when the leader arrives.
+TEST_F(BattleAIManagerTest, AThrowAimedOutOfReachFollowsTheWalk) {
+    RkBattleSoldier* squad = addUnitSquad(2, engine::Vec2(500, 500), kSideOwn, "WEAPON_garand",
+                                          RkUnitAIKind::BattleRoleAI);
+    RkSkillTemplate* row = RkSkillData::getRkSkillData()->getSkill("SKILL_02");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->type.get(), 2);
+    RkBattleSkillBase* grenade = squad->createSkill(row, 1);
+    ASSERT_NE(grenade, nullptr);
+    grenade->doSkill();
+    ASSERT_TRUE(grenade->moveToPoint(engine::Vec2(1000, 500)));
+    RkBattlePlayer* thrower = squad->getPlayers()[0];
+    bool threw = false;
+    for (int frame = 0; frame < 60 * 10 && !threw; ++frame) {
+        play(1);
+        threw = thrower->getSpritePlayer()->getCurrentType() == kAnimationThrow;
+    }
+    EXPECT_TRUE(threw) << "the leader stood at " << thrower->getPosition().x;
 }
 
 TEST_F(BattleAIManagerTest, OneManagerAtATime) {

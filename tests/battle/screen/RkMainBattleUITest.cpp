@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/battle/RkBattleHudLink.h"
 #include "Classes/battle/screen/RkBattleWidgetMinMap.h"
 #include "Classes/battle/screen/RkWidgetIndicateMark.h"
 #include "Classes/battle/screen/RkWidgetWinConditionItem.h"
@@ -142,6 +143,16 @@ TEST_F(MainBattleUITest, PauseOpensTheRegisteredPanelAndTheClockGoesOn) {
     const int seconds = world()->battleSeconds.get();
     engine::testkit::stepFixedFrames(60 * 3);
     EXPECT_EQ(world()->battleSeconds.get(), seconds + 3) << "the clock runs under the pause panel";
+}
+
+// The barrage's count-down reaches the side panel through the HUD link.
+TEST_F(MainBattleUITest, TheSupportCountDownShowsOnTheSidePanel) {
+    enterBattle();
+    RkBattleHudLink::get().setCurrSimpleInfo("3");
+    EXPECT_EQ(text("txtSimpleInfo"), "3");
+    EXPECT_TRUE(find("imgIconKatyusha")->isVisible());
+    RkBattleHudLink::get().setCurrSimpleInfo("");
+    EXPECT_FALSE(find("imgIconKatyusha")->isVisible());
 }
 
 TEST_F(MainBattleUITest, TheSupportBarOpensAndClosesOnePlayAtATime) {
