@@ -196,7 +196,9 @@ RkUserSoldier* RkUserSoldier::createRkUserSoldier(const RkUserSoldier& squad,
     if (!parent) return nullptr;
     tinyxml2::XMLElement* e = parent->GetDocument()->NewElement("item");
     parent->InsertEndChild(e);
-    copyAttributes(squad.getXmlRoot(), e, {"type"});
+    // Without its title the copy names no template and the battle could
+    // make no members from it.
+    copyAttributes(squad.getXmlRoot(), e, {"type", "title"});
     copyUnitValues(squad, e);
     copyAttributes(squad.getXmlRoot(), e, {"other_weapon_name", "att_angle", "ammos"});
     copySkills(squad, e);

@@ -150,11 +150,13 @@ TEST_F(RkUserSoldierTest, LineUpCopiesAndDeploymentIds) {
     RkUserSoldier* copy =
         RkUserSoldier::createRkUserSoldier(*squad, lineUp->soldier.getXmlElement());
     ASSERT_NE(copy, nullptr);
-    for (const char* key :
-         {"hp_off", "def_off", "speed_off", "dodge_off", "att_off", "hit_off", "curr_merit"}) {
+    // The title names the unit template the battle makes the members from.
+    for (const char* key : {"hp_off", "def_off", "speed_off", "dodge_off", "att_off", "hit_off",
+                            "curr_merit", "title"}) {
         EXPECT_STREQ(copy->getXmlRoot()->Attribute(key), squad->getXmlRoot()->Attribute(key))
             << key;
     }
+    EXPECT_EQ(copy->title.getString(), squad->title.getString());
     EXPECT_EQ(copy->getXmlRoot()->Parent(), lineUp->soldier.getXmlElement());
     EXPECT_EQ(copy->skills.size(), 1u);
     EXPECT_EQ(user->soldier.size(), 4u) << "a copy joins no list";
