@@ -6,9 +6,11 @@
 //   2  a remembered-password entry and (after a NUL) the key file beside
 //      it, opened, and a password sealed and opened with whatever key is
 //      left.
+//   3  a battle inputs file, as `rk_headless --inputs` reads it.
 #include <cstdlib>
 
 #include "Classes/online/RkPasswordVault.h"
+#include "app/RkBattleRunner.h"
 #include "app/RkPlayScript.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -57,16 +59,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return -1;
     engine::LogCapture::setEchoToStdout(false);
     const std::string rest = fuzz::text(data + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0:
             script(rest);
             break;
         case 1:
             keyValueFile(rest);
             break;
-        default:
+        case 2:
             password(fuzz::parts(rest, 2));
             break;
+        default: {
+            std::vector<RkBattleInput> inputs;
+            std::string error;
+            RkBattleRunner::parseInputs(rest, inputs, error);
+            break;
+        }
     }
     engine::LogCapture::clear();
     return 0;

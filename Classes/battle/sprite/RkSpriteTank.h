@@ -29,6 +29,7 @@ public:
     void loadImg() override;
     // One frame of a part (1 turret, 2 hull) in a direction; the turret's
     // loop ends in runEnd().
+    using RkSpritePlayer::getEffectRepeate;
     virtual engine::ForeverAction* getEffectRepeate(int direction, int part);
 
     int getHullDirection() const { return _direction; }
