@@ -369,6 +369,7 @@ TEST_F(RkLeagueViewTest, SeasonsAreAskedForOnceAndThePickerChangesTheSeason) {
 
 TEST_F(RkLeagueViewTest, WithoutAnOwnMapsListTheContentStaysEmptyAndSaysSo) {
     ASSERT_NO_FATAL_FAILURE(reachLeague());
+    RkViewLeagueSelect::setOwnMapsCreator(nullptr);
     engine::LogCapture::clear();
     tapAndWait("btnMapSet");
     game->advanceSeconds(1.0);

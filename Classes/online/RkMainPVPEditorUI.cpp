@@ -1,0 +1,81 @@
+#include "Classes/online/RkMainPVPEditorUI.h"
+
+#include "Classes/Utility/RkJsonData.h"
+#include "Classes/Utility/RkUtility.h"
+#include "Classes/base/RkHomeScene.h"
+#include "Classes/data/RkPVPData.h"
+#include "Classes/data/RkPvpBattleData.h"
+#include "Classes/data/RkUserData.h"
+#include "Classes/framework/RkBattleHttpData.h"
+#include "Classes/framework/RkNetWorkScene.h"
+#include "Classes/framework/RkViewWaiting.h"
+#include "Classes/online/RkDialogPVPEditorConfirm.h"
+#include "engine/Log.h"
+#include "engine/Timeline.h"
+
+RkMainPVPEditorUI* RkMainPVPEditorUI::create() {
+    return engine::createWithInit<RkMainPVPEditorUI>();
+}
+
+RkMainPVPEditorUI::RkMainPVPEditorUI() {
+    setJsonName("LayerViewPVPLayout.csb");
+    setUIName("MainPVPEditorUI");
+    _reply.subscribe(this, &RkMainPVPEditorUI::onNetCallEvent, "layout editor");
+}
+
+void RkMainPVPEditorUI::cleanup() {
+    _reply.drop();
+    RkUILayout::cleanup();
+}
+
+void RkMainPVPEditorUI::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
+    RkUILayout::onAfterLoadJsonWithUI(root);
+    _timeline = engine::Timeline::create(getJsonName().getString());
+    if (_timeline) root->runAction(_timeline);
+    const std::string mapName = RkUserData::getRkUserData()->pvpMapName.get().text;
+    _map = RkPvpBattleData::getRkPvpBattleData()->getBattleItem(mapName);
+    if (!_map) engine::log("layout editor: no PVP map named \"%s\"", mapName.c_str());
+    bindButton("btnBack", [this](engine::Ref* sender, engine::ui::TouchEventType type) {
+        onClickBackEvent(sender, type);
+    });
+    netGetData();
+}
+
+void RkMainPVPEditorUI::netGetData() {
+    if (!_map) return;
+    RkJsonData json;
+    json.add("youUser_id", RkBattleHttpData::getHttpData()->getUserId());
+    json.add("map_id", _map->lock_id.get());
+    if (!RkNetWorkScene::sendGameMessage(json, kGetType).empty()) RkViewWaiting::showWaiting();
+}
+
+void RkMainPVPEditorUI::onNetCallEvent(engine::Ref* event) {
+    // Only the editor's own replies close the waiting indicator; a refusal
+    // shows its "msg". Nothing of a saved layout can be placed yet.
+    rapidjson::Document value;
+    RkScreenReply::readOwnReply(event, {kSaveType, kGetType}, value);
+}
+
+void RkMainPVPEditorUI::onClickBackEvent(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended) return;
+    RkUtility::playEffect("button");
+    RkDialogPVPEditorConfirm* dialog = RkDialogPVPEditorConfirm::create();
+    if (!dialog) return;
+    dialog->loadJsonWithUI();
+    dialog->getSaveEventSource().addEvent(this, &RkMainPVPEditorUI::onSaveEvent);
+    dialog->getBackEventSource().addEvent(this, &RkMainPVPEditorUI::onBackEvent);
+    RkDialogBase::showDialog(dialog, this);
+}
+
+void RkMainPVPEditorUI::onSaveEvent(engine::Ref* /*event*/) {
+    if (!_map || _placedFlags != _map->flag_count.get()) {
+        RkScreenReply::showNotice("BATTLE_FLAGS_MSG", true, 0);
+        return;
+    }
+    engine::log("layout editor: nothing placed to save");
+}
+
+void RkMainPVPEditorUI::onBackEvent(engine::Ref* /*event*/) {
+    if (RkPVPData* pvp = RkUserData::getRkUserData()->pvp.getObject()) pvp->clearAllData();
+    RkGameSceneBase::changeScene(RkHomeScene::create());
+}

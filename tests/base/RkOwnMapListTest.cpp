@@ -1,0 +1,179 @@
+#include <string>
+
+#include "Classes/data/RkPVPData.h"
+#include "Classes/data/RkPvpBattleData.h"
+#include "Classes/data/RkUserData.h"
+#include "Classes/online/RkMainPVPEditorUI.h"
+#include "Classes/online/RkPVPEdtiorScene.h"
+#include "Classes/online/RkViewFightModeSelect.h"
+#include "Classes/online/RkViewLeagueSelect.h"
+#include "Classes/online/RkViewPVPEditorMapSelect.h"
+#include "Classes/online/RkWidgetPVPSelectMapItem.h"
+#include "engine/Director.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "server/GameServer.h"
+#include "server/JsonText.h"
+#include "tests/base/RkSampleHomeTest.h"
+
+namespace {
+
+// The league view's own-maps content on the sample data set (two PVP maps)
+// and the stand-in server, and the layout editor it opens.
+class RkOwnMapListTest : public RkSampleHomeTest {
+protected:
+    // results, when given, are the fights the server has counted by then.
+    void reachOwnMaps(const char* results = nullptr) {
+        reachHome();
+        if (results) recordFights(results);
+        openView("btnBattle");
+        tapAndWait("season/btnStart");
+        ASSERT_TRUE(game->waitUntil([this] { return league() != nullptr; }));
+        ASSERT_TRUE(game->waitForReplies(RkViewLeagueSelect::kZoneRankingType));
+        game->advanceSeconds(1.0);
+        ASSERT_TRUE(waitForInput());
+        tapAndWait("btnMapSet");
+        ASSERT_TRUE(game->waitForReplies(RkViewPVPEditorMapSelect::kRecordType));
+        game->advanceSeconds(1.0);
+        ASSERT_TRUE(waitForInput());
+    }
+    // Fights counted on the server as the PVP result message counts them.
+    void recordFights(const char* results) {
+        const std::string text = std::string(R"({"pvpResults":)") + results + "}";
+        game->server()->withAccount("pilot_01", [&text](PlayerAccount& account) {
+            rapidjson::Document state;
+            json_text::parse(text, state);
+            account.battleState.SetObject();
+            account.battleState.CopyFrom(state, account.battleState.GetAllocator());
+            return true;
+        });
+    }
+    void openEditorOn(const std::string& mapName) {
+        ASSERT_TRUE(game->tap("widgetPVPMap_" + mapName + "/btnStart"));
+        ASSERT_TRUE(game->waitUntil([this] { return editor() != nullptr; }));
+        ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kGetType));
+        game->advanceSeconds(1.0);
+        ASSERT_TRUE(waitForInput());
+    }
+    RkViewLeagueSelect* league() const {
+        auto* page = home() ? dynamic_cast<RkViewFightModeSelect*>(home()->getCurrView()) : nullptr;
+        return page ? dynamic_cast<RkViewLeagueSelect*>(page->childView.get()) : nullptr;
+    }
+    RkWidgetPVPSelectMapItem* card(const std::string& mapName) const {
+        return dynamic_cast<RkWidgetPVPSelectMapItem*>(game->findNode("widgetPVPMap_" + mapName));
+    }
+    static RkMainPVPEditorUI* editor() {
+        engine::Scene* scene = engine::Director::getInstance().runningScene();
+        if (!dynamic_cast<RkPVPEdtiorScene*>(scene)) return nullptr;
+        for (engine::Node* child : scene->children()) {
+            if (auto* screen = dynamic_cast<RkMainPVPEditorUI*>(child)) return screen;
+        }
+        return nullptr;
+    }
+    size_t saves() const {
+        return game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType).size();
+    }
+};
+
+TEST_F(RkOwnMapListTest, EveryMapIsACardWithItsOwnCountsAndNoRecordShowsNone) {
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps(R"([{"id":0,"map_id":1,"rival":"a","outcome":2},)"
+                                         R"({"id":0,"map_id":1,"rival":"b","outcome":0},)"
+                                         R"({"id":0,"map_id":1,"rival":"c","outcome":1}])"));
+    EXPECT_EQ(game->server()->requests().ofType(RkViewPVPEditorMapSelect::kRecordType).size(), 1u);
+    ASSERT_NE(card("PVP_MAP_01"), nullptr);
+    ASSERT_NE(card("PVP_MAP_02"), nullptr);
+    EXPECT_EQ(game->textOf("widgetPVPMap_PVP_MAP_01/bmFontName"), "Outpost 1(PVP)");
+    auto* picture =
+        dynamic_cast<engine::ui::ImageView*>(game->findNode("widgetPVPMap_PVP_MAP_02/imgMap"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->texturePath(), "image/map_small/map_02.png");
+    EXPECT_EQ(game->textOf("widgetPVPMap_PVP_MAP_01/txtWinCount"), "2");
+    EXPECT_EQ(game->textOf("widgetPVPMap_PVP_MAP_01/txtFailCount"), "1");
+    EXPECT_EQ(game->textOf("widgetPVPMap_PVP_MAP_02/txtWinCount"), "0");
+    EXPECT_EQ(game->textOf("widgetPVPMap_PVP_MAP_02/txtFailCount"), "0");
+    // Two cards: the list stands still, as wide as the cards and the margin.
+    engine::ui::ListView* list = nullptr;
+    for (engine::Node* up = card("PVP_MAP_01"); up && !list; up = up->parent())
+        list = dynamic_cast<engine::ui::ListView*>(up);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->itemCount(), 2u);
+    EXPECT_FALSE(list->isBounceEnabled());
+    EXPECT_EQ(list->contentSize().width,
+              2 * card("PVP_MAP_01")->contentSize().width + list->itemsMargin());
+    game->assertIdle();
+}
+
+TEST_F(RkOwnMapListTest, TheFirstRecordOfAMapStands) {
+    game->server()->registerHandler(RkViewPVPEditorMapSelect::kRecordType, [](MessageContext&) {
+        return ServerReply::withText(R"({"code":1,"msg":"","lstAllRecord":[)"
+                                     R"({"map_id":2,"win":4,"lose":5},)"
+                                     R"({"map_id":2,"win":9,"lose":9}]})");
+    });
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    EXPECT_EQ(game->textOf("widgetPVPMap_PVP_MAP_02/txtWinCount"), "4");
+    EXPECT_EQ(game->textOf("widgetPVPMap_PVP_MAP_02/txtFailCount"), "5");
+    EXPECT_EQ(game->textOf("widgetPVPMap_PVP_MAP_01/txtWinCount"), "0");
+    game->assertIdle();
+}
+
+TEST_F(RkOwnMapListTest, ARefusedRecordShowsItsMessageAndListsNoMaps) {
+    game->server()->registerHandler(RkViewPVPEditorMapSelect::kRecordType, [](MessageContext&) {
+        return ServerReply::withText(R"({"code":0,"msg":"Records are resting"})");
+    });
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    EXPECT_EQ(card("PVP_MAP_01"), nullptr);
+    ASSERT_FALSE(game->notices().empty());
+    EXPECT_EQ(game->notices().back(), "Records are resting");
+    game->assertIdle();
+}
+
+TEST_F(RkOwnMapListTest, StartOpensTheEditorOnThatMapWhichAsksForTheOwnLayout) {
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_02"));
+    RkUserData* user = RkUserData::getRkUserData();
+    EXPECT_EQ(user->currBattleName.get().text, "PVP_MAP_02");
+    EXPECT_EQ(user->pvpMapName.get().text, "PVP_MAP_02");
+    ASSERT_NE(editor()->getMap(), nullptr);
+    EXPECT_EQ(editor()->getMap()->name.getString(), "PVP_MAP_02");
+    const auto asked = game->server()->requests().ofType(RkMainPVPEditorUI::kGetType);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(*asked.back().field("msg"), R"({"map_id":2,"youUser_id":"pilot_01"})");
+    game->assertIdle();
+}
+
+TEST_F(RkOwnMapListTest, TheConfirmDialogClosesLeavesOrRefusesASaveWithTooFewFlags) {
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+
+    // Close keeps the editor.
+    tapAndWait("btnBack");
+    ASSERT_NE(game->findNode("DialogPVPEditorConfirm"), nullptr);
+    tapAndWait("DialogPVPEditorConfirm/btnClose");
+    game->advanceSeconds(1.0);
+    EXPECT_EQ(game->findNode("DialogPVPEditorConfirm"), nullptr);
+    ASSERT_NE(editor(), nullptr);
+
+    // Save with fewer flags than the map asks for sends nothing.
+    tapAndWait("btnBack");
+    tapAndWait("DialogPVPEditorConfirm/btnSave");
+    game->advanceSeconds(0.5);
+    ASSERT_FALSE(game->notices().empty());
+    EXPECT_EQ(game->notices().back(), "Place every flag of this map before saving");
+    EXPECT_EQ(saves(), 0u);
+    ASSERT_NE(editor(), nullptr);
+
+    // Back empties the PVP record and goes home unsaved.
+    RkPVPData* pvp = RkUserData::getRkUserData()->pvp.getObject();
+    ASSERT_NE(pvp, nullptr);
+    game->advanceSeconds(4.0);
+    tapAndWait("btnBack");
+    tapAndWait("DialogPVPEditorConfirm/btnBack");
+    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(pvp->soldier.size() + pvp->super.size() + pvp->other.size(), 0u);
+    EXPECT_EQ(saves(), 0u);
+    game->advanceSeconds(1.0);
+    game->assertIdle();
+}
+
+}  // namespace
