@@ -9,6 +9,7 @@
 #include "server/GameServer.h"
 #include "server/GameTables.h"
 #include "server/JsonText.h"
+#include "server/LayoutSave.h"
 #include "server/LeagueStore.h"
 
 namespace {
@@ -255,6 +256,7 @@ void registerLeagueHandlers(GameServer& server, const GameServerOptions& options
     server.registerHandler(300011, withLeague(league, playerMaps));
     server.registerHandler(300012, [tables](MessageContext& c) { return mapRecord(*tables, c); });
     server.registerHandler(300041, allMapRecords);
+    server.registerHandler(230001, [tables](MessageContext& c) { return saveLayout(*tables, c); });
     server.registerHandler(230002, withLeague(league, [tables](LeagueStore& l, MessageContext& c) {
                                return playerLayout(l, *tables, c);
                            }));
