@@ -3,6 +3,7 @@
 #include "Classes/Utility/RkJsonData.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/base/RkHomeScene.h"
+#include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
@@ -10,8 +11,14 @@
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkDialogPVPEditorConfirm.h"
+#include "Classes/tutorial/RkTutorialOverlays.h"
 #include "engine/Log.h"
 #include "engine/Timeline.h"
+#include "engine/ui/ScrollView.h"
+
+namespace {
+const float kStepInterval = 0.001f;
+}  // namespace
 
 RkMainPVPEditorUI* RkMainPVPEditorUI::create() {
     return engine::createWithInit<RkMainPVPEditorUI>();
@@ -21,6 +28,10 @@ RkMainPVPEditorUI::RkMainPVPEditorUI() {
     setJsonName("LayerViewPVPLayout.csb");
     setUIName("MainPVPEditorUI");
     _reply.subscribe(this, &RkMainPVPEditorUI::onNetCallEvent, "layout editor");
+}
+
+RkMainPVPEditorUI::~RkMainPVPEditorUI() {
+    _world.reset();
 }
 
 void RkMainPVPEditorUI::cleanup() {
@@ -38,7 +49,30 @@ void RkMainPVPEditorUI::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     bindButton("btnBack", [this](engine::Ref* sender, engine::ui::TouchEventType type) {
         onClickBackEvent(sender, type);
     });
+    loadWorld();
+    schedule(&RkMainPVPEditorUI::onUpdateAI, kStepInterval);
     netGetData();
+}
+
+void RkMainPVPEditorUI::loadWorld() {
+    if (!_map) return;
+    RkUserData* user = RkUserData::getRkUserData();
+    // The record may still hold an opponent's layout copied for a league
+    // fight; the world would place it on the player's own map.
+    if (RkPVPData* pvp = user->pvp.getObject()) pvp->clearAllData();
+    _world = engine::RefPtr<RkBattleWorld>(engine::createWithInit<RkBattleWorld>());
+    if (!_world) return;
+    _world->worldMode.set(RkBattleWorld::kModeEditor);
+    _world->setMapView(findWidget<engine::ui::ScrollView>("svMap"));
+    _world->setBattleItem(_map);
+    _world->loadWorld();
+    _world->defenseValue.set(user->getConfigData("battle_defense"));
+    _world->mineCount.set(_map->mine_count.get());
+}
+
+void RkMainPVPEditorUI::onUpdateAI(float dt) {
+    if (RkTutorialOverlays::isStoryDialogOpen() || !_world) return;
+    _world->onUpdateAI(dt);
 }
 
 void RkMainPVPEditorUI::netGetData() {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
@@ -135,6 +136,16 @@ TEST_F(RkOwnMapListTest, StartOpensTheEditorOnThatMapWhichAsksForTheOwnLayout) {
     EXPECT_EQ(user->pvpMapName.get().text, "PVP_MAP_02");
     ASSERT_NE(editor()->getMap(), nullptr);
     EXPECT_EQ(editor()->getMap()->name.getString(), "PVP_MAP_02");
+    // The editor's own world on that map, in editor mode, on "svMap".
+    RkBattleWorld* world = editor()->getWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(RkBattleWorld::getCurrWorld(), world);
+    EXPECT_EQ(world->worldMode.get(), RkBattleWorld::kModeEditor);
+    EXPECT_EQ(world->getBattleItem(), editor()->getMap());
+    EXPECT_EQ(world->getMapView(), game->findNode("svMap"));
+    EXPECT_EQ(world->mapWidth.get(), 2048);
+    EXPECT_EQ(world->mineCount.get(), 4);
+    EXPECT_TRUE(world->players.empty());
     const auto asked = game->server()->requests().ofType(RkMainPVPEditorUI::kGetType);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(*asked.back().field("msg"), R"({"map_id":2,"youUser_id":"pilot_01"})");
@@ -170,6 +181,7 @@ TEST_F(RkOwnMapListTest, TheConfirmDialogClosesLeavesOrRefusesASaveWithTooFewFla
     tapAndWait("DialogPVPEditorConfirm/btnBack");
     ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
     EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(RkBattleWorld::getCurrWorld(), nullptr);
     EXPECT_EQ(pvp->soldier.size() + pvp->super.size() + pvp->other.size(), 0u);
     EXPECT_EQ(saves(), 0u);
     game->advanceSeconds(1.0);
