@@ -152,6 +152,25 @@ TEST_F(RkHeadlessProgramTest, LeagueSessionCopiesTheOpponentsLayoutIntoThePlayer
     EXPECT_TRUE(err.empty()) << err;
 }
 
+// The shipped editor session: the own maps, the editor on the first map
+// asking for the saved layout, a save refused for want of flags, and back
+// home without saving.
+TEST_F(RkHeadlessProgramTest, EditorSessionOpensTheEditorFromTheOwnMapsAndLeavesUnsaved) {
+    const std::string script = std::string(RK_SOURCE_DIR) + "/scripts/sessions/editor.txt";
+    ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
+    size_t at = 0;
+    for (const char* step :
+         {"request 300041 send.do msg={}", "reply 300041",
+          "request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"editor_pilot1\"}",
+          "scene RkPVPEdtiorScene", "notice \"Place every flag of this map before saving\"",
+          "scene RkHomeScene", "saved "}) {
+        at = out.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << out;
+    }
+    EXPECT_EQ(out.find("request 230001"), std::string::npos) << out;
+    EXPECT_TRUE(err.empty()) << err;
+}
+
 // follow-page loads only what the game opened on its own web server.
 TEST_F(RkHeadlessProgramTest, FollowPageNeedsAnOpenedPage) {
     EXPECT_EQ(run("--timeout 2 --script " + writeScript("follow-page\n")), 1) << out << err;
