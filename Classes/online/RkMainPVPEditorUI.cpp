@@ -31,6 +31,7 @@ RkMainPVPEditorUI::RkMainPVPEditorUI() {
 }
 
 RkMainPVPEditorUI::~RkMainPVPEditorUI() {
+    if (_world) _world->clickMapEvent.releaseEvent(this);
     _world.reset();
 }
 
@@ -50,6 +51,7 @@ void RkMainPVPEditorUI::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
         onClickBackEvent(sender, type);
     });
     loadWorld();
+    loadSoldiers();
     schedule(&RkMainPVPEditorUI::onUpdateAI, kStepInterval);
     netGetData();
 }
@@ -68,6 +70,7 @@ void RkMainPVPEditorUI::loadWorld() {
     _world->loadWorld();
     _world->defenseValue.set(user->getConfigData("battle_defense"));
     _world->mineCount.set(_map->mine_count.get());
+    _world->clickMapEvent.addEvent(this, &RkMainPVPEditorUI::onClickMap);
 }
 
 void RkMainPVPEditorUI::onUpdateAI(float dt) {
@@ -85,9 +88,12 @@ void RkMainPVPEditorUI::netGetData() {
 
 void RkMainPVPEditorUI::onNetCallEvent(engine::Ref* event) {
     // Only the editor's own replies close the waiting indicator; a refusal
-    // shows its "msg". Nothing of a saved layout can be placed yet.
+    // shows its "msg". Nothing of a saved layout is placed yet.
     rapidjson::Document value;
-    RkScreenReply::readOwnReply(event, {kSaveType, kGetType}, value);
+    int type = 0;
+    if (RkScreenReply::readOwnReply(event, {kSaveType, kGetType}, value, &type) &&
+        type == kSaveType)
+        onNetCallSaveDataEvent(value);
 }
 
 void RkMainPVPEditorUI::onClickBackEvent(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {
@@ -102,11 +108,18 @@ void RkMainPVPEditorUI::onClickBackEvent(engine::Ref* /*sender*/, engine::ui::To
 }
 
 void RkMainPVPEditorUI::onSaveEvent(engine::Ref* /*event*/) {
-    if (!_map || _placedFlags != _map->flag_count.get()) {
+    if (!_map) return;
+    // The editor's own flags count, not every map object of the world.
+    if (placedFlagCount() != _map->flag_count.get()) {
         RkScreenReply::showNotice("BATTLE_FLAGS_MSG", true, 0);
         return;
     }
-    engine::log("layout editor: nothing placed to save");
+    netSaveData();
+}
+
+void RkMainPVPEditorUI::onNetCallSaveDataEvent(const rapidjson::Value& /*value*/) {
+    if (RkPVPData* pvp = RkUserData::getRkUserData()->pvp.getObject()) pvp->clearAllData();
+    RkGameSceneBase::changeScene(RkHomeScene::create());
 }
 
 void RkMainPVPEditorUI::onBackEvent(engine::Ref* /*event*/) {

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <rapidjson/document.h>
 
 #include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkUILayout.h"
 #include "engine/Ref.h"
 
+class RkBattlePlayer;
+class RkBattleSoldier;
 class RkBattleWorld;
 class RkPVPBattleItem;
+class RkWidgetMapEditorItem;
 
 namespace engine {
 class Timeline;
@@ -20,9 +26,15 @@ class Timeline;
 // player's saved layout of that map (230002); "btnBack" asks, through
 // RkDialogPVPEditorConfirm, whether to save or to leave without saving.
 //
-// It does not place units, forts, flags or mines yet: its own flag list
-// stays empty, so a save is refused with "BATTLE_FLAGS_MSG" on every map
-// that asks for flags.
+// The palette "lstSoldier" holds the fort and flag entries ("widgetFort",
+// "widgetFlag") with the map's "fort_count" and "flag_count"; with an entry
+// chosen, a map tap outside the colour-1 obstacles places a fort
+// (createFort(10, 1)) or a flag there. An entry with none left is disabled
+// and goes to the end of the list. A save needs exactly "flag_count" flags
+// and sends the layout (230001); a good save goes home.
+//
+// It does not place heroes, squads, tanks or mines yet, nor turn, select or
+// remove what it placed, nor place a saved layout again.
 class RkMainPVPEditorUI : public RkUILayout {
 public:
     static constexpr int kSaveType = 230001;
@@ -39,13 +51,23 @@ public:
     virtual void onSaveEvent(engine::Ref* event);
     virtual void onBackEvent(engine::Ref* event);
     virtual void onUpdateAI(float dt);
+    virtual void loadSoldiers();
+    virtual void onClickMap(engine::Ref* event);
+    virtual void onClickNormalItemEvent(engine::Ref* event);
+    virtual void addNormalItemToMap(RkWidgetMapEditorItem* item, const engine::Vec2& point);
+    virtual void unSelectItem();
+    virtual void netSaveData();
+    virtual void onNetCallSaveDataEvent(const rapidjson::Value& value);
     virtual void netGetData();
     virtual void onNetCallEvent(engine::Ref* event);
 
     // The map row the editor works on; null when pvpMapName names none.
     RkPVPBattleItem* getMap() const { return _map; }
     RkBattleWorld* getWorld() const { return _world.get(); }
-    int placedFlagCount() const { return _placedFlags; }
+    int placedFlagCount() const { return static_cast<int>(_flags.size()); }
+    RkWidgetMapEditorItem* getChosenItem() const { return _chosen; }
+    // The JSON text of the save request, in its key order.
+    std::string saveText() const;
 
 private:
     engine::Timeline* _timeline = nullptr;
@@ -53,6 +75,11 @@ private:
 
     RkScreenReply _reply;
     engine::RefPtr<RkBattleWorld> _world;
+    void moveAfterEnabled(RkWidgetMapEditorItem* item);
+
     RkPVPBattleItem* _map = nullptr;
-    int _placedFlags = 0;
+    RkWidgetMapEditorItem* _chosen = nullptr;
+    // Placed in this order; the world owns them.
+    std::vector<RkBattleSoldier*> _forts;
+    std::vector<RkBattlePlayer*> _flags;
 };

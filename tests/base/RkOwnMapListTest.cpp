@@ -1,5 +1,9 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "Classes/battle/unit/RkBattlePlayer.h"
+#include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
@@ -9,10 +13,13 @@
 #include "Classes/online/RkViewFightModeSelect.h"
 #include "Classes/online/RkViewLeagueSelect.h"
 #include "Classes/online/RkViewPVPEditorMapSelect.h"
+#include "Classes/online/RkWidgetMapEditorItem.h"
 #include "Classes/online/RkWidgetPVPSelectMapItem.h"
 #include "engine/Director.h"
+#include "engine/Testing.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
 #include "server/GameServer.h"
 #include "server/JsonText.h"
 #include "tests/base/RkSampleHomeTest.h"
@@ -25,6 +32,12 @@ class RkOwnMapListTest : public RkSampleHomeTest {
 protected:
     // results, when given, are the fights the server has counted by then.
     void reachOwnMaps(const char* results = nullptr) {
+        // The sample maps' obstacles, which the editor's world reads.
+        for (const char* map : {"mapXml/map_01.xml", "mapXml/map_02.xml"}) {
+            std::ifstream in(std::string(RK_RES_DIR) + "/" + map, std::ios::binary);
+            game->writeAsset(map, std::string(std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()));
+        }
         reachHome();
         if (results) recordFights(results);
         openView("btnBattle");
@@ -70,6 +83,26 @@ protected:
             if (auto* screen = dynamic_cast<RkMainPVPEditorUI*>(child)) return screen;
         }
         return nullptr;
+    }
+    // A tap on the editor's map at a map point, as the player's finger.
+    bool tapMap(const engine::Vec2& point) {
+        RkBattleWorld* world = editor() ? editor()->getWorld() : nullptr;
+        if (!world) return false;
+        const bool tapped =
+            engine::testkit::tapAtMapPoint(world->getMapView(), world->mapImage, point);
+        game->advanceFrames(2);
+        return tapped;
+    }
+    static RkWidgetMapEditorItem* entry(const char* name) {
+        return editor() ? dynamic_cast<RkWidgetMapEditorItem*>(
+                              RkUILayout::findInChildByName(editor(), name))
+                        : nullptr;
+    }
+    static long indexOf(const char* name) {
+        auto* list = editor() ? dynamic_cast<engine::ui::ListView*>(
+                                    RkUILayout::findInChildByName(editor(), "lstSoldier"))
+                              : nullptr;
+        return list ? list->indexOf(entry(name)) : -2;
     }
     size_t saves() const {
         return game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType).size();
@@ -184,6 +217,101 @@ TEST_F(RkOwnMapListTest, TheConfirmDialogClosesLeavesOrRefusesASaveWithTooFewFla
     EXPECT_EQ(RkBattleWorld::getCurrWorld(), nullptr);
     EXPECT_EQ(pvp->soldier.size() + pvp->super.size() + pvp->other.size(), 0u);
     EXPECT_EQ(saves(), 0u);
+    game->advanceSeconds(1.0);
+    game->assertIdle();
+}
+
+TEST_F(RkOwnMapListTest, TheFortAndFlagEntriesPlaceOnFreeGroundUntilNoneAreLeft) {
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    // A new editor: both entries enabled, with the map's limits.
+    ASSERT_NE(entry("widgetFort"), nullptr);
+    ASSERT_NE(entry("widgetFlag"), nullptr);
+    EXPECT_TRUE(entry("widgetFort")->isCanEnabled());
+    EXPECT_TRUE(entry("widgetFlag")->isCanEnabled());
+    EXPECT_EQ(game->textOf("widgetFort/txtCount"), "2");
+    EXPECT_EQ(game->textOf("widgetFlag/txtCount"), "1");
+    EXPECT_EQ(game->textOf("widgetFort/bmFontName"), "Fort");
+    EXPECT_EQ(indexOf("widgetFort"), 0);
+
+    // A tap with nothing chosen places nothing.
+    ASSERT_TRUE(tapMap({1600, 1000}));
+    RkBattleWorld* world = editor()->getWorld();
+    EXPECT_TRUE(world->getSoldiers().empty());
+
+    tapAndWait("widgetFort/btnClick");
+    EXPECT_EQ(editor()->getChosenItem(), entry("widgetFort"));
+    // Inside a colour-1 obstacle: the notice, and the choice stays.
+    ASSERT_TRUE(tapMap({1000, 950}));
+    ASSERT_FALSE(game->notices().empty());
+    EXPECT_EQ(game->notices().back(), "Cannot place it there");
+    EXPECT_TRUE(world->getSoldiers().empty());
+    EXPECT_EQ(editor()->getChosenItem(), entry("widgetFort"));
+
+    ASSERT_TRUE(tapMap({1600, 1000}));
+    EXPECT_EQ(world->getSoldiers().size(), 1u);
+    EXPECT_EQ(game->textOf("widgetFort/txtCount"), "1");
+    ASSERT_TRUE(tapMap({300, 400}));
+    EXPECT_EQ(world->getSoldiers().size(), 2u);
+    // The last fort: the entry is disabled, the choice goes and the entry
+    // moves behind the enabled ones.
+    EXPECT_EQ(game->textOf("widgetFort/txtCount"), "0");
+    EXPECT_FALSE(entry("widgetFort")->isCanEnabled());
+    EXPECT_EQ(entry("widgetFort")->findInChildByName("panContainer")->opacity(), 50);
+    EXPECT_EQ(editor()->getChosenItem(), nullptr);
+    EXPECT_EQ(indexOf("widgetFlag"), 0);
+    EXPECT_EQ(indexOf("widgetFort"), 1);
+    ASSERT_TRUE(tapMap({500, 500}));
+    EXPECT_EQ(world->getSoldiers().size(), 2u);
+    // A disabled entry cannot be chosen.
+    tapAndWait("widgetFort/btnClick");
+    EXPECT_EQ(editor()->getChosenItem(), nullptr);
+
+    // The flag entry chosen and dropped again.
+    tapAndWait("widgetFlag/btnClick");
+    EXPECT_EQ(editor()->getChosenItem(), entry("widgetFlag"));
+    tapAndWait("widgetFlag/btnClick");
+    EXPECT_EQ(editor()->getChosenItem(), nullptr);
+    game->assertIdle();
+}
+
+TEST_F(RkOwnMapListTest, AGoodSaveSendsTheLayoutInItsKeyOrderKeepsItAndGoesHome) {
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    tapAndWait("widgetFort/btnClick");
+    ASSERT_TRUE(tapMap({1600, 1000}));
+    tapAndWait("widgetFlag/btnClick");
+    ASSERT_TRUE(tapMap({1800, 1000}));
+    EXPECT_EQ(editor()->placedFlagCount(), 1);
+    // The flag is the editor's, not a layout element of the player record.
+    EXPECT_EQ(RkUserData::getRkUserData()->pvp.getObject()->other.size(), 0u);
+    RkBattleWorld* world = editor()->getWorld();
+    const engine::Vec2 fort = world->getSoldiers().front()->occupyPoint;
+    const engine::Vec2 flag = world->otherObjects.back()->getMapPosition();
+    const std::string expected =
+        std::string(R"({"battle_id":1,"soldiers":[],"remove_supers":[],"supers":[],"tanks":[],)") +
+        R"("bunker":[{"point":")" + std::to_string(static_cast<int>(fort.x)) + "," +
+        std::to_string(static_cast<int>(fort.y)) + R"(","name":"1"}],"mines":[],)" +
+        R"("flags":[{"point":")" + std::to_string(static_cast<int>(flag.x)) + "," +
+        std::to_string(static_cast<int>(flag.y)) + R"(","name":""}]})";
+    EXPECT_EQ(editor()->saveText(), expected);
+
+    tapAndWait("btnBack");
+    tapAndWait("DialogPVPEditorConfirm/btnSave");
+    ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType));
+    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    const auto sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(*sent.back().field("msg"), expected);
+    // The stand-in keeps it.
+    std::string kept;
+    game->server()->withAccount("pilot_01", [&kept](PlayerAccount& account) {
+        kept = json_text::write(account.battleState["pvpLayouts"]["1"]["lstCombat"]);
+        return false;
+    });
+    EXPECT_NE(kept.find(R"("type":3,)"), std::string::npos) << kept;
+    EXPECT_NE(kept.find(R"("type":4,)"), std::string::npos) << kept;
+    EXPECT_EQ(RkBattleWorld::getCurrWorld(), nullptr);
     game->advanceSeconds(1.0);
     game->assertIdle();
 }
