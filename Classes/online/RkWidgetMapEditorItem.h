@@ -3,7 +3,7 @@
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/Utility/RkEventHandlerBase.h"
 #include "Classes/framework/RkUILayout.h"
-#include "Classes/online/RkEditorData.h"
+#include "Classes/online/RkEditorObjectType.h"
 
 // A fort or flag entry of the layout editor's palette: its name, icon and
 // how many are left to place. "panContainer" takes the pressed zoom; a tap

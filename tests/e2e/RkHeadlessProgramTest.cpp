@@ -153,9 +153,9 @@ TEST_F(RkHeadlessProgramTest, LeagueSessionCopiesTheOpponentsLayoutIntoThePlayer
 }
 
 // The shipped editor session: the own maps, the editor on the first map
-// asking for the saved layout, a save refused for want of flags, and back
-// home without saving.
-TEST_F(RkHeadlessProgramTest, EditorSessionOpensTheEditorFromTheOwnMapsAndLeavesUnsaved) {
+// asking for the saved layout, a save refused for want of the flag, then a
+// fort and the flag placed and saved, which leads home.
+TEST_F(RkHeadlessProgramTest, EditorSessionSavesAFortAndTheFlagFromTheOwnMaps) {
     const std::string script = std::string(RK_SOURCE_DIR) + "/scripts/sessions/editor.txt";
     ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
     size_t at = 0;
@@ -163,11 +163,14 @@ TEST_F(RkHeadlessProgramTest, EditorSessionOpensTheEditorFromTheOwnMapsAndLeaves
          {"request 300041 send.do msg={}", "reply 300041",
           "request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"editor_pilot1\"}",
           "scene RkPVPEdtiorScene", "notice \"Place every flag of this map before saving\"",
-          "scene RkHomeScene", "saved "}) {
+          "request 230001 send.do msg={\"battle_id\":1,\"soldiers\":[],\"remove_supers\":[],"
+          "\"supers\":[],\"tanks\":[],\"bunker\":[{\"point\":\"",
+          "reply 230001", "scene RkHomeScene", "saved "}) {
         at = out.find(step, at);
         ASSERT_NE(at, std::string::npos) << step << "\n" << out;
     }
-    EXPECT_EQ(out.find("request 230001"), std::string::npos) << out;
+    EXPECT_EQ(out.find("request 230001", out.find("request 230001") + 1), std::string::npos)
+        << out;
     EXPECT_TRUE(err.empty()) << err;
 }
 
