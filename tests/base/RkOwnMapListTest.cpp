@@ -22,13 +22,13 @@
 #include "engine/ui/ScrollView.h"
 #include "server/GameServer.h"
 #include "server/JsonText.h"
-#include "tests/base/RkSampleHomeTest.h"
+#include "tests/base/RkLeagueHomeTest.h"
 
 namespace {
 
 // The league view's own-maps content on the sample data set (two PVP maps)
 // and the stand-in server, and the layout editor it opens.
-class RkOwnMapListTest : public RkSampleHomeTest {
+class RkOwnMapListTest : public RkLeagueHomeTest {
 protected:
     // results, when given, are the fights the server has counted by then.
     void reachOwnMaps(const char* results = nullptr) {
@@ -40,12 +40,7 @@ protected:
         }
         reachHome();
         if (results) recordFights(results);
-        openView("btnBattle");
-        tapAndWait("season/btnStart");
-        ASSERT_TRUE(game->waitUntil([this] { return league() != nullptr; }));
-        ASSERT_TRUE(game->waitForReplies(RkViewLeagueSelect::kZoneRankingType));
-        game->advanceSeconds(1.0);
-        ASSERT_TRUE(waitForInput());
+        ASSERT_NO_FATAL_FAILURE(openLeague());
         tapAndWait("btnMapSet");
         ASSERT_TRUE(game->waitForReplies(RkViewPVPEditorMapSelect::kRecordType));
         game->advanceSeconds(1.0);
@@ -68,10 +63,6 @@ protected:
         ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kGetType));
         game->advanceSeconds(1.0);
         ASSERT_TRUE(waitForInput());
-    }
-    RkViewLeagueSelect* league() const {
-        auto* page = home() ? dynamic_cast<RkViewFightModeSelect*>(home()->getCurrView()) : nullptr;
-        return page ? dynamic_cast<RkViewLeagueSelect*>(page->childView.get()) : nullptr;
     }
     RkWidgetPVPSelectMapItem* card(const std::string& mapName) const {
         return dynamic_cast<RkWidgetPVPSelectMapItem*>(game->findNode("widgetPVPMap_" + mapName));

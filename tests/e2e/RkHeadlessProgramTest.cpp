@@ -169,8 +169,7 @@ TEST_F(RkHeadlessProgramTest, EditorSessionSavesAFortAndTheFlagFromTheOwnMaps) {
         at = out.find(step, at);
         ASSERT_NE(at, std::string::npos) << step << "\n" << out;
     }
-    EXPECT_EQ(out.find("request 230001", out.find("request 230001") + 1), std::string::npos)
-        << out;
+    EXPECT_EQ(out.find("request 230001", out.find("request 230001") + 1), std::string::npos) << out;
     EXPECT_TRUE(err.empty()) << err;
 }
 
