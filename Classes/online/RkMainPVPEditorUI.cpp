@@ -88,12 +88,14 @@ void RkMainPVPEditorUI::netGetData() {
 
 void RkMainPVPEditorUI::onNetCallEvent(engine::Ref* event) {
     // Only the editor's own replies close the waiting indicator; a refusal
-    // shows its "msg". Nothing of a saved layout is placed yet.
+    // shows its "msg".
     rapidjson::Document value;
     int type = 0;
-    if (RkScreenReply::readOwnReply(event, {kSaveType, kGetType}, value, &type) &&
-        type == kSaveType)
+    if (!RkScreenReply::readOwnReply(event, {kSaveType, kGetType}, value, &type)) return;
+    if (type == kSaveType)
         onNetCallSaveDataEvent(value);
+    else
+        onNetCallGetPrevDataEvent(value);
 }
 
 void RkMainPVPEditorUI::onClickBackEvent(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {

@@ -33,8 +33,9 @@ class Timeline;
 // and goes to the end of the list. A save needs exactly "flag_count" flags
 // and sends the layout (230001); a good save goes home.
 //
-// It does not place heroes, squads, tanks or mines yet, nor turn, select or
-// remove what it placed, nor place a saved layout again.
+// The saved layout's forts and flags are placed again when it opens;
+// saved heroes, squads and mines are not. It does not place heroes,
+// squads, tanks or mines yet, nor turn, select or remove what it placed.
 class RkMainPVPEditorUI : public RkUILayout {
 public:
     static constexpr int kSaveType = 230001;
@@ -58,6 +59,7 @@ public:
     virtual void unSelectItem();
     virtual void netSaveData();
     virtual void onNetCallSaveDataEvent(const rapidjson::Value& value);
+    virtual void onNetCallGetPrevDataEvent(const rapidjson::Value& value);
     virtual void netGetData();
     virtual void onNetCallEvent(engine::Ref* event);
 
@@ -76,9 +78,15 @@ private:
     RkScreenReply _reply;
     engine::RefPtr<RkBattleWorld> _world;
     void moveAfterEnabled(RkWidgetMapEditorItem* item);
+    // Places a fort (with that facing) or a flag of the entry; false when
+    // nothing was placed.
+    bool placeNormalItem(RkWidgetMapEditorItem* item, const engine::Vec2& point, int facing);
 
     RkPVPBattleItem* _map = nullptr;
     RkWidgetMapEditorItem* _chosen = nullptr;
+    // In the palette, which owns them.
+    RkWidgetMapEditorItem* _fortItem = nullptr;
+    RkWidgetMapEditorItem* _flagItem = nullptr;
     // Placed in this order; the world owns them.
     std::vector<RkBattleSoldier*> _forts;
     std::vector<RkBattlePlayer*> _flags;

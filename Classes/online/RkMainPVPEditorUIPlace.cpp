@@ -1,11 +1,13 @@
 // The layout editor's palette, placing on the map and the save request.
-#include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkString.h"
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
@@ -17,6 +19,7 @@
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkMainPVPEditorUI.h"
+#include "Classes/online/RkReplyFields.h"
 #include "Classes/online/RkWidgetMapEditorItem.h"
 #include "engine/Log.h"
 #include "engine/ui/ListView.h"
@@ -28,6 +31,9 @@ const int kFortSide = 10;
 const int kNewFortFacing = 1;
 // The map objects of a layout: a flag.
 const int kFlagElement = 6;
+// Kinds of the saved layout's objects.
+const int kSavedFort = 3;
+const int kSavedFlag = 4;
 
 std::string pointText(const engine::Vec2& point) {
     return RkString::FormatString("%d,%d", static_cast<int>(point.x), static_cast<int>(point.y));
@@ -68,6 +74,7 @@ void RkMainPVPEditorUI::loadSoldiers() {
         item->setName(entry.name);
         item->loadJsonWithUI();
         item->clickEvent.addEvent(this, &RkMainPVPEditorUI::onClickNormalItemEvent);
+        (entry.type == RkEditorObjectType::Fort ? _fortItem : _flagItem) = item;
         list->pushBackCustomItem(item);
         if (entry.count <= 0) {
             item->setCanEnabled(false);
@@ -127,18 +134,22 @@ void RkMainPVPEditorUI::onClickMap(engine::Ref* event) {
 }
 
 void RkMainPVPEditorUI::addNormalItemToMap(RkWidgetMapEditorItem* item, const engine::Vec2& point) {
-    if (!item || item->count.get() <= 0 || !_world) return;
+    placeNormalItem(item, point, kNewFortFacing);
+}
+
+bool RkMainPVPEditorUI::placeNormalItem(RkWidgetMapEditorItem* item, const engine::Vec2& point,
+                                        int facing) {
+    if (!item || item->count.get() <= 0 || !_world) return false;
     if (item->getType() == RkEditorObjectType::Fort) {
-        std::unique_ptr<RkBattleSoldier> fort =
-            RkBattleSoldier::createFort(kFortSide, kNewFortFacing);
+        std::unique_ptr<RkBattleSoldier> fort = RkBattleSoldier::createFort(kFortSide, facing);
         RkBattleSoldier* placed = fort.get();
         const size_t before = _world->getSoldiers().size();
         _world->addBattleSoldier(std::move(fort), point);
-        if (_world->getSoldiers().size() == before) return;
+        if (_world->getSoldiers().size() == before) return false;
         _forts.push_back(placed);
     } else if (item->getType() == RkEditorObjectType::Flag) {
         RkPVPData* pvp = RkUserData::getRkUserData()->pvp.getObject();
-        if (!pvp) return;
+        if (!pvp) return false;
         // The world builds a flag from a layout element; the element only
         // carries the point over, so the editor's record stays empty.
         RkPVPOtherTemplate* element =
@@ -146,17 +157,55 @@ void RkMainPVPEditorUI::addNormalItemToMap(RkWidgetMapEditorItem* item, const en
         const size_t before = _world->otherObjects.size();
         _world->create(element);
         pvp->clearAllData();
-        if (_world->otherObjects.size() == before) return;
+        if (_world->otherObjects.size() == before) return false;
         _flags.push_back(_world->otherObjects.back());
     } else {
-        return;
+        return false;
     }
     item->count.set(item->count.get() - 1);
     item->updateUI();
     if (item->count.get() == 0) {
         item->setCanEnabled(false);
-        unSelectItem();
+        if (item == _chosen) unSelectItem();
         moveAfterEnabled(item);
+    }
+    return true;
+}
+
+void RkMainPVPEditorUI::onNetCallGetPrevDataEvent(const rapidjson::Value& value) {
+    if (RkPVPData* pvp = RkUserData::getRkUserData()->pvp.getObject()) pvp->clearAllData();
+    auto combat = value.FindMember("lstCombat");
+    if (combat == value.MemberEnd() || !combat->value.IsArray() || !_map) return;
+    const float width = static_cast<float>(_map->map_width.get());
+    const float height = static_cast<float>(_map->map_height.get());
+    for (const rapidjson::Value& entry : combat->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        const int type = RkReplyFields::intOr(entry, "type", -1);
+        const std::string where = RkNetWorkScene::getReplyText(entry, "coordinates");
+        const engine::Vec2 point = RkUtility::getPos(where, ",");
+        // A saved layout is bounded before use: a point off the map or a
+        // facing other than 1 to 4 is skipped, and so is what the map's
+        // limits no longer allow.
+        if (point.x < 0.f || point.y < 0.f || point.x > width || point.y > height) {
+            engine::log("layout editor: skipped a saved object at \"%s\" off the map",
+                        where.c_str());
+            continue;
+        }
+        if (type == kSavedFort) {
+            const int facing =
+                std::atoi(RkNetWorkScene::getReplyText(entry, "fighters_id").c_str());
+            if (facing < 1 || facing > 4) {
+                engine::log("layout editor: skipped a saved fort facing %d", facing);
+                continue;
+            }
+            if (!placeNormalItem(_fortItem, point, facing))
+                engine::log("layout editor: skipped a saved fort beyond the map's limit");
+        } else if (type == kSavedFlag) {
+            if (!placeNormalItem(_flagItem, point, kNewFortFacing))
+                engine::log("layout editor: skipped a saved flag beyond the map's limit");
+        } else {
+            engine::log("layout editor: saved object of type %d not placed", type);
+        }
     }
 }
 

@@ -305,6 +305,49 @@ TEST_F(RkOwnMapListTest, AGoodSaveSendsTheLayoutInItsKeyOrderKeepsItAndGoesHome)
     EXPECT_EQ(RkBattleWorld::getCurrWorld(), nullptr);
     game->advanceSeconds(1.0);
     game->assertIdle();
+
+    // The next editor on that map places it again.
+    ASSERT_NO_FATAL_FAILURE(openLeague());
+    tapAndWait("btnMapSet");
+    ASSERT_TRUE(game->waitForReplies(RkViewPVPEditorMapSelect::kRecordType, 2));
+    game->advanceSeconds(1.0);
+    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    EXPECT_EQ(editor()->getWorld()->getSoldiers().size(), 1u);
+    EXPECT_EQ(editor()->placedFlagCount(), 1);
+    EXPECT_EQ(game->textOf("widgetFort/txtCount"), "1");
+    EXPECT_EQ(game->textOf("widgetFlag/txtCount"), "0");
+    EXPECT_FALSE(entry("widgetFlag")->isCanEnabled());
+    EXPECT_EQ(editor()->saveText(), expected);
+    game->assertIdle();
+}
+
+TEST_F(RkOwnMapListTest, ASavedLayoutIsBoundedByTheMapBeforeItIsPlaced) {
+    // Map 1 allows two forts and one flag.
+    game->server()->registerHandler(RkMainPVPEditorUI::kGetType, [](MessageContext&) {
+        return ServerReply::withText(
+            R"({"code":1,"msg":"","soldiersARR":[],"supersARR":[],"lstCombat":[)"
+            R"({"type":3,"coordinates":"1600,1000","fighters_id":"7"},)"
+            R"({"type":3,"coordinates":"9000,1000","fighters_id":"2"},)"
+            R"({"type":3,"coordinates":"1600,1000","fighters_id":"2"},)"
+            R"({"type":3,"coordinates":"300,400","fighters_id":"4"},)"
+            R"({"type":3,"coordinates":"500,500","fighters_id":"1"},)"
+            R"({"type":4,"coordinates":"1800,1000","fighters_id":""},)"
+            R"({"type":4,"coordinates":"1850,1000","fighters_id":""}]})");
+    });
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    RkBattleWorld* world = editor()->getWorld();
+    ASSERT_EQ(world->getSoldiers().size(), 2u);
+    EXPECT_EQ(world->getSoldiers()[0]->getPlayers().front()->getDirection(), 2);
+    EXPECT_EQ(world->getSoldiers()[1]->getPlayers().front()->getDirection(), 4);
+    EXPECT_EQ(editor()->placedFlagCount(), 1);
+    EXPECT_EQ(game->textOf("widgetFort/txtCount"), "0");
+    EXPECT_EQ(game->textOf("widgetFlag/txtCount"), "0");
+    // Both used up: behind the boundary, which stays at the front.
+    EXPECT_FALSE(entry("widgetFort")->isCanEnabled());
+    EXPECT_FALSE(entry("widgetFlag")->isCanEnabled());
+    EXPECT_EQ(indexOf("widgetFort") + indexOf("widgetFlag"), 1);
+    game->assertIdle();
 }
 
 }  // namespace
