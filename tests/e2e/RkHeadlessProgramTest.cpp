@@ -154,7 +154,8 @@ TEST_F(RkHeadlessProgramTest, LeagueSessionCopiesTheOpponentsLayoutIntoThePlayer
 
 // The shipped editor session: the own maps, the editor on the first map
 // asking for the saved layout, a save refused for want of the flag, then a
-// fort and the flag placed and saved, which leads home.
+// fort and the flag placed and saved, which leads home, and placed again
+// when the map is opened once more.
 TEST_F(RkHeadlessProgramTest, EditorSessionSavesAFortAndTheFlagFromTheOwnMaps) {
     const std::string script = std::string(RK_SOURCE_DIR) + "/scripts/sessions/editor.txt";
     ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
@@ -165,7 +166,9 @@ TEST_F(RkHeadlessProgramTest, EditorSessionSavesAFortAndTheFlagFromTheOwnMaps) {
           "scene RkPVPEdtiorScene", "notice \"Place every flag of this map before saving\"",
           "request 230001 send.do msg={\"battle_id\":1,\"soldiers\":[],\"remove_supers\":[],"
           "\"supers\":[],\"tanks\":[],\"bunker\":[{\"point\":\"",
-          "reply 230001", "scene RkHomeScene", "saved "}) {
+          "reply 230001", "scene RkHomeScene",
+          "request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"editor_pilot1\"}",
+          "expect widgetFort/txtCount \"1\"", "scene RkHomeScene", "saved "}) {
         at = out.find(step, at);
         ASSERT_NE(at, std::string::npos) << step << "\n" << out;
     }
