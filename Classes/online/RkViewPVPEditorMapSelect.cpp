@@ -8,6 +8,7 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkViewWaiting.h"
+#include "Classes/online/RkMapCardList.h"
 #include "Classes/online/RkPVPEdtiorScene.h"
 #include "Classes/online/RkReplyFields.h"
 #include "Classes/online/RkViewLeagueSelect.h"
@@ -15,11 +16,6 @@
 #include "engine/Log.h"
 #include "engine/Timeline.h"
 #include "engine/ui/ListView.h"
-
-namespace {
-// Up to this many cards the list stands still, as wide as its cards.
-const size_t kStillCards = 3;
-}  // namespace
 
 void RkViewPVPEditorMapSelect::registerWithLeague() {
     RkViewLeagueSelect::setOwnMapsCreator(
@@ -94,15 +90,7 @@ void RkViewPVPEditorMapSelect::loadMaps() {
         width += card->contentSize().width;
         ++cards;
     }
-    if (cards <= kStillCards) {
-        list->setBounceEnabled(false);
-        if (cards > 0) {
-            width += list->itemsMargin() * static_cast<float>(cards - 1);
-            list->setContentSize(engine::Size(width, list->contentSize().height));
-        }
-    } else {
-        list->setBounceEnabled(true);
-    }
+    RkMapCardList::fit(*list, cards, width);
 }
 
 void RkViewPVPEditorMapSelect::onClickMapItemStartEvent(engine::Ref* event) {
