@@ -1,6 +1,7 @@
 #include "server/LeagueHandlers.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "server/GameServer.h"
 #include "server/GameTables.h"
 #include "server/JsonText.h"
+#include "server/LayoutSave.h"
 #include "server/LeagueStore.h"
 
 namespace {
@@ -143,28 +145,57 @@ ServerReply playerMaps(LeagueStore& league, MessageContext& context) {
     return ServerReply::ruleSuccess(result);
 }
 
-// The requesting player's results on the map, from the fights the PVP
-// result message counted: a fight with stars is a win.
+struct MapResults {
+    int win = 0;
+    int lose = 0;
+};
+
+// The requesting player's results by map, from the fights the PVP result
+// message counted: a fight with stars is a win.
+std::map<int, MapResults> resultsByMap(const PlayerAccount& account) {
+    std::map<int, MapResults> out;
+    const rapidjson::Value& state = account.battleState;
+    if (!state.IsObject()) return out;
+    auto results = state.FindMember("pvpResults");
+    if (results == state.MemberEnd() || !results->value.IsArray()) return out;
+    for (const rapidjson::Value& entry : results->value.GetArray()) {
+        MapResults& map = out[json_text::getInt(entry, "map_id", -1)];
+        ++(json_text::getInt(entry, "outcome") > 0 ? map.win : map.lose);
+    }
+    return out;
+}
+
+void setResults(rapidjson::Value& object, int mapId, const MapResults& results,
+                rapidjson::Document::AllocatorType& allocator) {
+    json_text::setInt(object, "map_id", mapId, allocator);
+    json_text::setInt(object, "win", results.win, allocator);
+    json_text::setInt(object, "lose", results.lose, allocator);
+}
+
 ServerReply mapRecord(GameTables& tables, MessageContext& context) {
     const int mapId = json_text::getInt(context.message(), "map_id", -1);
     if (!tables.pvpMap(mapId)) return ServerReply::ruleRefusal("There is no such map.");
-    int win = 0;
-    int lose = 0;
-    const rapidjson::Value& state = context.account->battleState;
-    if (state.IsObject()) {
-        auto results = state.FindMember("pvpResults");
-        if (results != state.MemberEnd() && results->value.IsArray()) {
-            for (const rapidjson::Value& entry : results->value.GetArray()) {
-                if (json_text::getInt(entry, "map_id", -1) != mapId) continue;
-                ++(json_text::getInt(entry, "outcome") > 0 ? win : lose);
-            }
-        }
-    }
+    const std::map<int, MapResults> results = resultsByMap(*context.account);
+    auto found = results.find(mapId);
     rapidjson::Document result;
     result.SetObject();
-    json_text::setInt(result, "map_id", mapId, result.GetAllocator());
-    json_text::setInt(result, "win", win, result.GetAllocator());
-    json_text::setInt(result, "lose", lose, result.GetAllocator());
+    setResults(result, mapId, found == results.end() ? MapResults{} : found->second,
+               result.GetAllocator());
+    return ServerReply::ruleSuccess(result);
+}
+
+// Every map the player has fought on, by map id.
+ServerReply allMapRecords(MessageContext& context) {
+    rapidjson::Document result;
+    result.SetObject();
+    auto& allocator = result.GetAllocator();
+    rapidjson::Value list(rapidjson::kArrayType);
+    for (const auto& [mapId, results] : resultsByMap(*context.account)) {
+        rapidjson::Value entry(rapidjson::kObjectType);
+        setResults(entry, mapId, results, allocator);
+        list.PushBack(entry, allocator);
+    }
+    result.AddMember("lstAllRecord", list, allocator);
     return ServerReply::ruleSuccess(result);
 }
 
@@ -224,6 +255,8 @@ void registerLeagueHandlers(GameServer& server, const GameServerOptions& options
     server.registerHandler(300009, withLeague(league, zoneRanking));
     server.registerHandler(300011, withLeague(league, playerMaps));
     server.registerHandler(300012, [tables](MessageContext& c) { return mapRecord(*tables, c); });
+    server.registerHandler(300041, allMapRecords);
+    server.registerHandler(230001, [tables](MessageContext& c) { return saveLayout(*tables, c); });
     server.registerHandler(230002, withLeague(league, [tables](LeagueStore& l, MessageContext& c) {
                                return playerLayout(l, *tables, c);
                            }));

@@ -30,6 +30,7 @@
 #include "Classes/online/RkViewLegion.h"
 #include "Classes/online/RkViewLogin.h"
 #include "Classes/online/RkViewLogo.h"
+#include "Classes/online/RkViewPVPEditorMapSelect.h"
 #include "Classes/online/RkViewShop.h"
 #include "engine/AudioEngine.h"
 
@@ -103,6 +104,7 @@ bool RkApplication::onLaunch() {
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();
     RkViewFightModeSelect::registerWithHome();
+    RkViewPVPEditorMapSelect::registerWithLeague();
     RkViewChatMsg::registerWithJavaBridge();
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();

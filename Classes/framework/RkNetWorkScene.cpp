@@ -109,14 +109,18 @@ void RkNetWorkScene::treatAsUnreadable(const std::string& url) {
 }
 
 std::string RkNetWorkScene::sendGameMessage(const RkJsonData& json, int type) {
+    return sendGameText(json.toString(), type);
+}
+
+std::string RkNetWorkScene::sendGameText(const std::string& jsonText, int type) {
     RkNetWorkScene* scene = getNetWorkScene();
     if (!scene) {
         engine::log("no network scene to send message %d", type);
         return std::string();
     }
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
-    return scene->SendMsg(http->getSendUrl(),
-                          http->getSendData(json.toString(), std::to_string(type)), "");
+    return scene->SendMsg(http->getSendUrl(), http->getSendData(jsonText, std::to_string(type)),
+                          "");
 }
 
 const rapidjson::Document* RkNetWorkScene::getReply(engine::Ref* event) {

@@ -48,6 +48,9 @@ public:
     // number) posted to the send address through getNetWorkScene(). Returns
     // the tag; empty, with a log line, when there is no network scene.
     static std::string sendGameMessage(const RkJsonData& json, int type);
+    // The same for a message whose JSON text the sender wrote itself (for
+    // a key order of its own).
+    static std::string sendGameText(const std::string& jsonText, int type);
 
     // Reading a good reply in a screen's onNetCallEvent.
     // The reply document of a reply event; null for any other event.

@@ -14,6 +14,7 @@
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkChildView.h"
 #include "Classes/online/RkDialogZQSelect.h"
+#include "Classes/online/RkMapCardList.h"
 #include "Classes/online/RkReplyFields.h"
 #include "Classes/online/RkWidgetLegionLsPeopleItem.h"
 #include "Classes/online/RkWidgetPVPMapSelectItem.h"
@@ -32,8 +33,6 @@ const int kCellsPerRow = 7;
 const float kCellPitchX = 139.f;
 const float kCellHeight = 150.f;
 const float kCellGapY = 5.f;
-// Up to this many map cards the list stands still, as wide as its cards.
-const size_t kStillMapCards = 3;
 
 RkViewLeagueSelect::OwnMapsCreator& ownMapsCreator() {
     static RkViewLeagueSelect::OwnMapsCreator creator;
@@ -398,15 +397,7 @@ void RkViewLeagueSelect::loadOppMaps(const std::vector<int>& ids) {
         cards.push_back(card);
     }
     if (!cards.empty()) cards.front()->onClickEvent(nullptr, engine::ui::TouchEventType::Ended);
-    if (cards.size() <= kStillMapCards) {
-        list->setBounceEnabled(false);
-        if (!cards.empty()) {
-            width += list->itemsMargin() * static_cast<float>(cards.size() - 1);
-            list->setContentSize(engine::Size(width, list->contentSize().height));
-        }
-    } else {
-        list->setBounceEnabled(true);
-    }
+    RkMapCardList::fit(*list, cards.size(), width);
 }
 
 void RkViewLeagueSelect::onClickPVPMapItemEvent(engine::Ref* event) {

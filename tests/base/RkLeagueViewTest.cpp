@@ -18,7 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "server/GameServer.h"
 #include "server/JsonText.h"
-#include "tests/base/RkSampleHomeTest.h"
+#include "tests/base/RkLeagueHomeTest.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ namespace {
 // the sample data set and the stand-in server's league fixture (16
 // stand-ins in the first war zone); the battle choice view is a stand-in
 // view that records what it was made for.
-class RkLeagueViewTest : public RkSampleHomeTest {
+class RkLeagueViewTest : public RkLeagueHomeTest {
 protected:
     struct Made {
         int battleKind;
@@ -39,18 +39,7 @@ protected:
             made.push_back({kind, mapId});
             return RkHomeTestView::create(false);
         });
-        openView("btnBattle");
-        tapAndWait("season/btnStart");
-        ASSERT_TRUE(game->waitUntil([this] { return league() != nullptr; }));
-        ASSERT_TRUE(game->waitForReplies(RkViewLeagueSelect::kZoneRankingType));
-        game->advanceSeconds(1.0);
-        ASSERT_TRUE(waitForInput());
-    }
-    RkViewFightModeSelect* page() const {
-        return home() ? dynamic_cast<RkViewFightModeSelect*>(home()->getCurrView()) : nullptr;
-    }
-    RkViewLeagueSelect* league() const {
-        return page() ? dynamic_cast<RkViewLeagueSelect*>(page()->childView.get()) : nullptr;
+        ASSERT_NO_FATAL_FAILURE(openLeague());
     }
     std::vector<RkWidgetLegionLsPeopleItem*> cells(const char* viewName) const {
         std::vector<RkWidgetLegionLsPeopleItem*> out;
@@ -369,6 +358,7 @@ TEST_F(RkLeagueViewTest, SeasonsAreAskedForOnceAndThePickerChangesTheSeason) {
 
 TEST_F(RkLeagueViewTest, WithoutAnOwnMapsListTheContentStaysEmptyAndSaysSo) {
     ASSERT_NO_FATAL_FAILURE(reachLeague());
+    RkViewLeagueSelect::setOwnMapsCreator(nullptr);
     engine::LogCapture::clear();
     tapAndWait("btnMapSet");
     game->advanceSeconds(1.0);

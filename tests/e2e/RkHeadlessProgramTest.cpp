@@ -152,6 +152,30 @@ TEST_F(RkHeadlessProgramTest, LeagueSessionCopiesTheOpponentsLayoutIntoThePlayer
     EXPECT_TRUE(err.empty()) << err;
 }
 
+// The shipped editor session: the own maps, the editor on the first map
+// asking for the saved layout, a save refused for want of the flag, then a
+// fort and the flag placed and saved, which leads home, and placed again
+// when the map is opened once more.
+TEST_F(RkHeadlessProgramTest, EditorSessionSavesAFortAndTheFlagFromTheOwnMaps) {
+    const std::string script = std::string(RK_SOURCE_DIR) + "/scripts/sessions/editor.txt";
+    ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
+    size_t at = 0;
+    for (const char* step :
+         {"request 300041 send.do msg={}", "reply 300041",
+          "request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"editor_pilot1\"}",
+          "scene RkPVPEdtiorScene", "notice \"Place every flag of this map before saving\"",
+          "request 230001 send.do msg={\"battle_id\":1,\"soldiers\":[],\"remove_supers\":[],"
+          "\"supers\":[],\"tanks\":[],\"bunker\":[{\"point\":\"",
+          "reply 230001", "scene RkHomeScene",
+          "request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"editor_pilot1\"}",
+          "expect widgetFort/txtCount \"1\"", "scene RkHomeScene", "saved "}) {
+        at = out.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << out;
+    }
+    EXPECT_EQ(out.find("request 230001", out.find("request 230001") + 1), std::string::npos) << out;
+    EXPECT_TRUE(err.empty()) << err;
+}
+
 // follow-page loads only what the game opened on its own web server.
 TEST_F(RkHeadlessProgramTest, FollowPageNeedsAnOpenedPage) {
     EXPECT_EQ(run("--timeout 2 --script " + writeScript("follow-page\n")), 1) << out << err;

@@ -139,6 +139,9 @@ TEST_F(LeagueTest, MapsRecordsAndLayoutsOfOpponents) {
     EXPECT_EQ(counted["win"].GetInt(), 2);
     EXPECT_EQ(counted["lose"].GetInt(), 1);
     EXPECT_EQ(message(300012, R"({"season_id":0,"map_id":2,"type":1})")["win"].GetInt(), 0);
+    // The same counts for every map fought on at once.
+    EXPECT_EQ(json_text::write(message(300041, "{}")["lstAllRecord"]),
+              R"([{"map_id":1,"win":2,"lose":1}])");
 }
 
 TEST_F(LeagueTest, LegionPostsOfAnyKnownPlayer) {

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "Classes/framework/RkScreenReply.h"
+#include "Classes/framework/RkUILayout.h"
+#include "engine/Ref.h"
+
+class RkBattlePlayer;
+class RkBattleSoldier;
+class RkBattleWorld;
+class RkPVPBattleItem;
+class RkWidgetMapEditorItem;
+
+namespace engine {
+class Timeline;
+}  // namespace engine
+
+// The defensive-layout editor's screen on the PVP map the player state
+// names (pvpMapName). It runs its own battle world in editor mode on that
+// map ("svMap" as the map view), stepped every 0.001 s (at most once a
+// frame) unless a story dialog is open. When it opens it asks for the
+// player's saved layout of that map (230002); "btnBack" asks, through
+// RkDialogPVPEditorConfirm, whether to save or to leave without saving.
+//
+// The palette "lstSoldier" holds the fort and flag entries ("widgetFort",
+// "widgetFlag") with the map's "fort_count" and "flag_count"; with an entry
+// chosen, a map tap outside the colour-1 obstacles places a fort
+// (createFort(10, 1)) or a flag there. An entry with none left is disabled
+// and goes to the end of the list. A save needs exactly "flag_count" flags
+// and sends the layout (230001); a good save goes home.
+//
+// The saved layout's forts and flags are placed again when it opens;
+// saved heroes, squads and mines are not. It does not place heroes,
+// squads, tanks or mines yet, nor turn, select or remove what it placed.
+class RkMainPVPEditorUI : public RkUILayout {
+public:
+    static constexpr int kSaveType = 230001;
+    static constexpr int kGetType = 230002;
+
+    static RkMainPVPEditorUI* create();
+    RkMainPVPEditorUI();
+    ~RkMainPVPEditorUI() override;
+
+    void onAfterLoadJsonWithUI(engine::ui::Layout* root) override;
+    void cleanup() override;
+
+    virtual void onClickBackEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    virtual void onSaveEvent(engine::Ref* event);
+    virtual void onBackEvent(engine::Ref* event);
+    virtual void onUpdateAI(float dt);
+    virtual void loadSoldiers();
+    virtual void onClickMap(engine::Ref* event);
+    virtual void onClickNormalItemEvent(engine::Ref* event);
+    virtual void addNormalItemToMap(RkWidgetMapEditorItem* item, const engine::Vec2& point);
+    virtual void unSelectItem();
+    virtual void netSaveData();
+    virtual void onNetCallSaveDataEvent(const rapidjson::Value& value);
+    virtual void onNetCallGetPrevDataEvent(const rapidjson::Value& value);
+    virtual void netGetData();
+    virtual void onNetCallEvent(engine::Ref* event);
+
+    // The map row the editor works on; null when pvpMapName names none.
+    RkPVPBattleItem* getMap() const { return _map; }
+    RkBattleWorld* getWorld() const { return _world.get(); }
+    int placedFlagCount() const { return static_cast<int>(_flags.size()); }
+    RkWidgetMapEditorItem* getChosenItem() const { return _chosen; }
+    // The JSON text of the save request, in its key order.
+    std::string saveText() const;
+
+private:
+    engine::Timeline* _timeline = nullptr;
+    void loadWorld();
+
+    RkScreenReply _reply;
+    engine::RefPtr<RkBattleWorld> _world;
+    void moveAfterEnabled(RkWidgetMapEditorItem* item);
+    // Places a fort (with that facing) or a flag of the entry; false when
+    // nothing was placed.
+    bool placeNormalItem(RkWidgetMapEditorItem* item, const engine::Vec2& point, int facing);
+
+    RkPVPBattleItem* _map = nullptr;
+    RkWidgetMapEditorItem* _chosen = nullptr;
+    // In the palette, which owns them.
+    RkWidgetMapEditorItem* _fortItem = nullptr;
+    RkWidgetMapEditorItem* _flagItem = nullptr;
+    // Placed in this order; the world owns them.
+    std::vector<RkBattleSoldier*> _forts;
+    std::vector<RkBattlePlayer*> _flags;
+};
