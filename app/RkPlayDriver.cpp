@@ -15,6 +15,7 @@
 #include "engine/Testing.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 
@@ -149,7 +150,7 @@ bool RkPlayDriver::inputReady() const {
            !engine::Director::getInstance().isTransitioning() && !RkViewWaiting::isWaiting();
 }
 
-bool RkPlayDriver::tap(const std::string& path, std::string& error) {
+bool RkPlayDriver::tap(const std::string& path, const engine::Vec2* point, std::string& error) {
     engine::Node* node = nullptr;
     auto found = [&] {
         node = findNode(path);
@@ -159,7 +160,15 @@ bool RkPlayDriver::tap(const std::string& path, std::string& error) {
         if (!findNode(path)) error += " (no visible node of that name)";
         return false;
     }
-    if (!engine::testkit::tap(node)) {
+    bool claimed = false;
+    if (!point) {
+        claimed = engine::testkit::tap(node);
+    } else if (auto* view = dynamic_cast<engine::ui::ScrollView*>(node)) {
+        claimed = engine::testkit::tapAtMapPoint(view, view->innerContainer(), *point);
+    } else {
+        claimed = engine::testkit::tapAt(node->convertToWorldSpace(*point));
+    }
+    if (!claimed) {
         error = "tap " + path + ": nothing took the touch";
         return false;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/EventDispatcher.h"
+#include "engine/Geometry.h"
 
 class RkPlayTrace;
 namespace engine {
@@ -47,7 +48,10 @@ public:
     // Input reaches the game: no fade, no touch lock, no waiting indicator.
     bool inputReady() const;
 
-    bool tap(const std::string& path, std::string& error);
+    bool tap(const std::string& path, std::string& error) { return tap(path, nullptr, error); }
+    // With a point: that point of the node's own space; on a scroll view a
+    // point of its inner container (the battle map), scrolled into view.
+    bool tap(const std::string& path, const engine::Vec2* point, std::string& error);
     // Waits for a visible text field by path; null (with error) when none
     // shows in time.
     engine::ui::TextField* waitForTextField(const std::string& path, std::string& error);

@@ -43,11 +43,33 @@ std::string unquote(const std::string& text) {
     return text;
 }
 
-// Splits "word rest" at the first blank.
+// Splits "word rest" at the first blank; a word in double quotes keeps its
+// blanks ("widgetSoldier_Group 1").
 void splitWord(const std::string& text, std::string& word, std::string& rest) {
+    if (!text.empty() && text[0] == '"') {
+        size_t close = text.find('"', 1);
+        if (close != std::string::npos) {
+            word = text.substr(1, close - 1);
+            rest = trim(text.substr(close + 1));
+            return;
+        }
+    }
     size_t blank = text.find_first_of(" \t");
     word = text.substr(0, blank);
     rest = blank == std::string::npos ? std::string() : trim(text.substr(blank));
+}
+
+// "X,Y" with two numbers.
+bool readPoint(const std::string& text, engine::Vec2& out) {
+    size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    char* end = nullptr;
+    const std::string x = trim(text.substr(0, comma));
+    const std::string y = trim(text.substr(comma + 1));
+    out.x = std::strtof(x.c_str(), &end);
+    if (end == x.c_str() || *end != '\0') return false;
+    out.y = std::strtof(y.c_str(), &end);
+    return end != y.c_str() && *end == '\0';
 }
 
 bool readNumber(const std::string& text, double& out) {
@@ -102,6 +124,17 @@ bool RkPlayScript::parse(const std::string& source, const std::string& origin, R
                 break;
             case Args::Word:
                 splitWord(rest, step.word, step.text);
+                // tap PATH X,Y: a point in the node's own space.
+                if (step.command == "tap" && !step.word.empty() && !step.text.empty()) {
+                    if (!readPoint(step.text, step.point)) {
+                        error = where + "tap takes a path and an optional X,Y, not \"" + step.text +
+                                "\"";
+                        return false;
+                    }
+                    step.hasPoint = true;
+                    step.text.clear();
+                    break;
+                }
                 if (step.word.empty() || !step.text.empty()) {
                     error = where + step.command + " takes one word";
                     return false;
@@ -205,7 +238,7 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
         trace.line("> %s%s%s", c.c_str(), step.word.empty() ? "" : " ", step.word.c_str());
     }
     if (c == "follow-page") return followPage(driver, trace, error);
-    if (c == "tap") return driver.tap(step.word, error);
+    if (c == "tap") return driver.tap(step.word, step.hasPoint ? &step.point : nullptr, error);
     if (c == "wait") return driver.advance(step.seconds, error);
     if (c == "wait-for") {
         return driver.waitUntil([&] { return driver.findNode(step.word) != nullptr; },

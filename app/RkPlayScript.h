@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Geometry.h"
+
 class PaymentStandIn;
 class RkPlayDriver;
 class RkPlayTrace;
@@ -14,6 +16,8 @@ class RkPlayTrace;
 // happen passes the game-time limit.
 //
 //   tap PATH             tap the node's centre (waits until it can be tapped)
+//   tap PATH X,Y         tap the point X,Y of the node's own space; on a
+//                        scroll view (the battle map) X,Y is a map point
 //   type PATH TEXT       put TEXT (the rest of the line) into a text field
 //   wait SECONDS         let game time pass
 //   wait-for PATH        until the node is visible
@@ -31,7 +35,8 @@ class RkPlayTrace;
 //                        the app's payment would: success, failure or
 //                        unconfirmed (needs the in-process stand-in server)
 //
-// TEXT may be put in double quotes to keep blanks at its ends.
+// TEXT may be put in double quotes to keep blanks at its ends, and a PATH
+// to keep the blanks inside it ("widgetSoldier_Group 1").
 class RkPlayScript {
 public:
     struct Step {
@@ -46,6 +51,9 @@ public:
         // of wait-reply.
         double seconds = 0.0;
         int replyType = 0;
+        // The point of "tap PATH X,Y".
+        bool hasPoint = false;
+        engine::Vec2 point;
     };
 
     // False with "origin:line: ..." for a line it cannot read.

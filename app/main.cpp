@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/RkBattleRunner.h"
 #include "app/RkHeadlessGame.h"
 #include "engine/ProgramPaths.h"
 
@@ -37,7 +38,26 @@ void usage(std::FILE* out) {
                  "  --game-timeout  game-time limit of each wait for something to happen, in\n"
                  "                  seconds (default 600)\n"
                  "  --quiet         no trace\n"
-                 "  --log           also print the engine's log lines\n");
+                 "  --log           also print the engine's log lines\n"
+                 "\n"
+                 "       rk_headless --battle GROUP/NAME | --instance GROUP/NAME | --pvp MAP\n"
+                 "                   [--seed N] [--lineup FILE] [--inputs FILE] [--res DIR]\n"
+                 "                   [--game-timeout SECONDS] [--log]\n"
+                 "  --battle        play one campaign battle headless to its end, on stand-ins\n"
+                 "                  for the side panel and the result panel, in fixed 1/60 s\n"
+                 "                  frames as fast as it goes; print the result, stars,\n"
+                 "                  tallies and the timeline with its hash\n"
+                 "  --instance      the same for an instance battle\n"
+                 "  --pvp           the same for a PVP map against the line-up's stored\n"
+                 "                  opponent layout\n"
+                 "  --seed          the battle seed (default: drawn at start-up)\n"
+                 "  --lineup        a player record in the login reply's form (default: the\n"
+                 "                  stand-in server's starting player)\n"
+                 "  --inputs        inputs at battle seconds, one a line: \"S deploy all\",\n"
+                 "                  \"S deploy N\", \"S tap map X,Y\", \"S tap member N\"\n"
+                 "                  (default: the whole line-up deployed at once)\n"
+                 "  --game-timeout  game seconds before an unfinished battle stops (default\n"
+                 "                  1800)\n");
 }
 
 // A limit in seconds: a finite number above 0, nothing after it.
@@ -51,6 +71,9 @@ bool readLimit(const char* text, double& out) {
 
 int main(int argc, char** argv) {
     RkHeadlessOptions options;
+    RkBattleRunOptions battle;
+    bool battleRun = false;
+    bool gameLimitGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -79,6 +102,26 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "rk_headless: bad game timeout %s\n", argv[i]);
                 return 2;
             }
+            gameLimitGiven = true;
+        } else if ((arg == "--battle" || arg == "--instance") && hasValue) {
+            battleRun = true;
+            battle.battle = argv[++i];
+            battle.battleMode = arg == "--battle" ? 1 : 2;
+        } else if (arg == "--pvp" && hasValue) {
+            battleRun = true;
+            battle.pvpMap = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            char* end = nullptr;
+            const long seed = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0') {
+                std::fprintf(stderr, "rk_headless: bad seed %s\n", argv[i]);
+                return 2;
+            }
+            battle.seed = seed;
+        } else if (arg == "--lineup" && hasValue) {
+            battle.lineupPath = argv[++i];
+        } else if (arg == "--inputs" && hasValue) {
+            battle.inputsPath = argv[++i];
         } else if (arg == "--quiet") {
             options.trace = false;
         } else if (arg == "--log") {
@@ -97,6 +140,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.resDir = xml.substr(0, xml.size() - 4);
+    }
+    if (battleRun) {
+        battle.resDir = options.resDir;
+        battle.engineLog = options.engineLog;
+        if (gameLimitGiven) battle.limitSeconds = options.gameLimitSeconds;
+        RkBattleRunner runner(battle);
+        return runner.run();
     }
     RkHeadlessGame game(options);
     return game.run();

@@ -9,17 +9,17 @@
 
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/RkBattleTypes.h"
-#include "Classes/battle/RkBattleWorldAccess.h"
 #include "Classes/battle/map/RkFindPath.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/data/RkBattleData.h"
 #include "Classes/data/RkBattleItem.h"
+#include "bench/RkBenchBattleWorld.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 namespace {
 
 // Only what the map questions read: the obstacle data and the level.
-class MapWorld : public RkBattleWorldAccess {
+class MapWorld : public RkBenchBattleWorld {
 public:
     MapWorld(RkMapObstacleData* data, RkBattleItem* level) : _data(data), _level(level) {
         setCurrWorld(this);

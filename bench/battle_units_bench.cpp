@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "Classes/battle/RkBattleWorldAccess.h"
 #include "Classes/battle/effect/RkEffectsBullet.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/battle/sprite/RkBattleActionBase.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkAIData.h"
+#include "bench/RkBenchBattleWorld.h"
 #include "engine/Director.h"
 #include "engine/FrameCache.h"
 #include "engine/Scene.h"
@@ -34,7 +34,7 @@ constexpr int kSeconds = 60;
 
 // A battle of plain lists: effects go on the scene, hits take the first
 // member in reach, the dead leave at the next frame.
-class SkirmishWorld : public RkBattleWorldAccess, public engine::Ref {
+class SkirmishWorld : public RkBenchBattleWorld, public engine::Ref {
 public:
     explicit SkirmishWorld(engine::Scene* scene)
         : _scene(scene), _obstacles(RkMapObstacleData::create()) {

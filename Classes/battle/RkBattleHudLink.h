@@ -25,6 +25,9 @@ public:
     virtual void resetCurrSoldierUI(RkBattleSoldier* /*squad*/) {}
     virtual void showShooterLevel(RkBattleSoldier* /*squad*/, int /*level*/) {}
     virtual void removePlayedItem(RkBattleSoldier* /*squad*/) {}
+    // The short info line of the side panel (the barrage's count-down);
+    // empty text hides it.
+    virtual void setCurrSimpleInfo(const std::string& /*text*/) {}
     // Drops every subscription the HUD holds on the squad's events.
     virtual void releaseSoldierEvents(RkBattleSoldier* /*squad*/) {}
     // Own units still listed on the side panel.
@@ -46,6 +49,8 @@ public:
     // Edge markers for enemies outside the visible part of the map.
     virtual void addEnemyMark(RkBattlePlayer* /*member*/) {}
     virtual void removeEnemyMark(RkBattlePlayer* /*member*/) {}
+    // Whether the objective arrow may show; a capture under way hides it.
+    virtual void setShowObjective(bool /*show*/) {}
 
     // The registered link, or null.
     static RkBattleHudLink* getCurrLink();

@@ -74,9 +74,16 @@ enum RkBattleSoldierType {
     kSoldierWithdrawn = 7,
 };
 
-// Member fight states; 64 is the one the animators read (under fire).
+// Squad AI states (8, 16, 32) and member AI states (64, 128, 256); 64 is
+// the one the animators read (under fire).
 enum RkBattleAIStateType {
+    kSquadBattle = 8,
+    kSquadAlert = 16,
+    kSquadAtRest = 32,
     kFightUnderFire = 64,
+    kMemberBattle = 64,
+    kMemberAlert = 128,
+    kMemberRelaxed = 256,
 };
 
 // Sides of the battle.

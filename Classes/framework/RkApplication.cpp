@@ -11,6 +11,8 @@
 #include "Classes/base/RkViewProjectProduction.h"
 #include "Classes/base/RkViewStaffDept.h"
 #include "Classes/base/RkViewWeapons.h"
+#include "Classes/battle/ai/RkBattleUnitAIFactory.h"
+#include "Classes/battle/world/RkBattleScenarioCheck.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
 #include "Classes/framework/RkDialogByExit.h"
@@ -60,6 +62,9 @@ RkApplication::~RkApplication() {
     if (s_application == this) {
         s_application = nullptr;
         RkUserHooks::install(nullptr);
+        if (RkUnitAIFactory::get() == &RkBattleUnitAIFactory::getInstance()) {
+            RkUnitAIFactory::install(nullptr);
+        }
     }
 }
 
@@ -93,6 +98,7 @@ bool RkApplication::onLaunch() {
     RkRandomSource::seedFromClock();
     RkUserHooks::install(&s_hooks);
     RkJniHelper::installNotificationHandler();
+    RkBattleScenarioCheck::installOnce();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();
@@ -113,6 +119,7 @@ bool RkApplication::onLaunch() {
     RkDialogGiftBase::registerWithHome();
     RkViewShop::registerWithHome();
     RkDialogTempShop::registerWithQuickShop();
+    RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
 
     RkNormalScene* scene = RkNormalScene::create();
     if (!scene) {

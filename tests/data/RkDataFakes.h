@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/battle/ai/RkBatAIBase.h"
 #include "Classes/data/RkBattleWorldState.h"
 #include "Classes/data/RkPlayerAccess.h"
 #include "Classes/data/RkScenarioCheck.h"
@@ -157,10 +158,12 @@ public:
     RkBatAIBase* createAI(RkUnitAIKind kind, RkAITemplate* row) override {
         kinds.push_back(kind);
         rows.push_back(row);
-        // Never dereferenced: the tests only compare it with null.
-        return reinterpret_cast<RkBatAIBase*>(&marker);
+        // An AI that makes no decision, held until the factory goes.
+        made.emplace_back(new RkBatAIBase());
+        made.back()->release();
+        return made.back().get();
     }
     std::vector<RkUnitAIKind> kinds;
     std::vector<RkAITemplate*> rows;
-    int marker = 0;
+    std::vector<engine::RefPtr<RkBatAIBase>> made;
 };

@@ -172,6 +172,7 @@ const char* const kCapitalLiteralsThatAreNotTextKeys[] = {
     "CDK",     // the gift-code field of the redeem message
     "WEAPON",  // weapon name prefixes that pick a weapon list
     "GUNNERY",
+    "BUNKER",  // the name a defensive layout's bunker fights under
 };
 
 // Every literal such as "MSG_NET_ERROR" in the .h/.cpp files under dir, with

@@ -9,6 +9,7 @@
 
 #include "Classes/Utility/RkJniHelper.h"
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/battle/screen/RkWidgetSoldierPlayedInfo.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkApplication.h"
@@ -155,6 +156,7 @@ void RkGameHarness::resetGameState() {
     RkInductionData::getRkInductionData()->setInductionCheck(nullptr);
     RkInductionData::getRkInductionData()->setScenarioCheck(nullptr);
     RkTutorialOverlays::reset();
+    RkWidgetSoldierPlayedInfo::setPausePanelCreator(nullptr);
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();
     http->setServerBaseUrl(RkBattleHttpData::defaultBaseUrl());
     http->setWebBaseUrl(RkBattleHttpData::defaultBaseUrl());

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
+#include "Classes/battle/sprite/RkSpritePlayer.h"
+#include "Classes/battle/unit/RkBattlePlayer.h"
+#include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkBattleItem.h"
 
 namespace {
@@ -20,7 +24,18 @@ RkTestBattleWorld::RkTestBattleWorld() {
 }
 
 RkTestBattleWorld::~RkTestBattleWorld() {
+    // As the battle does: skills go while every squad still exists.
+    for (auto& squad : skillFighters) squad->releaseSkills();
+    skillFighters.clear();
     if (getCurrWorld() == this) setCurrWorld(nullptr);
+}
+
+void RkTestBattleWorld::addSkillFighter(std::unique_ptr<RkBattleSoldier> squad) {
+    for (RkBattlePlayer* member : squad->getPlayers()) {
+        if (fighterParent && member->getOuterNode())
+            fighterParent->addChild(member->getOuterNode(), 100000);
+    }
+    skillFighters.push_back(std::move(squad));
 }
 
 RkBattleItem* RkTestBattleWorld::makeLevel(const std::string& img, int width, int height, int offX,
@@ -62,4 +77,69 @@ void RkTestBattleWorld::removeDataFromRemainFighters(RkBattleFighter* row) {
 
 void RkTestBattleWorld::removeDataFromCurrFighters(RkBattleFighter* row) {
     removeFirst(currFighters, row);
+}
+
+RkBattlePlayer* RkTestBattleWorld::getEnemyForMinDistance(RkBattlePlayer* member) const {
+    if (!member) return nullptr;
+    const int ownSide =
+        member->getBattleSoldier() ? member->getBattleSoldier()->side : member->side;
+    const int enemySide = ownSide == kSideOwn ? kSideEnemy : kSideOwn;
+    RkBattlePlayer* nearest = nullptr;
+    float best = 0.f;
+    for (RkBattlePlayer* other : players) {
+        if (other->side != enemySide) continue;
+        const float distance = other->getPosition().distance(member->getPosition());
+        // A later member at the same distance wins.
+        if (!nearest || distance <= best) {
+            nearest = other;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+engine::Vec2 RkTestBattleWorld::getMinEdgePoint(const engine::Vec2& point) const {
+    const float width = level ? static_cast<float>(level->map_width.get()) : 0.f;
+    const float height = level ? static_cast<float>(level->map_height.get()) : 0.f;
+    const engine::Vec2 edges[] = {
+        {0.f, point.y}, {width, point.y}, {point.x, 0.f}, {point.x, height}};
+    engine::Vec2 best = edges[0];
+    for (const engine::Vec2& edge : edges) {
+        if (edge.distance(point) < best.distance(point)) best = edge;
+    }
+    return best;
+}
+
+bool RkTestBattleWorld::canAtt(const engine::Vec2& from, const engine::Vec2& to) const {
+    return obstacles && obstacles->canAtt(from, to);
+}
+
+bool RkTestBattleWorld::getPlayerIsCanOccupyOtherObject(const engine::Vec2& point, int side,
+                                                        bool evenMoving) const {
+    for (RkBattlePlayer* member : players) {
+        RkBattleSoldier* squad = member->getBattleSoldier();
+        if (member->side != side || member->isNPC || member->soldierType == 16 || !squad) continue;
+        const float range = static_cast<float>(member->getAttributes()->getFindOtherObjectRange());
+        if (!(member->getPosition().distance(point) < range)) continue;
+        if (squad->squadAIState == 8 || member->aiState.get() == 64 || squad->formationState != 1 ||
+            squad->isCloaking()) {
+            continue;
+        }
+        RkSpritePlayer* sprite = member->getSpritePlayer();
+        if (evenMoving || !sprite || !RkUtility::canMove(sprite->getCurrentType())) return true;
+    }
+    return false;
+}
+
+void RkTestBattleWorld::removeBattleResultPlayer(RkBattlePlayer* object) {
+    removeFirst(resultPlayers, object);
+}
+
+void RkTestBattleWorld::addNPCResultData(const std::string& name, int n) {
+    auto found = npcResults.find(name);
+    if (found == npcResults.end()) {
+        npcResults[name] = n > 0 ? n : 0;
+    } else {
+        found->second += n;
+    }
 }

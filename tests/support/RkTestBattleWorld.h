@@ -2,12 +2,15 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/battle/RkBattleWorldAccess.h"
+#include "engine/Node.h"
 #include "engine/Ref.h"
 
 class RkBattleItem;
@@ -38,10 +41,13 @@ public:
     RkBattleItem* getBattleItem() const override { return level; }
     void onPlayEffect(RkEffectsBase* effect) override {
         playedEffects.push_back(effect);
+        effects.push_back(effect);
         if (onEffectPlayed) onEffectPlayed(effect);
     }
     void onPlayEffectEnd(RkEffectsBase* effect) override {
         endedEffects.push_back(effect);
+        auto found = std::find(effects.begin(), effects.end(), effect);
+        if (found != effects.end()) effects.erase(found);
         if (onEffectEnded) onEffectEnded(effect);
     }
     void hitSoldier(RkEffectsBase* effect) override {
@@ -59,8 +65,45 @@ public:
         if (onRemoveFighter) onRemoveFighter(plane);
     }
 
+    const std::vector<RkBattlePlayer*>& getOtherObjects() const override { return otherObjects; }
+    const std::vector<RkBattlePlayer*>& getFighters() const override { return fighters; }
+    int getChargeMode() const override { return chargeMode; }
+    void setChargeMode(int mode) override { chargeMode = mode; }
+    int getChargeSide() const override { return chargeSide; }
+    int getRelaxSide() const override { return relaxSide; }
+    RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* member) const override;
+    engine::Vec2 getMinEdgePoint(const engine::Vec2& point) const override;
+    bool canAtt(const engine::Vec2& from, const engine::Vec2& to) const override;
+    bool getPlayerIsCanOccupyOtherObject(const engine::Vec2& point, int side,
+                                         bool evenMoving) const override;
+    void addBattleResultPlayer(RkBattlePlayer* object) override { resultPlayers.push_back(object); }
+    void removeBattleResultPlayer(RkBattlePlayer* object) override;
+    void addNPCResultData(const std::string& name, int n) override;
+    int getWorldMode() const override { return worldMode; }
+    int getMineCount() const override { return mineCount; }
+    void setMineCount(int count) override {
+        mineCount = count;
+        ++mineCountChanges;
+    }
+    void setChargeSide(int value) override { chargeSide = value; }
+    void setCloakingMap(int value) override { cloakingMap = value; }
+    RkBattleSoldier* getSelectedSoldier() const override { return selectedSoldier; }
+    void moveMap(const engine::Vec2& point) override { mapCentres.push_back(point); }
+    const std::vector<RkEffectsBase*>& getEffects() const override { return effects; }
+    const std::vector<RkBattleFighter*>& getCurrFighters() const override { return currFighters; }
+    // Owned here; the outer nodes go onto the scene set in `fighterParent`.
+    void addSkillFighter(std::unique_ptr<RkBattleSoldier> squad) override;
+
     std::vector<RkBattlePlayer*> players;
     std::vector<RkBattleSoldier*> soldiers;
+    std::vector<RkBattlePlayer*> otherObjects;
+    std::vector<RkBattlePlayer*> fighters;
+    std::vector<RkBattlePlayer*> resultPlayers;
+    // The escort and capture tally, by name in order.
+    std::map<std::string, int> npcResults;
+    int chargeMode = 0;
+    int chargeSide = -1;
+    int relaxSide = 0;
     std::vector<engine::Vec2> occupyPoints;
     engine::ui::ScrollView* mapView = nullptr;
     engine::RefPtr<RkMapObstacleData> obstacles;
@@ -70,9 +113,19 @@ public:
     std::vector<RkBattleFighter*> currFighters;
 
     std::vector<RkEffectsBase*> playedEffects;
+    // Those still playing: in at the start, out at the end.
+    std::vector<RkEffectsBase*> effects;
     std::vector<RkEffectsBase*> endedEffects;
     std::vector<RkEffectsBase*> hits;
     std::vector<RkBattlePlayer*> removedFighters;
+    int worldMode = 1;
+    int mineCount = 0;
+    int mineCountChanges = 0;
+    int cloakingMap = 0;
+    RkBattleSoldier* selectedSoldier = nullptr;
+    std::vector<engine::Vec2> mapCentres;
+    std::vector<std::unique_ptr<RkBattleSoldier>> skillFighters;
+    engine::Node* fighterParent = nullptr;
     // Run as effects start and end (the world puts them on and takes them
     // off the map, in a test).
     std::function<void(RkEffectsBase*)> onEffectPlayed;

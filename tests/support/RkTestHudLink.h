@@ -37,9 +37,11 @@ public:
     void removePlayedItem(RkBattleSoldier* squad) override { removedItems.push_back(squad); }
     void releaseSoldierEvents(RkBattleSoldier* squad) override { releasedSquads.push_back(squad); }
     int getCurrSoldierCount() const override { return soldierCount; }
+    void setCurrSimpleInfo(const std::string& text) override { simpleInfo.push_back(text); }
     void setMarkerPoint(RkBattlePlayer* member, const engine::Vec2& point) override {
         markerPoints.emplace_back(member, point);
     }
+    void setShowObjective(bool show) override { objectiveShown.push_back(show); }
     bool show(const std::string& text, bool) override {
         shown.push_back(text);
         return true;
@@ -52,6 +54,8 @@ public:
     std::vector<RkBattleSoldier*> releasedSquads;
     std::vector<std::pair<RkBattlePlayer*, engine::Vec2>> markerPoints;
     std::vector<std::string> shown;
+    std::vector<std::string> simpleInfo;
+    std::vector<bool> objectiveShown;
     int panelRefreshes = 0;
     int soldierCount = 0;
 };

@@ -54,5 +54,7 @@ void RkEffectsGrenade::moveEnd() {
     }
     harmFactor = 1.f;
     explosionKind = kGrenadeExplosion;
+    if (RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld())
+        world->AddMapImage(2, position());
     end();
 }

@@ -33,19 +33,18 @@ void RkEffectsMines::play() {
 void RkEffectsMines::onUpdate(float /*dt*/) {
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
     if (finished || !world) return;
-    const std::vector<RkBattlePlayer*>& members = world->getPlayers();
     const auto isTarget = [this](const RkBattlePlayer* member) {
         return member->side == _targetSide;
     };
-    const bool triggered = std::any_of(members.begin(), members.end(), [&](RkBattlePlayer* m) {
-        return isTarget(m) && m->getPosition().distance(position()) < triggerRange;
-    });
-    if (!triggered) return;
+    // Asked every frame: the world answers from its index of who stands
+    // where, in arrival order.
+    std::vector<RkBattlePlayer*> near;
+    world->getPlayersNear(position(), triggerRange, near);
+    if (std::none_of(near.begin(), near.end(), isTarget)) return;
     std::vector<RkBattlePlayer*> caught;
-    for (RkBattlePlayer* member : members) {
-        if (isTarget(member) && member->getPosition().distance(position()) < blastRadius) {
-            caught.push_back(member);
-        }
+    world->getPlayersNear(position(), blastRadius, near);
+    for (RkBattlePlayer* member : near) {
+        if (isTarget(member)) caught.push_back(member);
     }
     const bool goesOff = std::any_of(caught.begin(), caught.end(), [](RkBattlePlayer* m) {
         return !m->getBattleSoldier() || !m->getBattleSoldier()->hasSkill(kDeminingSkill);
@@ -55,5 +54,6 @@ void RkEffectsMines::onUpdate(float /*dt*/) {
     // The list was taken before any shot: a shot may make the world let a
     // member go.
     for (RkBattlePlayer* member : caught) member->getShot(this);
+    world->AddMapImage(1, position());
     end();
 }

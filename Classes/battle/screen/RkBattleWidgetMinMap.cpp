@@ -54,8 +54,6 @@ RkBattleWidgetMinMap::RkBattleWidgetMinMap() {
 }
 
 RkBattleWidgetMinMap::~RkBattleWidgetMinMap() {
-    for (auto& entry : _markers) entry.first->destroyEvent.removeEvent(entry.second.destroyed);
-    _markers.clear();
     if (sMinMap == this) sMinMap = nullptr;
 }
 
@@ -155,37 +153,23 @@ void RkBattleWidgetMinMap::loadFlag(RkBattlePlayer* member) {
 }
 
 void RkBattleWidgetMinMap::addMarker(RkBattlePlayer* member, int kind) {
-    if (!member || !_roles || _markers.count(member)) return;
+    if (!member || !_roles || _markers.has(member)) return;
     RkBattleWidgetMinMapPlayer* marker =
         RkBattleWidgetMinMapPlayer::create(member, kind, _xScale, _yScale, _mapSize.width);
     if (!marker) return;
     marker->load();
     _roles->addChild(marker);
-    // The world takes markers off as members leave; one whose member dies
-    // without that goes all the same.
-    RkEvent* destroyed =
-        member->destroyEvent.addEvent(this, &RkBattleWidgetMinMap::onMemberDestroyed);
-    _markers[member] = Marker{marker, destroyed};
+    _markers.add(member, marker);
 }
 
 void RkBattleWidgetMinMap::setMarkerPoint(RkBattlePlayer* member, const engine::Vec2& point) {
-    auto found = _markers.find(member);
-    if (found != _markers.end()) found->second.node->setPoint(point);
+    if (RkBattleWidgetMinMapPlayer* marker = getMarker(member)) marker->setPoint(point);
 }
 
 void RkBattleWidgetMinMap::removeMarker(RkBattlePlayer* member) {
-    auto found = _markers.find(member);
-    if (found == _markers.end()) return;
-    found->second.node->removeFromParent();
-    member->destroyEvent.removeEvent(found->second.destroyed);
-    _markers.erase(found);
+    _markers.remove(member);
 }
 
 RkBattleWidgetMinMapPlayer* RkBattleWidgetMinMap::getMarker(RkBattlePlayer* member) const {
-    auto found = _markers.find(member);
-    return found == _markers.end() ? nullptr : found->second.node;
-}
-
-void RkBattleWidgetMinMap::onMemberDestroyed(engine::Ref* event) {
-    removeMarker(static_cast<RkBattlePlayer*>(event));
+    return static_cast<RkBattleWidgetMinMapPlayer*>(_markers.get(member));
 }

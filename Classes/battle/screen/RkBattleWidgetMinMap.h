@@ -1,14 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
+#include "Classes/battle/screen/RkMemberMarkers.h"
 #include "Classes/framework/RkUILayout.h"
 #include "engine/Node.h"
 
 class RkBattleItem;
 class RkBattlePlayer;
-class RkEvent;
 
 namespace engine {
 namespace ui {
@@ -85,12 +84,6 @@ private:
     void onClickButton(engine::Ref* sender, engine::ui::TouchEventType type);
     void onClickMap(engine::Ref* sender, engine::ui::TouchEventType type);
     void addMarker(RkBattlePlayer* member, int kind);
-    void onMemberDestroyed(engine::Ref* event);
-
-    struct Marker {
-        RkBattleWidgetMinMapPlayer* node = nullptr;
-        RkEvent* destroyed = nullptr;
-    };
 
     RkBattleItem* _level = nullptr;
     engine::Node* _roles = nullptr;
@@ -102,6 +95,5 @@ private:
     float _yScale = 0.f;
     engine::Size _mapSize;
     std::function<void(const engine::Vec2&)> _mapMover;
-    // Only drawn from, never walked where order matters.
-    std::map<RkBattlePlayer*, Marker> _markers;
+    RkMemberMarkers _markers;
 };

@@ -38,8 +38,6 @@ RkWidgetIndicateMark::RkWidgetIndicateMark() {
 
 RkWidgetIndicateMark::~RkWidgetIndicateMark() {
     unscheduleAllCallbacks();
-    for (auto& entry : _enemyArrows) entry.first->destroyEvent.removeEvent(entry.second.destroyed);
-    _enemyArrows.clear();
     if (sCurrMark == this) sCurrMark = nullptr;
 }
 
@@ -108,16 +106,14 @@ void RkWidgetIndicateMark::updateMark(float /*dt*/) {
 void RkWidgetIndicateMark::updateEnemyMark(float /*dt*/) {
     if (!_panel) return;
     const engine::Size& size = _panel->contentSize();
-    for (auto& entry : _enemyArrows) {
-        RkBattlePlayer* member = entry.first;
-        engine::ui::ImageView* arrow = entry.second.arrow;
+    _enemyArrows.forEach([&](RkBattlePlayer* member, engine::Node* arrow) {
         const engine::Vec2 point = toPanel(member->getPosition());
         const bool inView =
             point.x >= 0.f && point.x <= size.width && point.y >= 0.f && point.y <= size.height;
         RkBattleSoldier* squad = member->getBattleSoldier();
         if (inView || (squad && squad->isCloaking())) {
             arrow->setVisible(false);
-            continue;
+            return;
         }
         const engine::Vec2 edge(std::clamp(point.x, 0.f, size.width),
                                 std::clamp(point.y, 0.f, size.height));
@@ -125,36 +121,23 @@ void RkWidgetIndicateMark::updateEnemyMark(float /*dt*/) {
         arrow->setPosition(edge);
         if (const std::optional<float> angle = getRotate(edge, point))
             arrow->setRotation(*angle - 180.f);
-    }
+    });
 }
 
 void RkWidgetIndicateMark::addEnemyMark(RkBattlePlayer* member) {
-    if (!member || !_panel || _enemyArrows.count(member)) return;
+    if (!member || !_panel || _enemyArrows.has(member)) return;
     engine::ui::ImageView* arrow = engine::ui::ImageView::create("image/icon/icon_arrows.png");
     arrow->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     arrow->setPosition(-1000.f, 0.f);
     RkUtility::setImageSize(arrow, kArrowSide, kArrowSide);
     _panel->addChild(arrow);
-    // The world tells the layer when a member leaves; a member that dies
-    // without that is forgotten all the same.
-    RkEvent* destroyed =
-        member->destroyEvent.addEvent(this, &RkWidgetIndicateMark::onMemberDestroyed);
-    _enemyArrows[member] = EnemyArrow{arrow, destroyed};
+    _enemyArrows.add(member, arrow);
 }
 
 void RkWidgetIndicateMark::removeEnemyMark(RkBattlePlayer* member) {
-    auto found = _enemyArrows.find(member);
-    if (found == _enemyArrows.end()) return;
-    found->second.arrow->removeFromParent();
-    member->destroyEvent.removeEvent(found->second.destroyed);
-    _enemyArrows.erase(found);
+    _enemyArrows.remove(member);
 }
 
 engine::ui::ImageView* RkWidgetIndicateMark::getEnemyMark(RkBattlePlayer* member) const {
-    auto found = _enemyArrows.find(member);
-    return found == _enemyArrows.end() ? nullptr : found->second.arrow;
-}
-
-void RkWidgetIndicateMark::onMemberDestroyed(engine::Ref* event) {
-    removeEnemyMark(static_cast<RkBattlePlayer*>(event));
+    return static_cast<engine::ui::ImageView*>(_enemyArrows.get(member));
 }

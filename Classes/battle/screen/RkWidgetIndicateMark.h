@@ -1,12 +1,11 @@
 #pragma once
 
-#include <map>
 #include <optional>
 
+#include "Classes/battle/screen/RkMemberMarkers.h"
 #include "Classes/framework/RkUILayout.h"
 
 class RkBattlePlayer;
-class RkEvent;
 
 namespace engine {
 namespace ui {
@@ -46,11 +45,6 @@ public:
     engine::ui::ImageView* getObjectiveArrow() const { return _mark; }
 
 private:
-    struct EnemyArrow {
-        engine::ui::ImageView* arrow = nullptr;
-        RkEvent* destroyed = nullptr;
-    };
-    void onMemberDestroyed(engine::Ref* event);
     // The map point as a point of the arrow panel.
     engine::Vec2 toPanel(const engine::Vec2& mapPoint) const;
 
@@ -58,6 +52,5 @@ private:
     engine::ui::ImageView* _mark = nullptr;
     engine::Vec2 _objective{-100.f, -100.f};
     bool _showObjective = true;
-    // Only drawn from, never walked where order matters.
-    std::map<RkBattlePlayer*, EnemyArrow> _enemyArrows;
+    RkMemberMarkers _enemyArrows;
 };

@@ -6,6 +6,8 @@
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/RkBattleHudLink.h"
 #include "Classes/battle/RkBattleWorldAccess.h"
+#include "Classes/battle/ai/RkBattleAIManager.h"
+#include "Classes/battle/ai/RkBattleFighterAI.h"
 #include "Classes/battle/effect/RkEffectsBase.h"
 #include "Classes/battle/sprite/RkSpritePlayer.h"
 #include "Classes/battle/sprite/RkSpriteTank.h"
@@ -159,11 +161,21 @@ void RkBattlePlayer::setAIRow(RkAITemplate* row) {
 }
 
 void RkBattlePlayer::setBattleAI(RkBatAIBase* ai) {
+    if (_battleAI && _battleAI.get() != ai) _battleAI->setOwner(nullptr);
     _battleAI = engine::RefPtr<RkBatAIBase>(ai);
+    if (ai) ai->setOwner(this);
 }
 
 void RkBattlePlayer::releaseBattleAI() {
+    // An AI still running (its caller keeps it) must not reach this member
+    // any more.
+    if (_battleAI) _battleAI->setOwner(nullptr);
     _battleAI.reset();
+}
+
+RkBattleFighter* RkBattlePlayer::getFighterRow() const {
+    auto* fighter = dynamic_cast<RkBattleFighterAI*>(_battleAI.get());
+    return fighter ? fighter->getFighterRow() : nullptr;
 }
 
 void RkBattlePlayer::onUpdateAI(float dt) {
@@ -197,12 +209,18 @@ void RkBattlePlayer::releaseBullets() {
     _frameCount = _pendingBullets.empty() ? 0 : _frameCount + 1;
 }
 
-void RkBattlePlayer::addPendingBullet(RkEffectsBase* bullet) {
-    if (bullet) _pendingBullets.emplace_back(bullet);
+void RkBattlePlayer::addPendingBullet(RkEffectsBase* bullet, bool front) {
+    if (!bullet) return;
+    if (front) {
+        _pendingBullets.emplace(_pendingBullets.begin(), bullet);
+    } else {
+        _pendingBullets.emplace_back(bullet);
+    }
 }
 
 void RkBattlePlayer::onAIEvent(engine::Ref* /*sender*/) {
-    // The squad AI's turn; it has no home in the battle yet.
+    if (hp.get() <= 0 || isWithdrawing()) return;
+    if (RkBattleAIManager* manager = RkBattleAIManager::getManager()) manager->doAI(this);
 }
 
 void RkBattlePlayer::onAttackEvent(engine::Ref* /*sender*/) {
@@ -372,8 +390,17 @@ void RkBattlePlayer::moveEnd() {
             }
         }
         if (_target) lookPoint(_target);
+        if (_battleSoldier && !following) {
+            const auto& members = _battleSoldier->getPlayers();
+            RkBattleAIManager* manager = RkBattleAIManager::getManager();
+            if (manager && std::none_of(members.begin(), members.end(),
+                                        [](const RkBattlePlayer* m) { return m->following; })) {
+                manager->onMoveEnd(this);
+            }
+        }
         if (battleState.get() == kSoldierForcedMarch) {
             battleState.set(_target ? kSoldierInBattle : kSoldierAlert);
+            if (!_target) resetAlertTime();
         }
         if (_battleAction) _battleAction->await();
         RkBattleHudLink::get().setMarkerPoint(this, _position);

@@ -91,11 +91,18 @@ public:
     void heardGunshots(const engine::Vec2& point);
 
     void setSoldierFight(RkBattlePlayer* enemy);
+    // The target drops this member from its foes and is cleared.
+    void dropTarget();
+    // Takes other as the target without a fight order (forts, AI choices).
+    void setTarget(RkBattlePlayer* other);
+    void clearFinalPoint() { _finalPoint = engine::Vec2(); }
     void addFoe(RkBattlePlayer* player);
     void removeFoePlayer(RkBattlePlayer* player);
     // A member leaving the field: dropped from the foes, and as the target.
     void forgetPlayer(RkBattlePlayer* player);
     bool canRetreat() const;
+    // Battle states 5 to 7.
+    bool isWithdrawing() const;
     void getShot(RkEffectsBase* bullet);
     // A blood splash where the member stands; false when the shot cannot
     // hurt it (a vehicle hit without the anti-vehicle flag).
@@ -104,8 +111,9 @@ public:
     float getShotFactor(const engine::Vec2& from) const;
     // The harm after defence, before the facing and damage factors.
     static int getDefendedHarm(int harm, int defence);
-    // Queues a bullet of a burst; the member's tick lets it go.
-    void addPendingBullet(RkEffectsBase* bullet);
+    // Queues a bullet of a burst, behind the others or in front of them;
+    // the member's tick lets them go from the front.
+    void addPendingBullet(RkEffectsBase* bullet, bool front = false);
     engine::Node* getMuzzle() const;
 
     void updateHP();
@@ -139,7 +147,8 @@ public:
     engine::Node* getOuterNode() override { return _parentLayout; }
     engine::Vec2 getFlightEndPoint() const override { return endPoint; }
     float getFlightSeconds() const override { return flightSeconds; }
-    RkBattleFighter* getFighterRow() const override { return nullptr; }
+    // The row its bomber AI holds; null for every other unit.
+    RkBattleFighter* getFighterRow() const override;
     RkBattlePlayer* getBattlePlayer() override { return this; }
 
     RkDataObjectAttBase* getAttributes() const { return _attributes.get(); }
@@ -211,7 +220,6 @@ private:
     void onWaitingTimeEndEvent(engine::Ref* sender);
     void releaseBullets();
     void dieNow();
-    bool isWithdrawing() const;
     int getFacingAngle() const;
 
     RkSpritePlayer* _spritePlayer = nullptr;

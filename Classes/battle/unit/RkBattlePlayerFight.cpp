@@ -5,6 +5,7 @@
 
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/RkBattleHudLink.h"
+#include "Classes/battle/ai/RkBattleAIManager.h"
 #include "Classes/battle/effect/RkEffectsBase.h"
 #include "Classes/battle/effect/RkEffectsImg.h"
 #include "Classes/battle/sprite/RkSpritePlayer.h"
@@ -100,6 +101,7 @@ void RkBattlePlayer::getShot(RkEffectsBase* bullet) {
         }
         if (_battleAction) _battleAction->shifted(kPostureLying);
         moveOrder = false;
+        if (RkBattleAIManager* manager = RkBattleAIManager::getManager()) manager->onMoveEnd(this);
     }
     updateHP();
 }
@@ -143,6 +145,19 @@ void RkBattlePlayer::setSoldierFight(RkBattlePlayer* enemy) {
     }
     lookAtPoint = _position;
     _target->addFoe(this);
+}
+
+void RkBattlePlayer::dropTarget() {
+    if (!_target) return;
+    _target->removeFoePlayer(this);
+    _target = nullptr;
+}
+
+void RkBattlePlayer::setTarget(RkBattlePlayer* other) {
+    if (_target == other) return;
+    dropTarget();
+    _target = other;
+    if (other) other->addFoe(this);
 }
 
 void RkBattlePlayer::addFoe(RkBattlePlayer* player) {

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/RkBattleHudLink.h"
+#include "Classes/battle/skill/RkBattleSkillBase.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/data/RkMeritData.h"
+#include "Classes/data/RkSkillData.h"
 
 RkBattleSoldier::RkBattleSoldier() {
     resetSuppress();
 }
 
 RkBattleSoldier::~RkBattleSoldier() {
+    // Skills first: a lender takes its buffers back from this list.
+    releaseSkills();
     // The side panel must not follow a squad that is gone.
     RkBattleHudLink::get().releaseSoldierEvents(this);
     // Members may outlive the squad on the map; they must not read its
@@ -109,4 +114,39 @@ int RkBattleSoldier::getSuppressSpeed() const {
 
 bool RkBattleSoldier::hasSkill(int type) const {
     return std::find(skillTypes.begin(), skillTypes.end(), type) != skillTypes.end();
+}
+
+RkBattleSkillBase* RkBattleSoldier::createSkill(RkSkillTemplate* row, int level) {
+    if (!row) return nullptr;
+    RkBattleSkillBase* skill =
+        RkBattleSkillBase::create(row->type.get(), _members.empty() ? nullptr : _members.front());
+    if (!skill) return nullptr;
+    skill->setSoldier(this);
+    skill->level.set(level);
+    skill->skillRow.set(row);
+    _skills.emplace_back(skill);
+    skillTypes.push_back(row->type.get());
+    skill->doNormalSkill();
+    return skill;
+}
+
+void RkBattleSoldier::setCurrSkill(RkBattleSkillBase* skill) {
+    _currSkill = skill;
+    currSkillType = skill ? skill->getType() : 0;
+    currSkillRow = skill ? skill->getEffectRow() : nullptr;
+}
+
+void RkBattleSoldier::releaseSkills() {
+    setCurrSkill(nullptr);
+    // A skill may outlive the squad (a button or the release pool holds
+    // it), so each one detaches now, while every squad still exists.
+    std::vector<engine::RefPtr<RkBattleSkillBase>> skills;
+    skills.swap(_skills);
+    for (auto& skill : skills) skill->leaveSoldier();
+}
+
+void RkBattleSoldier::setHoldGround(bool hold) {
+    holdGround = hold;
+    RkAutoDataEvent<bool> event(hold);
+    holdGroundEvent.raiseEvent(&event);
 }

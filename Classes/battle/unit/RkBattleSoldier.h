@@ -4,15 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Utility/RkEventHandlerBase.h"
 #include "Classes/battle/unit/RkBufferManager.h"
+#include "Classes/data/RkEventProperty.h"
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
 
 class RkArmamentBase;
 class RkBattleOpponent;
 class RkBattlePlayer;
+class RkBattleSkillBase;
 class RkMeritSuppress;
 class RkPVPSoldier;
 class RkPVPSuper;
+class RkSkillLevelTemplate;
+class RkSkillTemplate;
 class RkSoldierBase;
 class RkUserSoldier;
 class RkUserSoldierBase;
@@ -92,6 +98,11 @@ public:
     // first at the angle from `occupyPoint` to the centre.
     void setAllMovePoints(const engine::Vec2& center);
     const std::vector<engine::Vec2>& getMovePoints() const { return _movePoints; }
+    // Moves one member's formation point; an index without one is ignored.
+    void setMovePoint(int index, const engine::Vec2& point) {
+        if (index >= 0 && index < static_cast<int>(_movePoints.size()))
+            _movePoints[static_cast<size_t>(index)] = point;
+    }
     // The formation points of n members round a centre, from an angle.
     static std::vector<engine::Vec2> formationPoints(const engine::Vec2& center, int startAngle,
                                                      int n);
@@ -116,8 +127,32 @@ public:
     void addHit() { ++hitCount; }
     void addKill() { ++killCount; }
 
-    // Moves of a weapon of "type" 2 hold their ground.
+    // Skills, owned here. The skill of the row's type for the first member,
+    // with its level and row, appended and started (doNormalSkill); null
+    // without a row or for a type that has no skill.
+    RkBattleSkillBase* createSkill(RkSkillTemplate* row, int level);
+    const std::vector<engine::RefPtr<RkBattleSkillBase>>& getSkills() const { return _skills; }
+    // Lets every skill go, while the squads it lends to still exist; the
+    // world does this for every squad before deleting any.
+    void releaseSkills();
+    // The skill waiting for a map tap or running its circle (not owned);
+    // setting it also sets the type and row the AI reads.
+    RkBattleSkillBase* getCurrSkill() const { return _currSkill; }
+    void setCurrSkill(RkBattleSkillBase* skill);
+    // Where the current skill was aimed.
+    RkEventProperty<engine::Vec2> skillPoint;
+    // The aimed shots the archery skill counts.
+    RkEventHandlerBase aimedShotEvent;
+    // Added to the range of the auras the squad lends.
+    RkEventProperty<int> auraRangeBonus{0};
+    // The deployment id of the owned unit; 0 until the squad is placed.
+    int tempId = 0;
+
+    // Moves of a weapon of "type" 2 hold their ground. Changed through
+    // setHoldGround, which raises holdGroundEvent.
     bool holdGround = false;
+    void setHoldGround(bool hold);
+    RkEventHandlerBase holdGroundEvent;
     bool isAIControlled = false;
     bool isSuper = false;
     int unitId = 0;
@@ -131,20 +166,27 @@ public:
     bool occupying = false;
     int hitCount = 0;
     int killCount = 0;
-    // The deployment id of the owned unit the squad was made from; -1 for
-    // squads of the level and the layout.
-    int tempId = -1;
     // Withdrawals: how many, the HP of the last and the highest level.
     int fledCount = 0;
     int fledHP = 0;
     int maxLevel = 0;
-    // 1 while the squad attacks under an order; the player ordered it onto
-    // a target.
-    int orderState = 0;
-    bool targetOrdered = false;
     engine::Vec2 occupyPoint;
     engine::Vec2 targetPoint;
     engine::Vec2 lookPoint;
+
+    // What the skills set and the AI reads: 1 while the squad attacks under
+    // an order; the player ordered it onto a target; an armed aimed shot and
+    // its damage factor; the grenade target and the grenades thrown (the
+    // grenade skill ends on the count's change); the type of the skill under
+    // way (0 for none) and its level row.
+    int orderState = 0;
+    bool targetOrdered = false;
+    bool aimedShot = false;
+    float aimedShotFactor = 1.f;
+    engine::Vec2 throwPoint;
+    RkEventProperty<int> throwCount;
+    int currSkillType = 0;
+    RkSkillLevelTemplate* currSkillRow = nullptr;
 
 private:
     static std::unique_ptr<RkBattleSoldier> createHero(RkUserSuper* hero, int side);
@@ -160,6 +202,8 @@ private:
                                bool npc);
     // Attributes hooked to the squad's buffers, full HP, infantry range.
     void finishMember(RkBattlePlayer* member, RkSoldierBase* unit);
+    // The learned skills of a hero or an owned squad.
+    void createSkills(RkUserSoldierBase* owned);
     // Members per render layout of a hero or an owned squad.
     void addOwnedMembers(RkUserSoldierBase* owned, RkSoldierBase* unit, int count, bool machineGun);
 
@@ -169,6 +213,8 @@ private:
     bool _columnOrder = true;
     std::vector<engine::Vec2> _movePoints;
     RkBufferManager _buffers;
+    std::vector<engine::RefPtr<RkBattleSkillBase>> _skills;
+    RkBattleSkillBase* _currSkill = nullptr;
     RkMeritSuppress* _suppressRow = nullptr;
     int _suppressLevel = 0;
 };

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/battle/ai/RkBattleFortAI.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkAIData.h"
@@ -8,8 +9,10 @@
 #include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkPVPData.h"
+#include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
+#include "Classes/data/RkUserSkill.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/data/RkUserTank.h"
 #include "engine/Log.h"
@@ -49,6 +52,12 @@ bool holdsGround(const RkBattlePlayer* member) {
     return member->getWeapon() && member->getWeapon()->type.get() == kHoldGroundWeapon;
 }
 
+// The first skill row whose name begins with the entry's name.
+RkSkillTemplate* skillTemplate(const std::string& name) {
+    RkSkillData* skills = RkSkillData::getRkSkillData();
+    return skills && !name.empty() ? skills->getSkill(name) : nullptr;
+}
+
 int renderCount(RkSoldierBase* unit) {
     return unit ? static_cast<int>(unit->render.getRows().size()) : 0;
 }
@@ -84,6 +93,11 @@ void RkBattleSoldier::finishMember(RkBattlePlayer* member, RkSoldierBase* unit) 
     if (member->nearRange == 0) member->nearRange = kInfantryNearRange;
 }
 
+void RkBattleSoldier::createSkills(RkUserSoldierBase* owned) {
+    for (RkUserSkill* entry : owned->skills.getRows())
+        createSkill(skillTemplate(entry->name.getString()), entry->level.get());
+}
+
 void RkBattleSoldier::addOwnedMembers(RkUserSoldierBase* owned, RkSoldierBase* unit, int count,
                                       bool machineGun) {
     if (!unit) {
@@ -117,6 +131,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::createHero(RkUserSuper* hero, 
     squad->soldierName = hero->name.getString();
     RkSoldierBase* unit = heroTemplate(hero->title.getString());
     squad->addOwnedMembers(hero, unit, renderCount(unit), false);
+    squad->createSkills(hero);
     return squad;
 }
 
@@ -130,6 +145,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::createSquad(RkUserSoldier* own
     RkSoldierBase* unit = soldierTemplate(owned->title.getString());
     const bool machineGun = unit && unit->type.get() == kMachineGunSquad;
     squad->addOwnedMembers(owned, unit, owned->curr_peoples.get(), machineGun);
+    squad->createSkills(owned);
     return squad;
 }
 
@@ -200,6 +216,11 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkBattleOpponent* row) 
         member->isKey = row->is_key.get() != 0;
         member->batchNumber = row->batch_number.get();
         member->setVisible(row->is_show.get() != 0);
+        if (RkBatAIBase* ai = member->getBattleAI()) {
+            if (row->battle_time.get() != 0) ai->startDelay.set(row->battle_time.get());
+            ai->fleeFlag.set(row->flee.get() != 0);
+            ai->moveDelay = row->is_move_delay.get();
+        }
     };
     if (unit->type.get() == kTankTemplate) {
         RkArmamentData* arms = RkArmamentData::getRkArmamentData();
@@ -231,6 +252,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::create(RkBattleOpponent* row) 
     }
     unit->leader.set(false);
     squad->memberCount = static_cast<int>(squad->getPlayers().size());
+    squad->createSkill(skillTemplate(row->skill_name.getString()), row->skill_level.get());
     return squad;
 }
 
@@ -268,6 +290,7 @@ std::unique_ptr<RkBattleSoldier> RkBattleSoldier::createFort(int side, int direc
     member->explodeOnDeath = true;
     member->nearRange = kFortNearRange;
     member->getAttributes()->maxHp.set(kFortHp);
+    RkBattleFortAI::create(member);
     squad->finishMember(member, nullptr);
     squad->memberCount = 1;
     return squad;

@@ -12,10 +12,6 @@ namespace {
 constexpr float kReservedDistance = 60.f;
 // An own squad stops this short of the tapped point.
 constexpr float kStopShort = 50.f;
-constexpr int kMemberRelaxed = 256;
-constexpr int kMemberAlert = 128;
-constexpr int kSquadMoving = 16;
-constexpr int kSquadAtRest = 32;
 }  // namespace
 
 void RkBattleSoldier::applyColumnOrder() {
@@ -57,7 +53,7 @@ bool RkBattleSoldier::moveTo(bool /*flag*/, const engine::Vec2& point) {
     }
     targetPoint = destination;
     setAllMovePoints(targetPoint);
-    if (squadAIState == kSquadAtRest) squadAIState = kSquadMoving;
+    if (squadAIState == kSquadAtRest) squadAIState = kSquadAlert;
     if (formationState == 1) {
         formationState = 2;
     } else if (formationState == 2 && playerControlled) {

@@ -92,7 +92,6 @@ public:
     // A member's retreat event: marked for the next step's removal.
     void onRetreat(engine::Ref* event);
     void removeReadyLoadFighter(RkBattleFighter* row);
-    void removeBattleResultPlayer(engine::Ref* object);
     void removeEffectUI();
 
     // Spawning.
@@ -103,18 +102,36 @@ public:
     bool isLoadedFighter(RkBattleFighter* row) const;
 
     // Scrolling and queries.
-    void moveMap(const engine::Vec2& point);
+    void moveMap(const engine::Vec2& point) override;
+    int getWorldMode() const override { return worldMode.get(); }
+    int getMineCount() const override { return mineCount.get(); }
+    void setMineCount(int count) override { mineCount.set(count); }
+    void setChargeSide(int side) override { chargeSide.set(side); }
+    void setCloakingMap(int value) override { cloakingMap.set(value); }
+    const std::vector<RkEffectsBase*>& getEffects() const override { return effects; }
+    const std::vector<RkBattleFighter*>& getCurrFighters() const override { return currFighters; }
+    // A plane of the air strike: its squad is kept for the battle and its
+    // member flies over the map.
+    void addSkillFighter(std::unique_ptr<RkBattleSoldier> squad) override;
+    const std::vector<RkBattlePlayer*>& getOtherObjects() const override { return otherObjects; }
+    const std::vector<RkBattlePlayer*>& getFighters() const override { return fighters; }
+    int getChargeMode() const override { return chargeMode.get(); }
+    void setChargeMode(int mode) override { chargeMode.set(mode); }
+    int getChargeSide() const override { return chargeSide.get(); }
+    int getRelaxSide() const override { return relaxSide.get(); }
+    void addBattleResultPlayer(RkBattlePlayer* object) override;
+    void removeBattleResultPlayer(RkBattlePlayer* object) override;
     bool getPlayerByPointAndRange(const engine::Vec2& point, float range, int side) const;
     void getPlayerByPointAndRange(std::vector<RkBattlePlayer*>& out, const engine::Vec2& point,
-                                  float range, int side) const;
+                                  float range, int side) const override;
     bool getPlayerByPointAndRangeNotNPC(const engine::Vec2& point, float range, int side) const;
     bool getPlayerIsCanOccupyOtherObject(const engine::Vec2& point, int side,
-                                         bool evenMoving) const;
+                                         bool evenMoving) const override;
     RkBattlePlayer* getEnemyForMinDistance(const engine::Vec2& point, int side) const;
-    RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* player) const;
-    engine::Vec2 getMinEdgePoint(const engine::Vec2& point) const;
+    RkBattlePlayer* getEnemyForMinDistance(RkBattlePlayer* player) const override;
+    engine::Vec2 getMinEdgePoint(const engine::Vec2& point) const override;
     bool canMove(int color, const engine::Vec2& point, engine::Vec2* outPoint = nullptr) const;
-    bool canAtt(const engine::Vec2& from, const engine::Vec2& to) const;
+    bool canAtt(const engine::Vec2& from, const engine::Vec2& to) const override;
     RkBattlePlayer* getOtherObjectPlayer(const std::string& name) const;
 
     // Member events.
@@ -131,7 +148,7 @@ public:
     void addBattleResult(const std::string& name, int n);
     void addFleeData(const std::string& name, int n);
     void addCHNLossData(const std::string& name, int n);
-    void addNPCResultData(const std::string& name, int n);
+    void addNPCResultData(const std::string& name, int n) override;
     void addChestsData(const std::string& name, int n);
     int getCHNLossData(const std::string& name) const;
     const std::map<std::string, int>& getKillTally() const { return _kills; }
@@ -186,7 +203,9 @@ public:
     int getArrival(RkBattlePlayer* player) const { return _grid.getArrival(player); }
     bool isStarted() const { return _started; }
     float getStartCountdown() const { return _startCountdown; }
-    RkBattleSoldier* getSelectedSoldier() const { return selectedSoldier; }
+    // The seconds before the start; the level's "battle_time" when it loads.
+    void setStartCountdown(float seconds) { _startCountdown = seconds; }
+    RkBattleSoldier* getSelectedSoldier() const override { return selectedSoldier; }
     void setSelectedSoldier(RkBattleSoldier* soldier) { selectedSoldier = soldier; }
     bool isWiped(const RkBattleSoldier* soldier) const;
 
@@ -218,7 +237,7 @@ public:
     std::vector<RkBattlePlayer*> players;
     std::vector<RkBattlePlayer*> otherObjects;
     std::vector<RkBattlePlayer*> fighters;
-    std::vector<engine::Ref*> resultPlayers;
+    std::vector<RkBattlePlayer*> resultPlayers;
     std::vector<engine::Vec2> occupyPoints;
     std::vector<RkEffectsBase*> effects;
     std::vector<engine::ui::ImageView*> trees;
@@ -261,16 +280,20 @@ private:
     // pending marks.
     void sweepPlayer(RkBattlePlayer* player);
     void takeOffMap(RkBattlePlayer* player);
-    // A fort or bunker: its squad is kept, the member joins the field.
-    void addStandingMember(std::unique_ptr<RkBattleSoldier> squad);
+    // A fort or bunker takes the field at the point with its AI, its
+    // looping clip and a one-member squad the world keeps.
+    void placeFort(RkBattlePlayer* fort, int aiRow, const engine::Vec2& at);
     // A map object or flag: loaded, on the map and listed.
-    void placeObject(RkBattlePlayer* object, bool showHp, bool visible);
+    void placeObject(RkBattlePlayer* object, bool showHp, bool visible, int occupiedAnimation,
+                     int neutralAnimation);
     // The AIs the world makes itself (no unit kind names them).
-    void attachObjectAI(RkBattlePlayer* object, int canAtt, int canOccupy, int seconds,
-                        int detectMode, int hidden, int occupiedAnimation, int neutralAnimation);
-    void setUpObjectAI(RkBattlePlayer* object);
-    void attachFortAI(RkBattlePlayer* fort, int aiRow);
-    void attachFighterAI(RkBattlePlayer* plane, RkBattleFighter* row);
+    static void attachObjectAI(RkBattlePlayer* object, int canAtt, int canOccupy, int seconds,
+                               int detectMode, int hidden);
+    // The object's set-up, then the animation of its owner: the neutral one
+    // while side 20 holds it, the occupied one otherwise.
+    static void setUpObjectAI(RkBattlePlayer* object, int occupiedAnimation, int neutralAnimation);
+    static void attachFortAI(RkBattlePlayer* fort, int aiRow);
+    static void attachFighterAI(RkBattlePlayer* plane, RkBattleFighter* row);
     // A member of a batch whose key unit went withdraws at its next
     // decision; one still waiting holds its batch open.
     static void orderWithdraw(RkBattlePlayer* member);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Classes/battle/skill/RkBattleSkillBase.h"
+
+// Switches the squad's cloaking on (half-seen members) or off.
+class RkBattleSkillCloaking : public RkBattleSkillBase {
+public:
+    static constexpr int kCloakingBuffer = 3;
+    static constexpr int kCloakedOpacity = 125;
+
+    void doSkill() override;
+};

@@ -1,0 +1,60 @@
+#include "Classes/battle/skill/RkBattleSkillMines.h"
+
+#include "Classes/battle/RkBattleWorldAccess.h"
+#include "Classes/battle/effect/RkEffectsMines.h"
+#include "Classes/battle/skill/RkBattleSkillCloaking.h"
+#include "Classes/battle/unit/RkBattlePlayer.h"
+#include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/data/RkSkillData.h"
+
+namespace {
+constexpr int kEditorMode = 2;
+}
+
+void RkBattleSkillMines::doSkill() {
+    RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
+    if (world && world->getWorldMode() == kEditorMode && world->getMineCount() < 1) {
+        showNotice("PVP_MINE_COUNT_LACK");
+        return;
+    }
+    if (!ready || isSkillDoing() || !getRow() || !getAnchor()) return;
+    stopSkill();
+    stopMove();
+    setCurrSkill();
+    ready = false;
+    onPlayWaiting(getRow()->speed.get());
+    getSoldier()->getBuffers().removeBuffer(RkBattleSkillCloaking::kCloakingBuffer);
+    operateAll();
+}
+
+void RkBattleSkillMines::onPlayAnimationEndEvent(engine::Ref* /*sender*/) {
+    ready = true;
+    RkBattleSkillBase::doSkill();
+    shiftAll(2);
+    RkBattlePlayer* anchor = getAnchor();
+    RkSkillTemplate* skill = getRow();
+    if (anchor && skill) {
+        layMine(getSoldier(), anchor->getPosition(), static_cast<float>(skill->hit.get()),
+                skill->att.get(), static_cast<float>(skill->att_angle.get()), getEffectRow());
+        RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
+        if (world && world->getWorldMode() == kEditorMode)
+            world->setMineCount(world->getMineCount() - 1);
+    }
+    removeSelfSkillBySoldier();
+}
+
+RkEffectsMines* RkBattleSkillMines::layMine(RkBattleSoldier* squad, const engine::Vec2& point,
+                                            float trigger, int damage, float radius,
+                                            RkSkillLevelTemplate* row) {
+    if (!squad) return nullptr;
+    RkEffectsMines* mine = RkEffectsMines::create(kMinePicture);
+    if (!mine) return nullptr;
+    mine->skillRow = row;
+    mine->side = squad->side;
+    mine->triggerRange = trigger;
+    mine->attack = damage;
+    mine->blastRadius = radius;
+    mine->setPosition(point);
+    mine->loadJsonWithUI();
+    return mine;
+}
