@@ -12,6 +12,7 @@
 #include "Classes/base/RkViewStaffDept.h"
 #include "Classes/base/RkViewWeapons.h"
 #include "Classes/battle/ai/RkBattleUnitAIFactory.h"
+#include "Classes/battle/screen/RkViewBattle.h"
 #include "Classes/battle/world/RkBattleScenarioCheck.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
@@ -103,6 +104,7 @@ bool RkApplication::onLaunch() {
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();
     RkViewFightModeSelect::registerWithHome();
+    RkViewBattle::registerWithHome();
     RkViewChatMsg::registerWithJavaBridge();
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();
