@@ -53,6 +53,14 @@ protected:
         return squads;
     }
     void pick(const std::string& card) { tapAndWait(card); }
+    // The campaign tab sits under the home screen's back bar in the sample
+    // layout, so its handler is called as the tap would.
+    void backToCampaignTab() {
+        view()->onClickBattleEvent(game->findNode("ViewBattle/btnBattle"),
+                                   engine::ui::TouchEventType::Ended);
+        game->advanceFrames(1);
+        EXPECT_TRUE(waitForInput());
+    }
     size_t sent(int type) const { return game->server()->requests().ofType(type).size(); }
 };
 
@@ -93,4 +101,129 @@ TEST_F(RkViewBattleTest, PickingALineUpAndStartingSendsTheEnterMessageAndOpensTh
     EXPECT_EQ(RkGameSceneBase::getSceneId(), RkBattleScene::kSceneId);
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
+
+TEST_F(RkViewBattleTest, UnpickingRemovesExactlyThatUnitsCopyEvenWhenANameBeginsWithAnother) {
+    ASSERT_NO_FATAL_FAILURE(openChoice());
+    const std::vector<RkUserSoldier*> squads = usableSquads();
+    ASSERT_GE(squads.size(), 2u);
+    squads[0]->name.set(RkStringStruct("x_10"));
+    squads[1]->name.set(RkStringStruct("x_1"));
+    ASSERT_NO_FATAL_FAILURE(openTroopPage("BATTLE_GROUP_01", "BATTLE_01_01"));
+    pick("widgetSoldier_x_10");
+    pick("widgetSoldier_x_1");
+    pick("widgetSoldier_x_1");
+    ASSERT_EQ(lineUp()->soldier.size(), 1u);
+    EXPECT_EQ(lineUp()->soldier.at(0)->name.getString(), "x_10");
+    EXPECT_EQ(lineUp()->soldier.at(0)->tempId, squads[0]->tempId);
+    EXPECT_EQ(squads[1]->tempId, -1);
+    EXPECT_EQ(view()->getSelectSoldiers(), "x_10");
+    EXPECT_EQ(view()->getPeopleTotal(), squads[0]->curr_peoples.get());
+    auto* card = dynamic_cast<RkWidgetSoldierFightItem*>(game->findNode("widgetSoldier_x_10"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->selected.get());
+}
+
+TEST_F(RkViewBattleTest, EnteringTheTroopPageAgainStartsFromAnEmptyLineUp) {
+    ASSERT_NO_FATAL_FAILURE(openChoice());
+    ASSERT_NO_FATAL_FAILURE(openTroopPage("BATTLE_GROUP_01", "BATTLE_01_01"));
+    const std::vector<RkUserSoldier*> squads = usableSquads();
+    ASSERT_FALSE(squads.empty());
+    const std::string card = "widgetSoldier_" + squads[0]->name.getString();
+    pick(card);
+    ASSERT_EQ(lineUp()->soldier.size(), 1u);
+    // Back to the campaign tab; the old battle list still shows its rows.
+    backToCampaignTab();
+    game->advanceSeconds(0.5);
+    ASSERT_TRUE(waitForInput());
+    tapAndWait("widgetBattle_BATTLE_01_02/btnStart");
+    game->advanceSeconds(0.5);
+    ASSERT_TRUE(waitForInput());
+    ASSERT_EQ(view()->viewType.get(), RkViewBattle::kTroopPage);
+    EXPECT_EQ(view()->getSelectedBattle()->name.getString(), "BATTLE_01_02");
+    EXPECT_TRUE(lineUp()->soldier.empty());
+    EXPECT_EQ(view()->getPeopleTotal(), 0);
+    EXPECT_EQ(view()->getSelectSoldiers(), "");
+    EXPECT_EQ(squads[0]->tempId, -1);
+    auto* fresh = dynamic_cast<RkWidgetSoldierFightItem*>(game->findNode(card));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->selected.get()) << "no card shows a pick of the earlier visit";
+    EXPECT_EQ(game->textOf("txtAmmo"), "20");
+}
+
+TEST_F(RkViewBattleTest, TheStartChecksStopBeforeAnyMessage) {
+    const struct {
+        const char* name;
+        bool pickSquads;
+        int ammos;
+        int oil;
+        std::vector<std::string> notices;
+        std::vector<std::vector<int>> shop;
+    } cases[] = {
+        {"too few men: only the men notice", false, 0, 0, {"Not enough men for this battle"}, {}},
+        {"ammunition and oil short",
+         true,
+         0,
+         0,
+         {"Not enough ammunition for this battle", "Not enough oil for this battle"},
+         {{2, 1}}},
+    };
+    ASSERT_NO_FATAL_FAILURE(openChoice());
+    RkUserData* user = RkUserData::getRkUserData();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(openTroopPage("BATTLE_GROUP_01", "BATTLE_01_01"));
+        RkQuickShop::reset();
+        user->curr_ammos.set(c.ammos);
+        user->curr_oil.set(c.oil);
+        if (c.pickSquads) {
+            for (RkUserSoldier* squad : usableSquads())
+                pick("widgetSoldier_" + squad->name.getString());
+        }
+        const size_t before = game->notices().size();
+        tapAndWait("btnStartFighting");
+        const std::vector<std::string> all = game->notices();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+                  c.notices);
+        EXPECT_EQ(RkQuickShop::calls(), c.shop);
+        EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 0u);
+        EXPECT_TRUE(view()->canSend());
+        backToCampaignTab();
+        game->advanceSeconds(0.5);
+        ASSERT_TRUE(waitForInput());
+    }
+}
+
+TEST_F(RkViewBattleTest, ARefusedEnterShowsTheServersMessageAndAllowsAnotherTry) {
+    ASSERT_NO_FATAL_FAILURE(openChoice());
+    const std::vector<RkUserSoldier*> squads = usableSquads();
+    ASSERT_FALSE(squads.empty());
+    // A squad the server does not know of.
+    squads[0]->name.set(RkStringStruct("ghost"));
+    ASSERT_NO_FATAL_FAILURE(openTroopPage("BATTLE_GROUP_01", "BATTLE_01_01"));
+    for (RkUserSoldier* squad : squads) pick("widgetSoldier_" + squad->name.getString());
+    ASSERT_TRUE(game->tap("btnStartFighting"));
+    // While the request is under way a press sends nothing.
+    EXPECT_FALSE(view()->canSend());
+    view()->onClickStartFightingEvent(nullptr, engine::ui::TouchEventType::Ended);
+    ASSERT_TRUE(game->waitForReplies(RkViewBattle::kEnterBattleType));
+    game->advanceFrames(2);
+    EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 1u);
+    EXPECT_TRUE(view()->canSend());
+    EXPECT_NE(RkGameSceneBase::getSceneId(), RkBattleScene::kSceneId);
+    EXPECT_FALSE(game->notices().empty());
+    tapAndWait("btnStartFighting");
+    ASSERT_TRUE(game->waitForReplies(RkViewBattle::kEnterBattleType, 2));
+    game->advanceFrames(2);
+    EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 2u);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST(RkViewBattleNames, TheNameListsOfTheEnterMessage) {
+    const struct {
+        std::vector<std::string> names;
+        const char* text;
+    } cases[] = {{{}, ""}, {{"a"}, "a"}, {{"a", "b"}, "a,b,"}, {{"a", "b", "c"}, "a,b,c,"}};
+    for (const auto& c : cases) EXPECT_EQ(RkViewBattle::joinNames(c.names), c.text);
+}
+
 }  // namespace
