@@ -13,6 +13,8 @@
 #include "Classes/base/RkViewWeapons.h"
 #include "Classes/battle/ai/RkBattleUnitAIFactory.h"
 #include "Classes/battle/screen/RkViewBattle.h"
+#include "Classes/battle/screen/RkViewBattlePause.h"
+#include "Classes/battle/screen/RkViewBattleResult.h"
 #include "Classes/battle/world/RkBattleScenarioCheck.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
@@ -105,6 +107,8 @@ bool RkApplication::onLaunch() {
     RkViewLegion::registerWithHome();
     RkViewFightModeSelect::registerWithHome();
     RkViewBattle::registerWithHome();
+    RkViewBattlePause::registerWithBattle();
+    RkViewBattleResult::registerWithWorld();
     RkViewChatMsg::registerWithJavaBridge();
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();

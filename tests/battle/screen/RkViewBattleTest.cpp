@@ -1,11 +1,15 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/RkHomeScene.h"
 #include "Classes/battle/screen/RkBattleScene.h"
 #include "Classes/battle/screen/RkViewBattle.h"
+#include "Classes/battle/screen/RkViewBattleResult.h"
 #include "Classes/battle/screen/RkWidgetBattleMap.h"
 #include "Classes/battle/screen/RkWidgetSoldierFightItem.h"
+#include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkBattleItem.h"
+#include "Classes/data/RkUserBattle.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/data/RkUserSoldierFighting.h"
@@ -60,6 +64,31 @@ protected:
                                    engine::ui::TouchEventType::Ended);
         game->advanceFrames(1);
         EXPECT_TRUE(waitForInput());
+    }
+    // Picks every squad and hero on the troop page and enters the battle.
+    void enterWithEverything(const std::string& group, const std::string& battle) {
+        ASSERT_NO_FATAL_FAILURE(openChoice());
+        ASSERT_NO_FATAL_FAILURE(openTroopPage(group, battle));
+        for (RkUserSoldier* squad : usableSquads())
+            pick("widgetSoldier_" + squad->name.getString());
+        tapAndWait("btnSuper");
+        for (int i = 1; game->findNode("widgetSoldier_" + std::to_string(i)); ++i)
+            pick("widgetSoldier_" + std::to_string(i));
+        tapAndWait("btnStartFighting");
+        ASSERT_TRUE(game->waitForReplies(RkViewBattle::kEnterBattleType));
+        game->advanceSeconds(1.5);
+        ASSERT_EQ(RkGameSceneBase::getSceneId(), RkBattleScene::kSceneId);
+    }
+    // Deploys the whole line-up and lets the battle run until the result
+    // panel has its reply.
+    void fightToTheEnd(double maxSeconds) {
+        tapAndWait("btnAllPlayed");
+        for (double t = 0; t < maxSeconds && !RkViewBattleResult::getCurrRkViewBattleResult();
+             t += 1.0)
+            game->advanceSeconds(1.0);
+        ASSERT_NE(RkViewBattleResult::getCurrRkViewBattleResult(), nullptr);
+        ASSERT_TRUE(game->waitForReplies(RkViewBattleResult::kExitBattleType));
+        game->advanceSeconds(1.0);
     }
     size_t sent(int type) const { return game->server()->requests().ofType(type).size(); }
 };
@@ -215,6 +244,31 @@ TEST_F(RkViewBattleTest, ARefusedEnterShowsTheServersMessageAndAllowsAnotherTry)
     ASSERT_TRUE(game->waitForReplies(RkViewBattle::kEnterBattleType, 2));
     game->advanceFrames(2);
     EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 2u);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST_F(RkViewBattleTest, AWonBattleReportsItsResultGrantsItsStarsAndReturnsHome) {
+    ASSERT_NO_FATAL_FAILURE(enterWithEverything("BATTLE_GROUP_01", "BATTLE_01_03"));
+    ASSERT_NO_FATAL_FAILURE(fightToTheEnd(90));
+    RkViewBattleResult* panel = RkViewBattleResult::getCurrRkViewBattleResult();
+    EXPECT_TRUE(panel->victory.get());
+    EXPECT_TRUE(panel->isAccepted());
+    const auto reports = game->server()->requests().ofType(RkViewBattleResult::kExitBattleType);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = *reports[0].field("msg");
+    EXPECT_NE(report.find("\"battle_name\":\"BATTLE_01_03\""), std::string::npos) << report;
+    const int stars =
+        RkBattleWorld::getCurrWorld()->getBattleItem()->getResultCondition()->victoryStar();
+    EXPECT_GT(stars, 0);
+    tapAndWait("ViewBattleResult/btnBack");
+    game->advanceSeconds(2.0);
+    ASSERT_TRUE(waitForInput());
+    EXPECT_EQ(RkGameSceneBase::getSceneId(), 1) << "back on the home scene";
+    RkUserBattle* group = RkUserData::getRkUserData()->getUserBattle("BATTLE_GROUP_01");
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->getBattleItem("BATTLE_01_03"), nullptr);
+    EXPECT_EQ(group->getBattleItem("BATTLE_01_03")->star.get(), stars);
+    EXPECT_NE(storedRecord().find("BATTLE_01_03"), std::string::npos);
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
