@@ -101,8 +101,8 @@ void RkViewBattle::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
         index = (user->isUnlock(13011) ? 1 : 0) + (user->isUnlock(13012) ? 1 : 0);
     }
     loadMap(_mapType, index);
+    // The opening's input lock is the base view's own and ends with its clip.
     if (!pvp) return;
-    unlockTouch(0);
     if (!pvpRow) {
         // Nothing to fight on: the troop page would read a missing level.
         engine::log("battle choice: no PVP map with id %d", pvpMapId.get());

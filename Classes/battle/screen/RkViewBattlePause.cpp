@@ -14,8 +14,11 @@ RkViewBattlePause* RkViewBattlePause::create() {
 }
 
 void RkViewBattlePause::registerWithBattle() {
-    RkWidgetSoldierPlayedInfo::setPausePanelCreator(
-        []() -> RkUILayout* { return RkViewBattlePause::create(); });
+    RkWidgetSoldierPlayedInfo::setPausePanelCreator([]() -> RkUILayout* {
+        RkViewBattlePause* panel = RkViewBattlePause::create();
+        if (panel) panel->loadJsonWithUI();
+        return panel;
+    });
 }
 
 void RkViewBattlePause::exitBattle() {

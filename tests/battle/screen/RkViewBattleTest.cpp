@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Classes/base/RkHomeScene.h"
+#include "Classes/base/RkMainUIOpeners.h"
 #include "Classes/battle/screen/RkBattleScene.h"
 #include "Classes/battle/screen/RkViewBattle.h"
 #include "Classes/battle/screen/RkViewBattleResult.h"
@@ -51,6 +52,7 @@ protected:
     RkUserSoldierFighting* lineUp() const {
         return RkUserData::getRkUserData()->soldier_fighting.getObject();
     }
+    RkViewBattle* pvpView = nullptr;
     std::vector<RkUserSoldier*> usableSquads() const {
         std::vector<RkUserSoldier*> squads;
         RkUserData::getRkUserData()->getCanUseUserSoldiers(squads, false);
@@ -89,6 +91,23 @@ protected:
         ASSERT_NE(RkViewBattleResult::getCurrRkViewBattleResult(), nullptr);
         ASSERT_TRUE(game->waitForReplies(RkViewBattleResult::kExitBattleType));
         game->advanceSeconds(1.0);
+    }
+    // The battle choice as the league view opens it for a PVP map, with the
+    // league's choices already in the player state.
+    void openPvpChoice(int mapId) {
+        reachHome();
+        RkUserData* user = RkUserData::getRkUserData();
+        user->pvpMapName.set(RkStringStruct("PVP_MAP_01"));
+        user->pvpMapId.set(mapId);
+        user->pvpRival.set(RkStringStruct("rival01"));
+        user->pvpBattleId.set(1);
+        pvpView = dynamic_cast<RkViewBattle*>(RkMainUIOpeners::createBattleChoice(1, mapId));
+        ASSERT_NE(pvpView, nullptr);
+        pvpView->viewType.set(RkViewBattle::kCampaignPage);
+        RkGameSceneBase::getRuningScene()->addChild(pvpView);
+        pvpView->loadJsonWithUI();
+        game->advanceSeconds(1.0);
+        ASSERT_TRUE(waitForInput());
     }
     size_t sent(int type) const { return game->server()->requests().ofType(type).size(); }
 };
@@ -269,6 +288,56 @@ TEST_F(RkViewBattleTest, AWonBattleReportsItsResultGrantsItsStarsAndReturnsHome)
     ASSERT_NE(group->getBattleItem("BATTLE_01_03"), nullptr);
     EXPECT_EQ(group->getBattleItem("BATTLE_01_03")->star.get(), stars);
     EXPECT_NE(storedRecord().find("BATTLE_01_03"), std::string::npos);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST_F(RkViewBattleTest, LeavingFromThePauseSendsTheReportAndGrantsNothing) {
+    ASSERT_NO_FATAL_FAILURE(enterWithEverything("BATTLE_GROUP_01", "BATTLE_01_01"));
+    tapAndWait("btnAllPlayed");
+    game->advanceSeconds(2.0);
+    tapAndWait("btnBack");
+    game->advanceSeconds(1.0);
+    ASSERT_TRUE(waitForInput());
+    EXPECT_TRUE(RkBattleWorld::getCurrWorld()->paused.get());
+    EXPECT_EQ(RkViewBattleResult::getCurrRkViewBattleResult(), nullptr);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+    tapAndWait("ViewBattlePause/btnBack");
+    ASSERT_TRUE(game->waitForReplies(RkViewBattleResult::kExitBattleType));
+    game->advanceSeconds(2.0);
+    ASSERT_TRUE(waitForInput());
+    EXPECT_EQ(RkGameSceneBase::getSceneId(), 1);
+    EXPECT_EQ(sent(RkViewBattleResult::kExitBattleType), 1u);
+    RkUserBattle* group = RkUserData::getRkUserData()->getUserBattle("BATTLE_GROUP_01");
+    RkUserBattleItem* record = group ? group->getBattleItem("BATTLE_01_01") : nullptr;
+    EXPECT_TRUE(!record || record->star.get() == 0) << "no stars on this road";
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST_F(RkViewBattleTest, APvpFightOpensOnTheTroopPageAndStartsWithoutAMessage) {
+    ASSERT_NO_FATAL_FAILURE(openPvpChoice(1));
+    EXPECT_EQ(pvpView->viewType.get(), RkViewBattle::kTroopPage);
+    ASSERT_NE(pvpView->getSelectedBattle(), nullptr);
+    EXPECT_EQ(pvpView->getSelectedBattle()->name.getString(), "PVP_MAP_01");
+    for (RkUserSoldier* squad : usableSquads()) pick("widgetSoldier_" + squad->name.getString());
+    ASSERT_TRUE(game->tap("btnStartFighting"));
+    EXPECT_FALSE(pvpView->canSend()) << "a second tap starts no second battle";
+    game->advanceSeconds(1.5);
+    RkUserData* user = RkUserData::getRkUserData();
+    EXPECT_EQ(RkGameSceneBase::getSceneId(), RkBattleScene::kSceneId);
+    EXPECT_TRUE(user->isPVP.get());
+    EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 0u);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST_F(RkViewBattleTest, AnUnknownPvpMapIsRefusedWithANotice) {
+    ASSERT_NO_FATAL_FAILURE(openPvpChoice(999));
+    EXPECT_EQ(pvpView->getSelectedBattle(), nullptr);
+    EXPECT_NE(pvpView->viewType.get(), RkViewBattle::kTroopPage);
+    const std::vector<std::string> notices = game->notices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back(), "This battle is not open yet");
+    tapAndWait("btnStartFighting");
+    EXPECT_NE(RkGameSceneBase::getSceneId(), RkBattleScene::kSceneId);
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
