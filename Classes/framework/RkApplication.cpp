@@ -14,6 +14,7 @@
 #include "Classes/battle/ai/RkBattleUnitAIFactory.h"
 #include "Classes/battle/screen/RkViewBattle.h"
 #include "Classes/battle/screen/RkViewBattlePause.h"
+#include "Classes/battle/screen/RkViewBattleReport.h"
 #include "Classes/battle/screen/RkViewBattleResult.h"
 #include "Classes/battle/world/RkBattleScenarioCheck.h"
 #include "Classes/data/RkConfigData.h"
@@ -109,6 +110,7 @@ bool RkApplication::onLaunch() {
     RkViewBattle::registerWithHome();
     RkViewBattlePause::registerWithBattle();
     RkViewBattleResult::registerWithWorld();
+    RkViewBattleReport::registerWithHome();
     RkViewChatMsg::registerWithJavaBridge();
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/Utility/RkAutoDataEvent.h"
+#include "Classes/Utility/RkString.h"
 #include "Classes/Utility/RkStringStruct.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkUserData.h"
@@ -37,7 +38,7 @@ void RkWidgetBattleMap::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
 void RkWidgetBattleMap::bindEvent() {
     RkUserData* user = RkUserData::getRkUserData();
     for (int i = 1; i <= kGroups; ++i) {
-        const std::string name = "BATTLE_GROUP_0" + std::to_string(i);
+        const std::string name = RkString::FormatString("BATTLE_GROUP_0%d", i);
         engine::ui::Button* button =
             bindButton(name, [this](engine::Ref* sender, engine::ui::TouchEventType type) {
                 onClickBattleButtonEvent(sender, type);

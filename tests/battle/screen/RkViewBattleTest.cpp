@@ -5,6 +5,7 @@
 #include "Classes/base/RkMainUIOpeners.h"
 #include "Classes/battle/screen/RkBattleScene.h"
 #include "Classes/battle/screen/RkViewBattle.h"
+#include "Classes/battle/screen/RkViewBattleReport.h"
 #include "Classes/battle/screen/RkViewBattleResult.h"
 #include "Classes/battle/screen/RkWidgetBattleMap.h"
 #include "Classes/battle/screen/RkWidgetSoldierFightItem.h"
@@ -338,6 +339,28 @@ TEST_F(RkViewBattleTest, AnUnknownPvpMapIsRefusedWithANotice) {
     EXPECT_EQ(notices.back(), "This battle is not open yet");
     tapAndWait("btnStartFighting");
     EXPECT_NE(RkGameSceneBase::getSceneId(), RkBattleScene::kSceneId);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST_F(RkViewBattleTest, TheReportOnTheHomeScreenListsShortSquadsAndClosesWithTheLockBalanced) {
+    reachHome();
+    RkUserData* user = RkUserData::getRkUserData();
+    for (RkUserSoldier* squad : user->soldier.getRows())
+        squad->curr_peoples.set(squad->peoples_max.get());
+    for (RkUserSuper* hero : user->super.getRows()) hero->curr_hp.set(hero->getMaxHp());
+    EXPECT_FALSE(RkMainUIOpeners::isBattleReportOpen()) << "nothing to report";
+    RkUserSoldier* squad = user->soldier.at(0);
+    ASSERT_NE(squad, nullptr);
+    squad->curr_peoples.set(0);
+    EXPECT_TRUE(RkMainUIOpeners::isBattleReportOpen());
+    game->advanceSeconds(1.0);
+    engine::Node* report = RkGameSceneBase::getRuningScene()->childByTag(RkViewBattleReport::kTag);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(game->textOf("txtContent"),
+              squad->name.getString() + " was wiped out. Refill them at the army camp.");
+    tapAndWait("BattleReport/btnClose");
+    game->advanceSeconds(1.0);
+    EXPECT_EQ(RkGameSceneBase::getRuningScene()->childByTag(RkViewBattleReport::kTag), nullptr);
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
