@@ -2,8 +2,7 @@
 
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/base/RkAssetName.h"
-#include "Classes/framework/RkGameSceneBase.h"
-#include "engine/Actions.h"
+#include "Classes/base/RkHoldPreview.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 
@@ -54,7 +53,7 @@ void RkWidgetFightItemBase::onClickEvent(engine::Ref* sender, engine::ui::TouchE
                 _beganY = area->touchBeganPosition().y;
             }
             unschedule(&RkWidgetFightItemBase::touchBeganTimer);
-            scheduleOnce(&RkWidgetFightItemBase::touchBeganTimer, kPreviewDelay);
+            scheduleOnce(&RkWidgetFightItemBase::touchBeganTimer, RkHoldPreview::kDelay);
             break;
         case engine::ui::TouchEventType::Moved:
             if (area) _movedX = area->touchMovePosition().x;
@@ -79,34 +78,14 @@ void RkWidgetFightItemBase::touchBeganTimer(float /*seconds*/) {
     showPreviewImage();
 }
 
-void RkWidgetFightItemBase::placePreview(engine::Node* preview, float touchX) const {
-    preview->setPosition(touchX - 50.f - preview->contentSize().width / 2.f, 280.f);
-}
-
 void RkWidgetFightItemBase::showPreviewImage() {
-    const std::string picture = previewPicture();
-    RkGameSceneBase* scene = RkGameSceneBase::getRuningScene();
-    if (picture.empty() || !scene) return;
-    auto* preview = dynamic_cast<engine::ui::ImageView*>(scene->childByTag(kPreviewTag));
-    if (!preview) {
-        // The picture name comes from the server's tables: only a plain
-        // asset name picks a picture.
-        preview = engine::ui::ImageView::create(RkAssetName::imageOr(picture, ""));
-        scene->addChild(preview, 0, kPreviewTag);
-    }
-    placePreview(preview, _beganX);
-    preview->stopAllActions();
-    preview->runAction(engine::SequenceAction::create(
-        {engine::ScaleAction::to(0.06f, 1.3f), engine::ScaleAction::to(0.06f, 1.0f)}));
+    RkHoldPreview::show(previewPicture(), _beganX);
 }
 
 void RkWidgetFightItemBase::movePreviewImage() {
-    RkGameSceneBase* scene = RkGameSceneBase::getRuningScene();
-    if (engine::Node* preview = scene ? scene->childByTag(kPreviewTag) : nullptr)
-        placePreview(preview, _movedX);
+    RkHoldPreview::move(_movedX);
 }
 
 void RkWidgetFightItemBase::removePreviewImage() {
-    RkGameSceneBase* scene = RkGameSceneBase::getRuningScene();
-    if (scene && scene->childByTag(kPreviewTag)) scene->removeChildByTag(kPreviewTag);
+    RkHoldPreview::remove();
 }

@@ -22,9 +22,6 @@ class CheckBox;
 // touches.
 class RkWidgetFightItemBase : public RkUILayout {
 public:
-    static constexpr int kPreviewTag = 90001;
-    static constexpr float kPreviewDelay = 0.6f;
-
     ~RkWidgetFightItemBase() override;
 
     void onAfterLoadJsonWithUI(engine::ui::Layout* root) override;
@@ -57,7 +54,4 @@ protected:
     float _beganX = 0.f;
     float _beganY = 0.f;
     float _movedX = 0.f;
-
-private:
-    void placePreview(engine::Node* preview, float touchX) const;
 };

@@ -5,12 +5,10 @@
 #include "Classes/base/RkAssetName.h"
 #include "Classes/base/RkUnitDetail.h"
 #include "Classes/base/RkWeaponByName.h"
-#include "Classes/battle/screen/RkWidgetPeopleHPLoadingbar.h"
 #include "Classes/data/RkArmamentBase.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/ListView.h"
 
 RkWidgetSoldierFightItem* RkWidgetSoldierFightItem::create(RkUserSoldier* squad) {
     RkWidgetSoldierFightItem* item = engine::createWithInit<RkWidgetSoldierFightItem>();
@@ -29,15 +27,7 @@ void RkWidgetSoldierFightItem::initInfos() {
     if (auto* name = findWidget<engine::ui::BitmapText>("bmFontDept"))
         name->setString(squad->name.getString());
     showWeaponShadow(squad->weapon_name.getString());
-    if (auto* bars = findWidget<engine::ui::ListView>("lstPeople")) {
-        bars->removeAllItems();
-        for (int i = 0; i < kManBars; ++i) {
-            RkWidgetPeopleHPLoadingbar* bar = RkWidgetPeopleHPLoadingbar::create();
-            bar->loadJsonWithUI();
-            bar->setHPProgress(i < squad->curr_peoples.get() ? 100 : 0);
-            bars->pushBackCustomItem(bar);
-        }
-    }
+    RkUnitDetail::showManBars(*this, squad->curr_peoples.get());
     RkUnitDetail::showNumbers(*this, {{"txtFightExpendPeople", squad->peoples.get()},
                                       {"txtFightExpendAmmo", squad->ammos.get()},
                                       {"txtFightExpendOil", squad->oil.get()}});

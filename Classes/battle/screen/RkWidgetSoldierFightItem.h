@@ -13,8 +13,6 @@ class RkUserSoldier;
 // RkAutoDataEvent<RkWidgetSoldierFightItem*>.
 class RkWidgetSoldierFightItem : public RkWidgetFightItemBase {
 public:
-    static constexpr int kManBars = 3;
-
     static RkWidgetSoldierFightItem* create(RkUserSoldier* squad);
     RkWidgetSoldierFightItem();
 
