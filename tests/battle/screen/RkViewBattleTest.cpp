@@ -19,6 +19,7 @@
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkQuickShop.h"
 #include "Classes/online/RkViewFightModeSelect.h"
+#include "engine/JavaBridge.h"
 #include "server/GameServer.h"
 #include "tests/base/RkSampleHomeTest.h"
 
@@ -84,13 +85,13 @@ protected:
     }
     // Deploys the whole line-up and lets the battle run until the result
     // panel has its reply.
-    void fightToTheEnd(double maxSeconds) {
+    void fightToTheEnd(double maxSeconds, int replyType = RkViewBattleResult::kExitBattleType) {
         tapAndWait("btnAllPlayed");
         for (double t = 0; t < maxSeconds && !RkViewBattleResult::getCurrRkViewBattleResult();
              t += 1.0)
             game->advanceSeconds(1.0);
         ASSERT_NE(RkViewBattleResult::getCurrRkViewBattleResult(), nullptr);
-        ASSERT_TRUE(game->waitForReplies(RkViewBattleResult::kExitBattleType));
+        ASSERT_TRUE(game->waitForReplies(replyType));
         game->advanceSeconds(1.0);
     }
     // The battle choice as the league view opens it for a PVP map, with the
@@ -292,6 +293,24 @@ TEST_F(RkViewBattleTest, AWonBattleReportsItsResultGrantsItsStarsAndReturnsHome)
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
+TEST_F(RkViewBattleTest, ALostBattleReportsItsDefeatAndGrantsNothing) {
+    ASSERT_NO_FATAL_FAILURE(enterWithEverything("BATTLE_GROUP_01", "BATTLE_01_01"));
+    // The level's end row is "time is up" at 600 s.
+    ASSERT_NO_FATAL_FAILURE(fightToTheEnd(700));
+    RkViewBattleResult* panel = RkViewBattleResult::getCurrRkViewBattleResult();
+    EXPECT_FALSE(panel->victory.get());
+    EXPECT_FALSE(engine::JavaBridge::getInstance().getCallsTo("failedLevel").empty())
+        << "the defeat is reported";
+    tapAndWait("ViewBattleResult/btnBack");
+    game->advanceSeconds(2.0);
+    ASSERT_TRUE(waitForInput());
+    EXPECT_EQ(RkGameSceneBase::getSceneId(), 1);
+    RkUserBattle* group = RkUserData::getRkUserData()->getUserBattle("BATTLE_GROUP_01");
+    RkUserBattleItem* record = group ? group->getBattleItem("BATTLE_01_01") : nullptr;
+    EXPECT_TRUE(!record || record->star.get() == 0);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
 TEST_F(RkViewBattleTest, LeavingFromThePauseSendsTheReportAndGrantsNothing) {
     ASSERT_NO_FATAL_FAILURE(enterWithEverything("BATTLE_GROUP_01", "BATTLE_01_01"));
     tapAndWait("btnAllPlayed");
@@ -328,6 +347,43 @@ TEST_F(RkViewBattleTest, APvpFightOpensOnTheTroopPageAndStartsWithoutAMessage) {
     EXPECT_TRUE(user->isPVP.get());
     EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 0u);
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST_F(RkViewBattleTest, APvpResultIsReportedAndARefusedOneGrantsNothing) {
+    const struct {
+        const char* name;
+        const char* rival;
+        bool accepted;
+    } cases[] = {{"accepted", "rival01", true}, {"refused: no rival named", "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_NO_FATAL_FAILURE(openPvpChoice(1));
+        RkUserData::getRkUserData()->pvpRival.set(RkStringStruct(c.rival));
+        for (RkUserSoldier* squad : usableSquads())
+            pick("widgetSoldier_" + squad->name.getString());
+        tapAndWait("btnStartFighting");
+        game->advanceSeconds(1.5);
+        ASSERT_EQ(RkGameSceneBase::getSceneId(), RkBattleScene::kSceneId);
+        ASSERT_NO_FATAL_FAILURE(fightToTheEnd(900, RkViewBattleResult::kPvpResultType));
+        RkViewBattleResult* panel = RkViewBattleResult::getCurrRkViewBattleResult();
+        EXPECT_EQ(panel->isAccepted(), c.accepted);
+        EXPECT_EQ(sent(RkViewBattleResult::kExitBattleType), 0u);
+        const auto results = game->server()->requests().ofType(RkViewBattleResult::kPvpResultType);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_NE(results[0].field("msg")->find("\"map_id\":1"), std::string::npos);
+        if (!c.accepted) {
+            EXPECT_FALSE(game->notices().empty());
+        }
+        tapAndWait("ViewBattleResult/btnBack");
+        game->advanceSeconds(2.0);
+        ASSERT_TRUE(waitForInput());
+        EXPECT_EQ(RkGameSceneBase::getSceneId(), 1);
+        EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+    }
 }
 
 TEST_F(RkViewBattleTest, AnUnknownPvpMapIsRefusedWithANotice) {
