@@ -25,22 +25,24 @@ namespace {
 
 RkViewBattleResult* s_current = nullptr;
 
-// The player's own squads of one department, in the world's order.
-template <class F>
-void forOwnSquads(RkBattleWorld* world, int dept, F f) {
-    for (RkBattleSoldier* squad : world->getSoldiers()) {
-        if (squad->side != 10 || squad->dept != dept) continue;
-        if (!squad->getPlayers().empty() && squad->getPlayers().front()->isNPC) continue;
-        f(*squad);
-    }
-}
-
 int victoryStars(RkBattleItem* row) {
     RkBattleResultCondition* condition = row ? row->getResultCondition() : nullptr;
     return condition ? condition->victoryStar() : 0;
 }
 
 }  // namespace
+
+std::vector<RkBattleSoldier*> RkViewBattleResult::ownSquads(int dept) {
+    std::vector<RkBattleSoldier*> out;
+    RkBattleWorld* world = RkBattleWorld::getCurrWorld();
+    if (!world) return out;
+    for (RkBattleSoldier* squad : world->getSoldiers()) {
+        if (squad->side != 10 || squad->dept != dept) continue;
+        if (!squad->getPlayers().empty() && squad->getPlayers().front()->isNPC) continue;
+        out.push_back(squad);
+    }
+    return out;
+}
 
 RkViewBattleResult* RkViewBattleResult::create() {
     return engine::createWithInit<RkViewBattleResult>();
@@ -118,7 +120,8 @@ void RkViewBattleResult::netExitBattle() {
         json.add("star", stars);
         RkJsonData soldiers(RkJsonData::Array);
         soldiers.name = "soldiers";
-        forOwnSquads(world, kDeptSoldier, [&soldiers](const RkBattleSoldier& squad) {
+        for (RkBattleSoldier* owned : ownSquads(kDeptSoldier)) {
+            const RkBattleSoldier& squad = *owned;
             int level = 1;
             for (RkBattlePlayer* member : squad.getPlayers())
                 level = std::max(level, member->getAttributes()->battleLevel.get());
@@ -127,10 +130,11 @@ void RkViewBattleResult::netExitBattle() {
             item.add("curr_peoples", static_cast<int>(squad.getPlayers().size()) + squad.fledCount);
             item.add("level", level);
             soldiers.add(item);
-        });
+        }
         RkJsonData supers(RkJsonData::Array);
         supers.name = "supers";
-        forOwnSquads(world, kDeptHero, [&supers](const RkBattleSoldier& squad) {
+        for (RkBattleSoldier* owned : ownSquads(kDeptHero)) {
+            const RkBattleSoldier& squad = *owned;
             RkBattlePlayer* first =
                 squad.getPlayers().empty() ? nullptr : squad.getPlayers().front();
             RkJsonData item;
@@ -138,15 +142,16 @@ void RkViewBattleResult::netExitBattle() {
             item.add("hp", first ? first->hp.get() : 0);
             item.add("level", first ? first->getAttributes()->level.get() : 1);
             supers.add(item);
-        });
+        }
         RkJsonData tanks(RkJsonData::Array);
         tanks.name = "tanks";
-        forOwnSquads(world, kDeptTank, [&tanks](const RkBattleSoldier& squad) {
+        for (RkBattleSoldier* owned : ownSquads(kDeptTank)) {
+            const RkBattleSoldier& squad = *owned;
             RkJsonData item;
             item.add("name", squad.soldierName);
             item.add("count", squad.memberCount - static_cast<int>(squad.getPlayers().size()));
             tanks.add(item);
-        });
+        }
         json.add(soldiers);
         json.add(supers);
         json.add(tanks);
@@ -226,12 +231,14 @@ void RkViewBattleResult::calcBattleResultData() {
     if (victory.get()) {
         RkJniHelper::getHelper()->endBattle(battleName);
         if (icon) icon->loadTexture("image/icon/win_2.png");
+        showBattleAwards();
         RkUtility::playEffect("battle_victory", false);
     } else {
         if (icon) icon->loadTexture("image/icon/fail_2.png");
         RkJniHelper::getHelper()->failedBattle(battleName);
         RkUtility::playEffect("battle_lose", false);
     }
+    showBattleLists();
 }
 
 void RkViewBattleResult::onClickUIEvent(engine::Ref* /*sender*/, engine::ui::TouchEventType type) {

@@ -11,6 +11,7 @@
 #include "Classes/battle/screen/RkWidgetSoldierFightItem.h"
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkBattleItem.h"
+#include "Classes/data/RkBattleResultCondition.h"
 #include "Classes/data/RkUserBattle.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSoldier.h"
@@ -20,6 +21,7 @@
 #include "Classes/framework/RkQuickShop.h"
 #include "Classes/online/RkViewFightModeSelect.h"
 #include "engine/JavaBridge.h"
+#include "engine/ui/ListView.h"
 #include "server/GameServer.h"
 #include "tests/base/RkSampleHomeTest.h"
 
@@ -280,6 +282,10 @@ TEST_F(RkViewBattleTest, AWonBattleReportsItsResultGrantsItsStarsAndReturnsHome)
     EXPECT_NE(report.find("\"battle_name\":\"BATTLE_01_03\""), std::string::npos) << report;
     const int stars =
         RkBattleWorld::getCurrWorld()->getBattleItem()->getResultCondition()->victoryStar();
+    auto* tasks = dynamic_cast<engine::ui::ListView*>(game->findNode("lstTaskData"));
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->itemCount(),
+              RkBattleWorld::getCurrWorld()->getBattleItem()->getResultCondition()->victory.size());
     EXPECT_GT(stars, 0);
     tapAndWait("ViewBattleResult/btnBack");
     game->advanceSeconds(2.0);
