@@ -226,54 +226,47 @@ void RkViewBattle::onNavOpenView() {
 // ---- tabs ----
 
 void RkViewBattle::onClickBattleEvent(engine::Ref* sender, engine::ui::TouchEventType type) {
-    if (!tapped(type)) return;
-    RkUtility::playEffect("button", false);
-    if (dialogOpen.get()) return;
-    gameEvent("button_100033");
-    _pageState = 0;
-    _tabKind = 0;
-    navPage(kCampaignPage, false);
-    setCurrButton(dynamic_cast<engine::ui::Button*>(sender));
-    RkUserData::getRkUserData()->battleMode.set(1);
+    choiceTab(sender, type, "button_100033", 0);
 }
 
 void RkViewBattle::onClickInstanceEvent(engine::Ref* sender, engine::ui::TouchEventType type) {
+    choiceTab(sender, type, "button_100034", 1);
+}
+
+void RkViewBattle::choiceTab(engine::Ref* sender, engine::ui::TouchEventType type,
+                             const char* eventId, int tab) {
     if (!tapped(type)) return;
     RkUtility::playEffect("button", false);
     if (dialogOpen.get()) return;
-    gameEvent("button_100034");
+    gameEvent(eventId);
     _pageState = 0;
-    _tabKind = 1;
-    navPage(kInstancePage, false);
+    _tabKind = tab;
+    navPage(tab == 0 ? kCampaignPage : kInstancePage, false);
     setCurrButton(dynamic_cast<engine::ui::Button*>(sender));
-    RkUserData::getRkUserData()->battleMode.set(2);
+    RkUserData::getRkUserData()->battleMode.set(tab + 1);
 }
 
 void RkViewBattle::onClickArmyCampDeptEvent(engine::Ref* sender, engine::ui::TouchEventType type) {
-    if (!tapped(type)) return;
-    RkUtility::playEffect("button", false);
-    gameEvent("button_100036");
-    if (!dialogOpen.get()) switchTroopList(0, dynamic_cast<engine::ui::Button*>(sender));
-    playAction("play_gear");
-    RkUtility::playEffect("menu", false);
+    // The squads' tab still answers while a dialog is open; only its list
+    // stays.
+    troopTab(sender, type, "button_100036", 0, true);
 }
 
 void RkViewBattle::onClickSuperDeptEvent(engine::Ref* sender, engine::ui::TouchEventType type) {
-    if (!tapped(type)) return;
-    RkUtility::playEffect("button", false);
-    if (dialogOpen.get()) return;
-    gameEvent("button_100037");
-    switchTroopList(1, dynamic_cast<engine::ui::Button*>(sender));
-    playAction("play_gear");
-    RkUtility::playEffect("menu", false);
+    troopTab(sender, type, "button_100037", 1, false);
 }
 
 void RkViewBattle::onClickHeavyDeptEvent(engine::Ref* sender, engine::ui::TouchEventType type) {
+    troopTab(sender, type, "button_100038", 2, false);
+}
+
+void RkViewBattle::troopTab(engine::Ref* sender, engine::ui::TouchEventType type,
+                            const char* eventId, int kind, bool underDialog) {
     if (!tapped(type)) return;
     RkUtility::playEffect("button", false);
-    if (dialogOpen.get()) return;
-    gameEvent("button_100038");
-    switchTroopList(2, dynamic_cast<engine::ui::Button*>(sender));
+    if (dialogOpen.get() && !underDialog) return;
+    gameEvent(eventId);
+    if (!dialogOpen.get()) switchTroopList(kind, dynamic_cast<engine::ui::Button*>(sender));
     playAction("play_gear");
     RkUtility::playEffect("menu", false);
 }

@@ -91,6 +91,12 @@ public:
     bool canSend() const { return _canSend; }
 
 private:
+    // tab 0 campaign battles, 1 instances.
+    void choiceTab(engine::Ref* sender, engine::ui::TouchEventType type, const char* eventId,
+                   int tab);
+    // kind 0 squads, 1 heroes, 2 guns and tanks.
+    void troopTab(engine::Ref* sender, engine::ui::TouchEventType type, const char* eventId,
+                  int kind, bool underDialog);
     void switchTroopList(int kind, engine::ui::Button* button);
     void startPVPBattle();
     void startBattle();
