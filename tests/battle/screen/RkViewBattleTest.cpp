@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/RkHoldPreview.h"
 #include "Classes/base/RkHomeScene.h"
 #include "Classes/base/RkMainUIOpeners.h"
 #include "Classes/battle/screen/RkBattleScene.h"
@@ -20,6 +21,8 @@
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkQuickShop.h"
 #include "Classes/online/RkViewFightModeSelect.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/JavaBridge.h"
 #include "engine/ui/ListView.h"
 #include "server/GameServer.h"
@@ -173,6 +176,33 @@ TEST_F(RkViewBattleTest, UnpickingRemovesExactlyThatUnitsCopyEvenWhenANameBegins
     auto* card = dynamic_cast<RkWidgetSoldierFightItem*>(game->findNode("widgetSoldier_x_10"));
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->selected.get());
+}
+
+TEST_F(RkViewBattleTest, AHeldCardShowsItsPreviewUntilTheFingerLiftsAndThenToggles) {
+    ASSERT_NO_FATAL_FAILURE(openChoice());
+    ASSERT_NO_FATAL_FAILURE(openTroopPage("BATTLE_GROUP_01", "BATTLE_01_01"));
+    const std::vector<RkUserSoldier*> squads = usableSquads();
+    ASSERT_FALSE(squads.empty());
+    engine::Node* card = game->findNode("widgetSoldier_" + squads[0]->name.getString());
+    ASSERT_NE(card, nullptr);
+    const engine::Vec2 at =
+        engine::Director::getInstance().worldToWindow(card->worldBoundingBox().center());
+    engine::EventDispatcher& events = engine::EventDispatcher::getInstance();
+    ASSERT_TRUE(events.touchBegan(at.x, at.y));
+    game->advanceSeconds(0.3);
+    EXPECT_EQ(RkGameSceneBase::getRuningScene()->childByTag(RkHoldPreview::kTag), nullptr)
+        << "not before 0.6 s";
+    game->advanceSeconds(0.5);
+    EXPECT_NE(RkGameSceneBase::getRuningScene()->childByTag(RkHoldPreview::kTag), nullptr);
+    events.touchEnded(at.x, at.y);
+    game->advanceFrames(1);
+    EXPECT_EQ(RkGameSceneBase::getRuningScene()->childByTag(RkHoldPreview::kTag), nullptr);
+    EXPECT_EQ(lineUp()->soldier.size(), 1u) << "lifting also picks the squad";
+    // Through the long-press helper: the same toggle unpicks it again.
+    EXPECT_TRUE(game->longPress("widgetSoldier_" + squads[0]->name.getString(), 0.8));
+    game->advanceFrames(1);
+    EXPECT_TRUE(lineUp()->soldier.empty());
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
 TEST_F(RkViewBattleTest, EnteringTheTroopPageAgainStartsFromAnEmptyLineUp) {
