@@ -487,7 +487,9 @@ void RkMainUI::onBottomActionPlayEndEvent() {
     if (_isFirstBottomEnd) {
         // Cleared first: the page's own menu-bar clip ends here again.
         _isFirstBottomEnd = false;
-        if (!RkMainUIOpeners::isBattleReportOpen() && !isPlayOpen) reopenFightMode();
+        // The report belongs to the return from a battle only; asking for
+        // it makes it, so it is asked for on that road alone.
+        if (!isPlayOpen && !RkMainUIOpeners::isBattleReportOpen()) reopenFightMode();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Classes/base/RkWeaponByName.h"
 #include "Classes/base/RkWidgetLevelBox.h"
 #include "Classes/base/RkWidgetSkillItem.h"
+#include "Classes/battle/screen/RkWidgetPeopleHPLoadingbar.h"
 #include "Classes/data/RkArmamentBase.h"
 #include "Classes/data/RkBuildingData.h"
 #include "Classes/data/RkConfigData.h"
@@ -18,6 +19,7 @@
 #include "Classes/framework/RkUILayout.h"
 #include "engine/Sprite.h"
 #include "engine/ui/BitmapText.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 
 namespace RkUnitDetail {
@@ -79,3 +81,15 @@ void showBuildingLock(int kind) {
 }
 
 }  // namespace RkUnitDetail
+
+void RkUnitDetail::showManBars(RkUILayout& owner, int men) {
+    auto* bars = owner.findWidget<engine::ui::ListView>("lstPeople");
+    if (!bars) return;
+    bars->removeAllItems();
+    for (int i = 0; i < 3; ++i) {
+        RkWidgetPeopleHPLoadingbar* bar = RkWidgetPeopleHPLoadingbar::create();
+        bar->loadJsonWithUI();
+        bar->setHPProgress(i < men ? 100 : 0);
+        bars->pushBackCustomItem(bar);
+    }
+}

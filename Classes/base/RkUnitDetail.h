@@ -29,6 +29,9 @@ void fillSkillSlots(RkUILayout& owner, const RkUserSoldierBase* unit,
 RkWeaponTemplate* showWeapon(RkUILayout& owner, const RkUserSoldierBase& unit,
                              RkWidgetLevelBox& rangeBox, RkWidgetLevelBox& attBox);
 
+// Three man bars in "lstPeople", full for each of men.
+void showManBars(RkUILayout& owner, int men);
+
 // Numbers in the texts of a screen ("%d"), by text name; a missing text is
 // logged and skipped.
 void showNumbers(RkUILayout& owner, std::initializer_list<std::pair<const char*, int>> numbers);

@@ -5,6 +5,7 @@
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/base/RkAssetName.h"
+#include "Classes/base/RkHoldPreview.h"
 #include "Classes/base/RkUnitDetail.h"
 #include "Classes/base/RkWeaponByName.h"
 #include "Classes/battle/screen/RkWidgetPeopleHPLoadingbar.h"
@@ -56,15 +57,7 @@ void RkWidgetSoldierDeptItem::updateInfos() {
         picture->loadTexture(RkAssetName::isPlainImageName(path) ? path : std::string());
         RkUtility::setImageSize(picture, 64, 32);
     }
-    if (auto* bars = findWidget<engine::ui::ListView>("lstPeople")) {
-        bars->removeAllItems();
-        for (int i = 0; i < kManBars; ++i) {
-            RkWidgetPeopleHPLoadingbar* bar = RkWidgetPeopleHPLoadingbar::create();
-            bar->loadJsonWithUI();
-            bar->setHPProgress(i < squad->curr_peoples.get() ? 100 : 0);
-            bars->pushBackCustomItem(bar);
-        }
-    }
+    RkUnitDetail::showManBars(*this, squad->curr_peoples.get());
     RkUnitDetail::showNumbers(*this, {{"txtFightExpendPeople", squad->peoples.get()},
                                       {"txtFightExpendAmmo", squad->ammos.get()},
                                       {"txtFightExpendOil", squad->oil.get()}});
@@ -77,7 +70,7 @@ void RkWidgetSoldierDeptItem::onClickEvent(engine::Ref* sender, engine::ui::Touc
         case engine::ui::TouchEventType::Began:
             if (area) _beganX = _movedX = area->touchBeganPosition().x;
             unschedule(&RkWidgetSoldierDeptItem::touchBeganTimer);
-            scheduleOnce(&RkWidgetSoldierDeptItem::touchBeganTimer, kPreviewDelay);
+            scheduleOnce(&RkWidgetSoldierDeptItem::touchBeganTimer, RkHoldPreview::kDelay);
             break;
         case engine::ui::TouchEventType::Moved:
             if (area) _movedX = area->touchMovePosition().x;
@@ -105,37 +98,19 @@ void RkWidgetSoldierDeptItem::touchBeganTimer(float /*seconds*/) {
     showPreviewImage();
 }
 
-void RkWidgetSoldierDeptItem::placePreview(engine::Node* preview, float touchX) const {
-    preview->setPosition(touchX - 50.f - preview->contentSize().width / 2.f, 280.f);
-}
-
 void RkWidgetSoldierDeptItem::showPreviewImage() {
     RkUserSoldier* squad = soldier.get();
     RkWeaponTemplate* weapon =
         squad ? rkWeaponByExactName(squad->weapon_name.getString()) : nullptr;
-    RkGameSceneBase* scene = RkGameSceneBase::getRuningScene();
-    if (!weapon || !scene) return;
-    auto* preview = dynamic_cast<engine::ui::ImageView*>(scene->childByTag(kPreviewTag));
-    if (!preview) {
-        const std::string icon = weapon->icon.getString();
-        preview = engine::ui::ImageView::create(RkAssetName::isPlainImageName(icon) ? icon : "");
-        scene->addChild(preview, 0, kPreviewTag);
-    }
-    placePreview(preview, _beganX);
-    preview->stopAllActions();
-    preview->runAction(engine::SequenceAction::create(
-        {engine::ScaleAction::to(0.06f, 1.3f), engine::ScaleAction::to(0.06f, 1.0f)}));
+    if (weapon) RkHoldPreview::show(weapon->icon.getString(), _beganX);
 }
 
 void RkWidgetSoldierDeptItem::movePreviewImage() {
-    RkGameSceneBase* scene = RkGameSceneBase::getRuningScene();
-    if (engine::Node* preview = scene ? scene->childByTag(kPreviewTag) : nullptr)
-        placePreview(preview, _movedX);
+    RkHoldPreview::move(_movedX);
 }
 
 void RkWidgetSoldierDeptItem::removePreviewImage() {
-    RkGameSceneBase* scene = RkGameSceneBase::getRuningScene();
-    if (scene && scene->childByTag(kPreviewTag)) scene->removeChildByTag(kPreviewTag);
+    RkHoldPreview::remove();
 }
 
 void RkWidgetSoldierDeptItem::setSelected(bool selected) {

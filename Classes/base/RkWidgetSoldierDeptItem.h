@@ -15,10 +15,6 @@ class RkUserSoldier;
 // until the finger lifts.
 class RkWidgetSoldierDeptItem : public RkUILayout {
 public:
-    static constexpr int kPreviewTag = 90001;
-    static constexpr float kPreviewDelay = 0.6f;
-    static constexpr int kManBars = 3;
-
     static RkWidgetSoldierDeptItem* create();
     RkWidgetSoldierDeptItem();
     ~RkWidgetSoldierDeptItem() override;
@@ -41,7 +37,6 @@ public:
 
 private:
     void touchBeganTimer(float seconds);
-    void placePreview(engine::Node* preview, float touchX) const;
 
     RkEventHandlerBase _clickEvents;
     RkWidgetLevelBox _attBox;

@@ -12,6 +12,10 @@
 #include "Classes/base/RkViewStaffDept.h"
 #include "Classes/base/RkViewWeapons.h"
 #include "Classes/battle/ai/RkBattleUnitAIFactory.h"
+#include "Classes/battle/screen/RkViewBattle.h"
+#include "Classes/battle/screen/RkViewBattlePause.h"
+#include "Classes/battle/screen/RkViewBattleReport.h"
+#include "Classes/battle/screen/RkViewBattleResult.h"
 #include "Classes/battle/world/RkBattleScenarioCheck.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserHooks.h"
@@ -105,6 +109,10 @@ bool RkApplication::onLaunch() {
     RkViewLegion::registerWithHome();
     RkViewFightModeSelect::registerWithHome();
     RkViewPVPEditorMapSelect::registerWithLeague();
+    RkViewBattle::registerWithHome();
+    RkViewBattlePause::registerWithBattle();
+    RkViewBattleResult::registerWithWorld();
+    RkViewBattleReport::registerWithHome();
     RkViewChatMsg::registerWithJavaBridge();
     RkDialogByLegion::registerWithHome();
     RkMainUIRoleManager::registerWithHome();

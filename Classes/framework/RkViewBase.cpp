@@ -52,6 +52,9 @@ void RkViewBase::releaseAnimationLockOf(bool& held) {
 }
 
 void RkViewBase::playOpening(int clip) {
+    // A page-in started while an opening still runs takes over its end
+    // callback, so that opening's lock goes here.
+    releaseAnimationLockOf(_opening);
     takeAnimationLock();
     _opening = true;
     engine::Timeline::playOnceThen(_timeline, getActionName(clip), [this] { onPlayOpenEnd(); });

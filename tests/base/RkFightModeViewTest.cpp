@@ -145,6 +145,7 @@ TEST_F(RkFightModeViewTest, EachCardOpensItsChildAndBackClosesOnlyTheChild) {
 
 TEST_F(RkFightModeViewTest, WithoutABattleChoiceViewTheCardSaysSoAndThePageOpensAgain) {
     reachHome();
+    RkMainUIOpeners::setBattleChoiceCreator(nullptr);
     ASSERT_NO_FATAL_FAILURE(openPage());
     engine::LogCapture::clear();
     startCard("battle");

@@ -51,10 +51,11 @@ TEST_F(RkHomeReturnFromBattleTest, TheFightModePageReopensInTheModeJustPlayed) {
             startedOn.clear();
         }
         registerTestOpeners();
+        reachHome();
+        // After the launch, which registers the game's own starter and
+        // report.
         const bool reportOpen = c.reportOpen;
         RkMainUIOpeners::setBattleReportQuery([reportOpen] { return reportOpen; });
-        reachHome();
-        // After the launch, which registers the game's own starter.
         RkMainUIOpeners::setFightModeStarter([this](RkViewBase* page, RkFightModeStart start) {
             startedOn.push_back(page);
             starts.push_back(start);

@@ -63,7 +63,9 @@ TEST_F(RkHeadlessProgramTest, BuiltInSessionReachesHomeAndQuitsThroughTheExitDia
          {"scene RkNormalScene", "open LayerLogo.csb (RkViewLogo)", "request 200001 xmlsafedata.do",
           "scene RkStartScene", "request 160002 register.do id=pilot", "reply 160002",
           "reply 300046", "\"icon\":\"3.png\"", "reply 300044", "scene RkHomeScene",
-          "building Headquarters (Lv1)", "open LayerDialogByExit.csb", "saved ", "done"}) {
+          "building Headquarters (Lv1)", "request 210001 send.do", "scene RkBattleScene",
+          "open LayerViewBattleResult.csb", "reply 210002", "open LayerDialogByExit.csb", "saved ",
+          "done"}) {
         EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
     }
     // Nothing secret in the trace.
