@@ -47,6 +47,17 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string state() const { return _dir.path() + "state"; }
+    // The saved player file's PVP record holds the first stand-in
+    // opponent's layout of the first map.
+    void expectFalconsLayoutSaved() const {
+        const std::string saved = _dir.read("state/user.xml");
+        const size_t pvp = saved.find("<pvp>");
+        ASSERT_NE(pvp, std::string::npos);
+        for (const char* unit :
+             {"name=\"Li Ming\"", "name=\"Ridge Riflemen\"", "type=\"4\"", "point=\"1800,1000\""}) {
+            EXPECT_NE(saved.find(unit, pvp), std::string::npos) << unit;
+        }
+    }
     std::string writeScript(const std::string& text, const std::string& name = "script") const {
         EXPECT_TRUE(_dir.write(name + ".txt", text));
         return _dir.path() + name + ".txt";
@@ -144,13 +155,32 @@ TEST_F(RkHeadlessProgramTest, LeagueSessionCopiesTheOpponentsLayoutIntoThePlayer
         at = out.find(step, at);
         ASSERT_NE(at, std::string::npos) << step << "\n" << out;
     }
-    const std::string saved = _dir.read("state/user.xml");
-    const size_t pvp = saved.find("<pvp>");
-    ASSERT_NE(pvp, std::string::npos);
-    for (const char* unit :
-         {"name=\"Li Ming\"", "name=\"Ridge Riflemen\"", "type=\"4\"", "point=\"1800,1000\""}) {
-        EXPECT_NE(saved.find(unit, pvp), std::string::npos) << unit;
+    expectFalconsLayoutSaved();
+    EXPECT_TRUE(err.empty()) << err;
+}
+
+// The shipped PVP session: the opponent's layout copied, the fight on its
+// map played to its end (the defence outlasts the map's time), reported with
+// 300029 and counted on the map card once home again.
+TEST_F(RkHeadlessProgramTest, PvpSessionFightsTheOpponentsLayoutToItsResult) {
+    const std::string script = std::string(RK_SOURCE_DIR) + "/scripts/sessions/pvp.txt";
+    ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
+    size_t at = 0;
+    for (const char* step :
+         {"request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"rival_falcon\"}",
+          "reply 230002", "scene RkBattleScene", "notice \"Group 3 is deployed\"",
+          "request 300029 send.do msg={\"id\":0,\"integral\":0,\"map_id\":1,\"outcome\":0,"
+          "\"type\":1,\"rival\":\"rival_falcon\",\"user_id\":\"pvp_pilot1\"}",
+          "reply 300029", "scene RkHomeScene", "request 300012 send.do msg={\"map_id\":1,",
+          "expect widgetMap_1/txtFailCount \"1\"", "saved "}) {
+        at = out.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << out;
     }
+    EXPECT_NE(out.find("open LayerViewBattleResult.csb (RkViewBattleResult)"), std::string::npos)
+        << out;
+    // One tap, one fight, one report.
+    EXPECT_EQ(out.find("request 300029", out.find("request 300029") + 1), std::string::npos) << out;
+    expectFalconsLayoutSaved();
     EXPECT_TRUE(err.empty()) << err;
 }
 
