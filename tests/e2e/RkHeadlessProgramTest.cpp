@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -47,6 +48,18 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string state() const { return _dir.path() + "state"; }
+    // Runs a shipped session against a fresh server and finds the steps in
+    // the trace in their order.
+    void runSessionThrough(const std::string& session, std::initializer_list<const char*> steps) {
+        const std::string script =
+            std::string(RK_SOURCE_DIR) + "/scripts/sessions/" + session + ".txt";
+        ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
+        size_t at = 0;
+        for (const char* step : steps) {
+            at = out.find(step, at);
+            ASSERT_NE(at, std::string::npos) << step << "\n" << out;
+        }
+    }
     // The saved player file's PVP record holds the first stand-in
     // opponent's layout of the first map.
     void expectFalconsLayoutSaved() const {
@@ -143,18 +156,13 @@ TEST_F(RkHeadlessProgramTest, LegionSessionMakesRunsAndDissolvesALegion) {
 // The shipped league session: the war zone's first opponent and its first
 // map, whose layout lands in the saved player file's PVP record.
 TEST_F(RkHeadlessProgramTest, LeagueSessionCopiesTheOpponentsLayoutIntoThePlayerFile) {
-    const std::string script = std::string(RK_SOURCE_DIR) + "/scripts/sessions/league.txt";
-    ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
-    size_t at = 0;
-    for (const char* step :
-         {"open LayerViewFightModeSelect.csb (RkViewFightModeSelect)", "reply 300008",
-          "request 300009 send.do msg={\"guild_id\":1,\"season_id\":0}",
-          "request 300011 send.do msg={\"user_id\":\"rival_falcon\"}", "reply 300011",
-          "request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"rival_falcon\"}",
-          "reply 230002", "saved "}) {
-        at = out.find(step, at);
-        ASSERT_NE(at, std::string::npos) << step << "\n" << out;
-    }
+    runSessionThrough("league",
+                      {"open LayerViewFightModeSelect.csb (RkViewFightModeSelect)", "reply 300008",
+                       "request 300009 send.do msg={\"guild_id\":1,\"season_id\":0}",
+                       "request 300011 send.do msg={\"user_id\":\"rival_falcon\"}", "reply 300011",
+                       "request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"rival_falcon\"}",
+                       "reply 230002", "saved "});
+    if (HasFatalFailure()) return;
     expectFalconsLayoutSaved();
     EXPECT_TRUE(err.empty()) << err;
 }
@@ -163,19 +171,14 @@ TEST_F(RkHeadlessProgramTest, LeagueSessionCopiesTheOpponentsLayoutIntoThePlayer
 // map played to its end (the defence outlasts the map's time), reported with
 // 300029 and counted on the map card once home again.
 TEST_F(RkHeadlessProgramTest, PvpSessionFightsTheOpponentsLayoutToItsResult) {
-    const std::string script = std::string(RK_SOURCE_DIR) + "/scripts/sessions/pvp.txt";
-    ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
-    size_t at = 0;
-    for (const char* step :
-         {"request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"rival_falcon\"}",
-          "reply 230002", "scene RkBattleScene", "notice \"Group 3 is deployed\"",
-          "request 300029 send.do msg={\"id\":0,\"integral\":0,\"map_id\":1,\"outcome\":0,"
-          "\"type\":1,\"rival\":\"rival_falcon\",\"user_id\":\"pvp_pilot1\"}",
-          "reply 300029", "scene RkHomeScene", "request 300012 send.do msg={\"map_id\":1,",
-          "expect widgetMap_1/txtFailCount \"1\"", "saved "}) {
-        at = out.find(step, at);
-        ASSERT_NE(at, std::string::npos) << step << "\n" << out;
-    }
+    runSessionThrough(
+        "pvp", {"request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"rival_falcon\"}",
+                "reply 230002", "scene RkBattleScene", "notice \"Group 3 is deployed\"",
+                "request 300029 send.do msg={\"id\":0,\"integral\":0,\"map_id\":1,\"outcome\":0,"
+                "\"type\":1,\"rival\":\"rival_falcon\",\"user_id\":\"pvp_pilot1\"}",
+                "reply 300029", "scene RkHomeScene", "request 300012 send.do msg={\"map_id\":1,",
+                "expect widgetMap_1/txtFailCount \"1\"", "saved "});
+    if (HasFatalFailure()) return;
     EXPECT_NE(out.find("open LayerViewBattleResult.csb (RkViewBattleResult)"), std::string::npos)
         << out;
     // One tap, one fight, one report.
