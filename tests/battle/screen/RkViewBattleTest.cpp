@@ -24,6 +24,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/JavaBridge.h"
+#include "engine/Log.h"
 #include "engine/ui/ListView.h"
 #include "server/GameServer.h"
 #include "tests/base/RkSampleHomeTest.h"
@@ -273,6 +274,90 @@ TEST_F(RkViewBattleTest, TheStartChecksStopBeforeAnyMessage) {
         game->advanceSeconds(0.5);
         ASSERT_TRUE(waitForInput());
     }
+}
+
+TEST_F(RkViewBattleTest, AShortageOpensTheRegisteredQuickShopOrOnlyLogsWithoutOne) {
+    const struct {
+        const char* name;
+        bool registered;
+    } cases[] = {{"no shop registered", false}, {"a shop registered", true}};
+    ASSERT_NO_FATAL_FAILURE(openChoice());
+    RkUserData* user = RkUserData::getRkUserData();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(openTroopPage("BATTLE_GROUP_01", "BATTLE_01_01"));
+        RkQuickShop::reset();
+        std::vector<std::vector<int>> opened;
+        if (c.registered)
+            RkQuickShop::setOpener(
+                [&opened](const std::vector<int>& missing) { opened.push_back(missing); });
+        for (RkUserSoldier* squad : usableSquads())
+            pick("widgetSoldier_" + squad->name.getString());
+        user->curr_ammos.set(0);
+        user->curr_oil.set(0);
+        // The notices of the earlier case have faded by now.
+        game->advanceSeconds(5.0);
+        ASSERT_TRUE(game->notices().empty());
+        const size_t logBefore = engine::LogCapture::text().size();
+        tapAndWait("btnStartFighting");
+        EXPECT_EQ(game->notices(),
+                  (std::vector<std::string>{"Not enough ammunition for this battle",
+                                            "Not enough oil for this battle"}));
+        const std::vector<std::vector<int>> shopped = {{2, 1}};
+        EXPECT_EQ(opened, c.registered ? shopped : std::vector<std::vector<int>>());
+        const bool logged =
+            engine::LogCapture::text().find("quick shop: missing 2,1 (no shop registered)",
+                                            logBefore) != std::string::npos;
+        EXPECT_EQ(logged, !c.registered);
+        EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 0u);
+        EXPECT_EQ(view()->viewType.get(), RkViewBattle::kTroopPage);
+        EXPECT_TRUE(view()->canSend());
+        EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+        RkQuickShop::reset();
+        backToCampaignTab();
+        game->advanceSeconds(0.5);
+        ASSERT_TRUE(waitForInput());
+    }
+}
+
+TEST_F(RkViewBattleTest, AnInstanceAtItsEntryLimitIsRefusedBeforeTheTroopPage) {
+    ASSERT_NO_FATAL_FAILURE(openChoice("teach"));
+    RkUserData* user = RkUserData::getRkUserData();
+    ASSERT_EQ(user->battleMode.get(), 2);
+    const int limit = user->getConfigData("battle_instance_enter_max_count");
+    ASSERT_GT(limit, 0);
+    RkUserBattleInstance* record = user->getBattleInstance("INSTANCE_01_01");
+    ASSERT_NE(record, nullptr);
+    record->count.set(limit);
+    tapAndWait("BATTLE_GROUP_01");
+    const size_t before = game->notices().size();
+    tapAndWait("widgetBattle_INSTANCE_01_01/btnStart");
+    game->advanceSeconds(0.5);
+    ASSERT_TRUE(waitForInput());
+    const std::vector<std::string> all = game->notices();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+              std::vector<std::string>{"No entries left for this instance today"});
+    EXPECT_NE(view()->viewType.get(), RkViewBattle::kTroopPage);
+    EXPECT_NE(user->currBattleName.get().text, "INSTANCE_01_01");
+    EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 0u);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+
+    // With the last entry left, the instance opens and entering uses it up.
+    record->count.set(limit - 1);
+    tapAndWait("widgetBattle_INSTANCE_01_01/btnStart");
+    game->advanceSeconds(0.5);
+    ASSERT_TRUE(waitForInput());
+    ASSERT_EQ(view()->viewType.get(), RkViewBattle::kTroopPage);
+    for (RkUserSoldier* squad : usableSquads()) pick("widgetSoldier_" + squad->name.getString());
+    tapAndWait("btnStartFighting");
+    ASSERT_TRUE(game->waitForReplies(RkViewBattle::kEnterBattleType));
+    game->advanceSeconds(1.5);
+    const auto requests = game->server()->requests().ofType(RkViewBattle::kEnterBattleType);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].field("msg")->find("\"battle_type\":\"instances\""), std::string::npos);
+    EXPECT_EQ(RkGameSceneBase::getSceneId(), RkBattleScene::kSceneId);
+    EXPECT_EQ(user->getBattleInstance("INSTANCE_01_01")->count.get(), limit);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
 TEST_F(RkViewBattleTest, ARefusedEnterShowsTheServersMessageAndAllowsAnotherTry) {
