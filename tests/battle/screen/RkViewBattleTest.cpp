@@ -233,22 +233,29 @@ TEST_F(RkViewBattleTest, EnteringTheTroopPageAgainStartsFromAnEmptyLineUp) {
     EXPECT_EQ(game->textOf("txtAmmo"), "20");
 }
 
-TEST_F(RkViewBattleTest, TheStartChecksStopBeforeAnyMessage) {
+// A shortage always records its quick-shop call; the shop itself opens only
+// when one is registered, and without one the call is logged.
+TEST_F(RkViewBattleTest, TheStartChecksStopBeforeAnyMessageAndAShortageOpensTheQuickShop) {
+    const std::vector<std::string> shortNotices = {"Not enough ammunition for this battle",
+                                                   "Not enough oil for this battle"};
     const struct {
         const char* name;
         bool pickSquads;
+        bool shopRegistered;
         int ammos;
         int oil;
         std::vector<std::string> notices;
         std::vector<std::vector<int>> shop;
     } cases[] = {
-        {"too few men: only the men notice", false, 0, 0, {"Not enough men for this battle"}, {}},
-        {"ammunition and oil short",
-         true,
+        {"too few men: only the men notice",
+         false,
+         false,
          0,
          0,
-         {"Not enough ammunition for this battle", "Not enough oil for this battle"},
-         {{2, 1}}},
+         {"Not enough men for this battle"},
+         {}},
+        {"ammunition and oil short, no shop registered", true, false, 0, 0, shortNotices, {{2, 1}}},
+        {"ammunition and oil short, a shop registered", true, true, 0, 0, shortNotices, {{2, 1}}},
     };
     ASSERT_NO_FATAL_FAILURE(openChoice());
     RkUserData* user = RkUserData::getRkUserData();
@@ -256,59 +263,28 @@ TEST_F(RkViewBattleTest, TheStartChecksStopBeforeAnyMessage) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(openTroopPage("BATTLE_GROUP_01", "BATTLE_01_01"));
         RkQuickShop::reset();
+        std::vector<std::vector<int>> opened;
+        if (c.shopRegistered)
+            RkQuickShop::setOpener(
+                [&opened](const std::vector<int>& missing) { opened.push_back(missing); });
         user->curr_ammos.set(c.ammos);
         user->curr_oil.set(c.oil);
         if (c.pickSquads) {
             for (RkUserSoldier* squad : usableSquads())
                 pick("widgetSoldier_" + squad->name.getString());
         }
-        const size_t before = game->notices().size();
-        tapAndWait("btnStartFighting");
-        const std::vector<std::string> all = game->notices();
-        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
-                  c.notices);
-        EXPECT_EQ(RkQuickShop::calls(), c.shop);
-        EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 0u);
-        EXPECT_TRUE(view()->canSend());
-        backToCampaignTab();
-        game->advanceSeconds(0.5);
-        ASSERT_TRUE(waitForInput());
-    }
-}
-
-TEST_F(RkViewBattleTest, AShortageOpensTheRegisteredQuickShopOrOnlyLogsWithoutOne) {
-    const struct {
-        const char* name;
-        bool registered;
-    } cases[] = {{"no shop registered", false}, {"a shop registered", true}};
-    ASSERT_NO_FATAL_FAILURE(openChoice());
-    RkUserData* user = RkUserData::getRkUserData();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(openTroopPage("BATTLE_GROUP_01", "BATTLE_01_01"));
-        RkQuickShop::reset();
-        std::vector<std::vector<int>> opened;
-        if (c.registered)
-            RkQuickShop::setOpener(
-                [&opened](const std::vector<int>& missing) { opened.push_back(missing); });
-        for (RkUserSoldier* squad : usableSquads())
-            pick("widgetSoldier_" + squad->name.getString());
-        user->curr_ammos.set(0);
-        user->curr_oil.set(0);
         // The notices of the earlier case have faded by now.
         game->advanceSeconds(5.0);
         ASSERT_TRUE(game->notices().empty());
         const size_t logBefore = engine::LogCapture::text().size();
         tapAndWait("btnStartFighting");
-        EXPECT_EQ(game->notices(),
-                  (std::vector<std::string>{"Not enough ammunition for this battle",
-                                            "Not enough oil for this battle"}));
-        const std::vector<std::vector<int>> shopped = {{2, 1}};
-        EXPECT_EQ(opened, c.registered ? shopped : std::vector<std::vector<int>>());
+        EXPECT_EQ(game->notices(), c.notices);
+        EXPECT_EQ(RkQuickShop::calls(), c.shop);
+        EXPECT_EQ(opened, c.shopRegistered ? c.shop : std::vector<std::vector<int>>());
         const bool logged =
             engine::LogCapture::text().find("quick shop: missing 2,1 (no shop registered)",
                                             logBefore) != std::string::npos;
-        EXPECT_EQ(logged, !c.registered);
+        EXPECT_EQ(logged, !c.shopRegistered && !c.shop.empty());
         EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 0u);
         EXPECT_EQ(view()->viewType.get(), RkViewBattle::kTroopPage);
         EXPECT_TRUE(view()->canSend());
