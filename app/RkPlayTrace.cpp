@@ -8,6 +8,10 @@
 #include <typeinfo>
 
 #include "Classes/base/RkMainUI.h"
+#include "Classes/battle/screen/RkViewBattleResult.h"
+#include "Classes/battle/world/RkBattleWorld.h"
+#include "Classes/data/RkBattleItem.h"
+#include "Classes/data/RkBattleResultCondition.h"
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkUserBuild.h"
 #include "Classes/data/RkUserData.h"
@@ -82,7 +86,31 @@ void RkPlayTrace::poll() {
     pollScreens();
     pollNotices();
     pollPages();
+    pollBattleResult();
     pollSubscription();
+}
+
+void RkPlayTrace::pollBattleResult() {
+    const RkViewBattleResult* panel = RkViewBattleResult::getCurrRkViewBattleResult();
+    if (!panel) {
+        _resultShown = nullptr;
+        return;
+    }
+    // The panel loads before the server has answered; its outcome is known
+    // once it starts to open.
+    if (panel == _resultShown || !panel->opening.get()) return;
+    _resultShown = panel;
+    const RkBattleWorld* world = RkBattleWorld::getCurrWorld();
+    RkBattleItem* row = world ? world->getBattleItem() : nullptr;
+    const std::string name = row ? row->name.getString() : std::string("(unknown)");
+    const char* refused = panel->isAccepted() ? "" : ", refused by the server";
+    if (!panel->victory.get()) {
+        line("battle lost %s%s", name.c_str(), refused);
+        return;
+    }
+    RkBattleResultCondition* condition = row ? row->getResultCondition() : nullptr;
+    const int stars = condition ? condition->victoryStar() : 0;
+    line("battle won %s (%d star%s%s)", name.c_str(), stars, stars == 1 ? "" : "s", refused);
 }
 
 void RkPlayTrace::pollPages() {

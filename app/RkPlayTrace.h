@@ -23,6 +23,7 @@ class Node;
 //   [   3.10s] reply 160002
 //   [   5.00s] notice "User names have 6 to 15 letters, digits or underscores"
 //   [   7.20s] page 2001 Create a legion
+//   [ 412.50s] battle won BATTLE_01_03 (3 stars)
 // It is polled once per frame and looks at the scene tree, the notice list
 // and the replies of the current network scene; requests are read from the
 // in-process server's log when there is one. Passwords, password hashes
@@ -60,6 +61,7 @@ private:
     void pollPages();
     void pollRequests();
     void pollSubscription();
+    void pollBattleResult();
 
     std::FILE* _out;
     const RequestLog* _requests = nullptr;
@@ -71,6 +73,8 @@ private:
     std::set<const engine::Node*> _noticeItems;
     std::vector<std::string> _notices;
     size_t _pagesSeen = 0;
+    // The result panel whose outcome has been printed.
+    const engine::Node* _resultShown = nullptr;
     std::map<int, int> _replies;
     RkNetWorkScene* _replyScene = nullptr;
     RkEvent* _replyHandle = nullptr;

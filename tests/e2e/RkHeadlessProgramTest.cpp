@@ -88,8 +88,8 @@ TEST_F(RkHeadlessProgramTest, BuiltInSessionReachesHomeAndQuitsThroughTheExitDia
           "scene RkStartScene", "request 160002 register.do id=pilot", "reply 160002",
           "reply 300046", "\"icon\":\"3.png\"", "reply 300044", "scene RkHomeScene",
           "building Headquarters (Lv1)", "request 210001 send.do", "scene RkBattleScene",
-          "open LayerViewBattleResult.csb", "reply 210002", "open LayerDialogByExit.csb", "saved ",
-          "done"}) {
+          "open LayerViewBattleResult.csb", "reply 210002", "battle lost BATTLE_01_01",
+          "open LayerDialogByExit.csb", "saved ", "done"}) {
         EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
     }
     // Nothing secret in the trace.

@@ -24,6 +24,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/JavaBridge.h"
+#include "engine/Log.h"
 #include "engine/ui/ListView.h"
 #include "server/GameServer.h"
 #include "tests/base/RkSampleHomeTest.h"
@@ -232,22 +233,29 @@ TEST_F(RkViewBattleTest, EnteringTheTroopPageAgainStartsFromAnEmptyLineUp) {
     EXPECT_EQ(game->textOf("txtAmmo"), "20");
 }
 
-TEST_F(RkViewBattleTest, TheStartChecksStopBeforeAnyMessage) {
+// A shortage always records its quick-shop call; the shop itself opens only
+// when one is registered, and without one the call is logged.
+TEST_F(RkViewBattleTest, TheStartChecksStopBeforeAnyMessageAndAShortageOpensTheQuickShop) {
+    const std::vector<std::string> shortNotices = {"Not enough ammunition for this battle",
+                                                   "Not enough oil for this battle"};
     const struct {
         const char* name;
         bool pickSquads;
+        bool shopRegistered;
         int ammos;
         int oil;
         std::vector<std::string> notices;
         std::vector<std::vector<int>> shop;
     } cases[] = {
-        {"too few men: only the men notice", false, 0, 0, {"Not enough men for this battle"}, {}},
-        {"ammunition and oil short",
-         true,
+        {"too few men: only the men notice",
+         false,
+         false,
          0,
          0,
-         {"Not enough ammunition for this battle", "Not enough oil for this battle"},
-         {{2, 1}}},
+         {"Not enough men for this battle"},
+         {}},
+        {"ammunition and oil short, no shop registered", true, false, 0, 0, shortNotices, {{2, 1}}},
+        {"ammunition and oil short, a shop registered", true, true, 0, 0, shortNotices, {{2, 1}}},
     };
     ASSERT_NO_FATAL_FAILURE(openChoice());
     RkUserData* user = RkUserData::getRkUserData();
@@ -255,24 +263,77 @@ TEST_F(RkViewBattleTest, TheStartChecksStopBeforeAnyMessage) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(openTroopPage("BATTLE_GROUP_01", "BATTLE_01_01"));
         RkQuickShop::reset();
+        std::vector<std::vector<int>> opened;
+        if (c.shopRegistered)
+            RkQuickShop::setOpener(
+                [&opened](const std::vector<int>& missing) { opened.push_back(missing); });
         user->curr_ammos.set(c.ammos);
         user->curr_oil.set(c.oil);
         if (c.pickSquads) {
             for (RkUserSoldier* squad : usableSquads())
                 pick("widgetSoldier_" + squad->name.getString());
         }
-        const size_t before = game->notices().size();
+        // The notices of the earlier case have faded by now.
+        game->advanceSeconds(5.0);
+        ASSERT_TRUE(game->notices().empty());
+        const size_t logBefore = engine::LogCapture::text().size();
         tapAndWait("btnStartFighting");
-        const std::vector<std::string> all = game->notices();
-        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
-                  c.notices);
+        EXPECT_EQ(game->notices(), c.notices);
         EXPECT_EQ(RkQuickShop::calls(), c.shop);
+        EXPECT_EQ(opened, c.shopRegistered ? c.shop : std::vector<std::vector<int>>());
+        const bool logged =
+            engine::LogCapture::text().find("quick shop: missing 2,1 (no shop registered)",
+                                            logBefore) != std::string::npos;
+        EXPECT_EQ(logged, !c.shopRegistered && !c.shop.empty());
         EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 0u);
+        EXPECT_EQ(view()->viewType.get(), RkViewBattle::kTroopPage);
         EXPECT_TRUE(view()->canSend());
+        EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+        RkQuickShop::reset();
         backToCampaignTab();
         game->advanceSeconds(0.5);
         ASSERT_TRUE(waitForInput());
     }
+}
+
+TEST_F(RkViewBattleTest, AnInstanceAtItsEntryLimitIsRefusedBeforeTheTroopPage) {
+    ASSERT_NO_FATAL_FAILURE(openChoice("teach"));
+    RkUserData* user = RkUserData::getRkUserData();
+    ASSERT_EQ(user->battleMode.get(), 2);
+    const int limit = user->getConfigData("battle_instance_enter_max_count");
+    ASSERT_GT(limit, 0);
+    RkUserBattleInstance* record = user->getBattleInstance("INSTANCE_01_01");
+    ASSERT_NE(record, nullptr);
+    record->count.set(limit);
+    tapAndWait("BATTLE_GROUP_01");
+    const size_t before = game->notices().size();
+    tapAndWait("widgetBattle_INSTANCE_01_01/btnStart");
+    game->advanceSeconds(0.5);
+    ASSERT_TRUE(waitForInput());
+    const std::vector<std::string> all = game->notices();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+              std::vector<std::string>{"No entries left for this instance today"});
+    EXPECT_NE(view()->viewType.get(), RkViewBattle::kTroopPage);
+    EXPECT_NE(user->currBattleName.get().text, "INSTANCE_01_01");
+    EXPECT_EQ(sent(RkViewBattle::kEnterBattleType), 0u);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+
+    // With the last entry left, the instance opens and entering uses it up.
+    record->count.set(limit - 1);
+    tapAndWait("widgetBattle_INSTANCE_01_01/btnStart");
+    game->advanceSeconds(0.5);
+    ASSERT_TRUE(waitForInput());
+    ASSERT_EQ(view()->viewType.get(), RkViewBattle::kTroopPage);
+    for (RkUserSoldier* squad : usableSquads()) pick("widgetSoldier_" + squad->name.getString());
+    tapAndWait("btnStartFighting");
+    ASSERT_TRUE(game->waitForReplies(RkViewBattle::kEnterBattleType));
+    game->advanceSeconds(1.5);
+    const auto requests = game->server()->requests().ofType(RkViewBattle::kEnterBattleType);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].field("msg")->find("\"battle_type\":\"instances\""), std::string::npos);
+    EXPECT_EQ(RkGameSceneBase::getSceneId(), RkBattleScene::kSceneId);
+    EXPECT_EQ(user->getBattleInstance("INSTANCE_01_01")->count.get(), limit);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
 TEST_F(RkViewBattleTest, ARefusedEnterShowsTheServersMessageAndAllowsAnotherTry) {
