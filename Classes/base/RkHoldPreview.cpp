@@ -37,3 +37,40 @@ void RkHoldPreview::remove() {
     RkGameSceneBase* scene = RkGameSceneBase::getRuningScene();
     if (scene && scene->childByTag(kTag)) scene->removeChildByTag(kTag);
 }
+
+namespace {
+const char* const kHoldKey = "holdPreview";
+}
+
+bool RkHoldTouch::onTouch(engine::Node* card, engine::Ref* sender, engine::ui::TouchEventType type,
+                          const std::function<void(float)>& showAt) {
+    auto* area = dynamic_cast<engine::ui::Widget*>(sender);
+    switch (type) {
+        case engine::ui::TouchEventType::Began:
+            if (area) {
+                _beganX = _movedX = area->touchBeganPosition().x;
+                _beganY = area->touchBeganPosition().y;
+            }
+            card->unschedule(kHoldKey);
+            card->scheduleOnce([showAt, x = _beganX](float) { showAt(x); }, RkHoldPreview::kDelay,
+                               kHoldKey);
+            return false;
+        case engine::ui::TouchEventType::Moved:
+            if (area) _movedX = area->touchMovePosition().x;
+            RkHoldPreview::move(_movedX);
+            return false;
+        case engine::ui::TouchEventType::Ended:
+            cancel(card);
+            RkHoldPreview::remove();
+            return true;
+        case engine::ui::TouchEventType::Canceled:
+            cancel(card);
+            RkHoldPreview::remove();
+            return false;
+    }
+    return false;
+}
+
+void RkHoldTouch::cancel(engine::Node* card) {
+    card->unschedule(kHoldKey);
+}

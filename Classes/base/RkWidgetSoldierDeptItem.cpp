@@ -28,7 +28,7 @@ RkWidgetSoldierDeptItem::RkWidgetSoldierDeptItem() {
 }
 
 RkWidgetSoldierDeptItem::~RkWidgetSoldierDeptItem() {
-    unschedule(&RkWidgetSoldierDeptItem::touchBeganTimer);
+    _hold.cancel(this);
 }
 
 void RkWidgetSoldierDeptItem::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
@@ -65,28 +65,9 @@ void RkWidgetSoldierDeptItem::updateInfos() {
 
 void RkWidgetSoldierDeptItem::onClickEvent(engine::Ref* sender, engine::ui::TouchEventType type) {
     if (!soldier.get()) return;
-    auto* area = dynamic_cast<engine::ui::Widget*>(sender);
-    switch (type) {
-        case engine::ui::TouchEventType::Began:
-            if (area) _beganX = _movedX = area->touchBeganPosition().x;
-            unschedule(&RkWidgetSoldierDeptItem::touchBeganTimer);
-            scheduleOnce(&RkWidgetSoldierDeptItem::touchBeganTimer, RkHoldPreview::kDelay);
-            break;
-        case engine::ui::TouchEventType::Moved:
-            if (area) _movedX = area->touchMovePosition().x;
-            movePreviewImage();
-            break;
-        case engine::ui::TouchEventType::Ended:
-            unschedule(&RkWidgetSoldierDeptItem::touchBeganTimer);
-            removePreviewImage();
-            RkUtility::playEffect("button", false);
-            onCallEvent();
-            break;
-        case engine::ui::TouchEventType::Canceled:
-            unschedule(&RkWidgetSoldierDeptItem::touchBeganTimer);
-            removePreviewImage();
-            break;
-    }
+    if (!_hold.onTouch(this, sender, type, [this](float x) { showPreviewImage(x); })) return;
+    RkUtility::playEffect("button", false);
+    onCallEvent();
 }
 
 void RkWidgetSoldierDeptItem::onCallEvent() {
@@ -94,23 +75,11 @@ void RkWidgetSoldierDeptItem::onCallEvent() {
     _clickEvents.raiseEvent(&event);
 }
 
-void RkWidgetSoldierDeptItem::touchBeganTimer(float /*seconds*/) {
-    showPreviewImage();
-}
-
-void RkWidgetSoldierDeptItem::showPreviewImage() {
+void RkWidgetSoldierDeptItem::showPreviewImage(float touchX) {
     RkUserSoldier* squad = soldier.get();
     RkWeaponTemplate* weapon =
         squad ? rkWeaponByExactName(squad->weapon_name.getString()) : nullptr;
-    if (weapon) RkHoldPreview::show(weapon->icon.getString(), _beganX);
-}
-
-void RkWidgetSoldierDeptItem::movePreviewImage() {
-    RkHoldPreview::move(_movedX);
-}
-
-void RkWidgetSoldierDeptItem::removePreviewImage() {
-    RkHoldPreview::remove();
+    if (weapon) RkHoldPreview::show(weapon->icon.getString(), touchX);
 }
 
 void RkWidgetSoldierDeptItem::setSelected(bool selected) {

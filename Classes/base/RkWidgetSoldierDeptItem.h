@@ -2,6 +2,7 @@
 
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/Utility/RkEventHandlerBase.h"
+#include "Classes/base/RkHoldPreview.h"
 #include "Classes/base/RkWidgetLevelBox.h"
 #include "Classes/framework/RkUILayout.h"
 
@@ -27,19 +28,15 @@ public:
     void setSelected(bool selected);
     // Raises the click source as a tap does, without the sound.
     void onCallEvent();
-    void showPreviewImage();
-    void movePreviewImage();
-    void removePreviewImage();
+    // The held weapon's picture, at the x the touch began.
+    void showPreviewImage(float touchX);
 
     RkEventHandlerBase& getClickEventSource() { return _clickEvents; }
 
     RkDataPropertyDefaultTemplate<RkUserSoldier*> soldier{nullptr};
 
 private:
-    void touchBeganTimer(float seconds);
-
     RkEventHandlerBase _clickEvents;
     RkWidgetLevelBox _attBox;
-    float _beganX = 0.f;
-    float _movedX = 0.f;
+    RkHoldTouch _hold;
 };

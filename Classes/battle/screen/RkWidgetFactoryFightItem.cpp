@@ -39,7 +39,7 @@ void RkWidgetFactoryFightItem::initInfos() {
 std::string RkWidgetFactoryFightItem::previewPicture() const {
     RkArmamentBase* unit = armament.get();
     if (!unit) return std::string();
-    engine::log("touch pos x:%f, y:%f", _beganX, _beganY);
+    engine::log("touch pos x:%f, y:%f", _hold.beganX(), _hold.beganY());
     return unit->icon.getString();
 }
 

@@ -11,7 +11,7 @@ RkWidgetFightItemBase::RkWidgetFightItemBase() {
 }
 
 RkWidgetFightItemBase::~RkWidgetFightItemBase() {
-    unschedule(&RkWidgetFightItemBase::touchBeganTimer);
+    _hold.cancel(this);
 }
 
 void RkWidgetFightItemBase::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
@@ -45,47 +45,11 @@ void RkWidgetFightItemBase::showWeaponShadow(const std::string& weaponName) {
 
 void RkWidgetFightItemBase::onClickEvent(engine::Ref* sender, engine::ui::TouchEventType type) {
     if (!hasUnit()) return;
-    auto* area = dynamic_cast<engine::ui::Widget*>(sender);
-    switch (type) {
-        case engine::ui::TouchEventType::Began:
-            if (area) {
-                _beganX = _movedX = area->touchBeganPosition().x;
-                _beganY = area->touchBeganPosition().y;
-            }
-            unschedule(&RkWidgetFightItemBase::touchBeganTimer);
-            scheduleOnce(&RkWidgetFightItemBase::touchBeganTimer, RkHoldPreview::kDelay);
-            break;
-        case engine::ui::TouchEventType::Moved:
-            if (area) _movedX = area->touchMovePosition().x;
-            movePreviewImage();
-            break;
-        case engine::ui::TouchEventType::Ended:
-            unschedule(&RkWidgetFightItemBase::touchBeganTimer);
-            removePreviewImage();
-            RkUtility::playEffect("button", false);
-            selected.set(!selected.get());
-            if (_checkBox) _checkBox->setSelected(selected.get());
-            raiseSelection();
-            break;
-        case engine::ui::TouchEventType::Canceled:
-            unschedule(&RkWidgetFightItemBase::touchBeganTimer);
-            removePreviewImage();
-            break;
-    }
-}
-
-void RkWidgetFightItemBase::touchBeganTimer(float /*seconds*/) {
-    showPreviewImage();
-}
-
-void RkWidgetFightItemBase::showPreviewImage() {
-    RkHoldPreview::show(previewPicture(), _beganX);
-}
-
-void RkWidgetFightItemBase::movePreviewImage() {
-    RkHoldPreview::move(_movedX);
-}
-
-void RkWidgetFightItemBase::removePreviewImage() {
-    RkHoldPreview::remove();
+    const bool tapped = _hold.onTouch(
+        this, sender, type, [this](float x) { RkHoldPreview::show(previewPicture(), x); });
+    if (!tapped) return;
+    RkUtility::playEffect("button", false);
+    selected.set(!selected.get());
+    if (_checkBox) _checkBox->setSelected(selected.get());
+    raiseSelection();
 }

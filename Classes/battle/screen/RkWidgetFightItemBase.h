@@ -4,6 +4,7 @@
 
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/Utility/RkEventHandlerBase.h"
+#include "Classes/base/RkHoldPreview.h"
 #include "Classes/base/RkWidgetLevelBox.h"
 #include "Classes/framework/RkUILayout.h"
 
@@ -29,11 +30,6 @@ public:
     virtual void initNodos();
     virtual void initInfos() = 0;
 
-    void showPreviewImage();
-    void movePreviewImage();
-    void removePreviewImage();
-    void touchBeganTimer(float seconds);
-
     RkEventHandlerBase& getClickEventSource() { return _clickEvents; }
     RkDataPropertyDefaultTemplate<bool> selected{false};
 
@@ -51,7 +47,5 @@ protected:
     RkEventHandlerBase _clickEvents;
     RkWidgetLevelBox _attBox;
     engine::ui::CheckBox* _checkBox = nullptr;
-    float _beganX = 0.f;
-    float _beganY = 0.f;
-    float _movedX = 0.f;
+    RkHoldTouch _hold;
 };
