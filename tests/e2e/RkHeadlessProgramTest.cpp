@@ -25,6 +25,24 @@ std::string programPath() {
         .string();
 }
 
+// The script steps of the built-in first session up to the home screen.
+std::string registrationSteps(const std::string& name) {
+    return "wait-for txtInputUsername\n"
+           "type txtInputUsername " +
+           name +
+           "\n"
+           "type txtInputPassword secret_01\n"
+           "tap btnRegister\n"
+           "wait-reply 160002\n"
+           "wait-for txtInputName\n"
+           "wait 1\n"
+           "tap btnRegetNickname\n"
+           "wait-reply 300046\n"
+           "tap btnResetNickname\n"
+           "wait-reply 300044\n"
+           "wait-scene RkHomeScene\n";
+}
+
 // One run of the program with its own writable directory.
 class RkHeadlessProgramTest : public ::testing::Test {
 protected:
@@ -220,28 +238,16 @@ TEST_F(RkHeadlessProgramTest, FollowPageNeedsAnOpenedPage) {
 // A new player opens the staff department from the map, picks a second
 // skill and leaves.
 TEST_F(RkHeadlessProgramTest, ScriptedStaffDepartmentShowsTheChosenSkill) {
-    const std::string script = writeScript(
-        "wait-for txtInputUsername\n"
-        "type txtInputUsername staff_pilot\n"
-        "type txtInputPassword secret_01\n"
-        "tap btnRegister\n"
-        "wait-reply 160002\n"
-        "wait-for txtInputName\n"
-        "wait 1\n"
-        "tap btnRegetNickname\n"
-        "wait-reply 300046\n"
-        "tap btnResetNickname\n"
-        "wait-reply 300044\n"
-        "wait-scene RkHomeScene\n"
-        "tap btnBuildSkill\n"
-        "wait-for StaffDept/panRightContainer\n"
-        "expect StaffDept/bmFontSkillName \"Skill 01\"\n"
-        "tap widgetSkill_SKILL_06\n"
-        "expect StaffDept/bmFontSkillName \"Skill 06\"\n"
-        "tap btnBack\n"
-        "back\n"
-        "tap DialogByExit/btnClose\n"
-        "wait-quit\n");
+    const std::string script = writeScript(registrationSteps("staff_pilot") +
+                                           "tap btnBuildSkill\n"
+                                           "wait-for StaffDept/panRightContainer\n"
+                                           "expect StaffDept/bmFontSkillName \"Skill 01\"\n"
+                                           "tap widgetSkill_SKILL_06\n"
+                                           "expect StaffDept/bmFontSkillName \"Skill 06\"\n"
+                                           "tap btnBack\n"
+                                           "back\n"
+                                           "tap DialogByExit/btnClose\n"
+                                           "wait-quit\n");
     ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
     EXPECT_NE(out.find("open LayerViewStaffDept.csb (RkViewStaffDept)"), std::string::npos) << out;
     EXPECT_NE(out.find("> expect StaffDept/bmFontSkillName \"Skill 06\""), std::string::npos)
@@ -584,24 +590,6 @@ const tinyxml2::XMLElement* savedEntry(const tinyxml2::XMLDocument& saved, const
         if (entryName && name == entryName) return e;
     }
     return nullptr;
-}
-
-// The script steps of the built-in first session up to the home screen.
-std::string registrationSteps(const std::string& name) {
-    return "wait-for txtInputUsername\n"
-           "type txtInputUsername " +
-           name +
-           "\n"
-           "type txtInputPassword secret_01\n"
-           "tap btnRegister\n"
-           "wait-reply 160002\n"
-           "wait-for txtInputName\n"
-           "wait 1\n"
-           "tap btnRegetNickname\n"
-           "wait-reply 300046\n"
-           "tap btnResetNickname\n"
-           "wait-reply 300044\n"
-           "wait-scene RkHomeScene\n";
 }
 
 // A new player upgrades the headquarters and speeds the upgrade up.
