@@ -11,6 +11,8 @@
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkDialogPVPEditorConfirm.h"
+#include "Classes/online/RkEditorData.h"
+#include "Classes/online/RkWidgetEditorMapSoldier.h"
 #include "Classes/tutorial/RkTutorialOverlays.h"
 #include "engine/Log.h"
 #include "engine/Timeline.h"
@@ -31,7 +33,10 @@ RkMainPVPEditorUI::RkMainPVPEditorUI() {
 }
 
 RkMainPVPEditorUI::~RkMainPVPEditorUI() {
-    if (_world) _world->clickMapEvent.releaseEvent(this);
+    if (_world) {
+        _world->clickMapEvent.releaseEvent(this);
+        _world->retreatSoldierEvent.releaseEvent(this);
+    }
     _world.reset();
 }
 
@@ -71,6 +76,7 @@ void RkMainPVPEditorUI::loadWorld() {
     _world->defenseValue.set(user->getConfigData("battle_defense"));
     _world->mineCount.set(_map->mine_count.get());
     _world->clickMapEvent.addEvent(this, &RkMainPVPEditorUI::onClickMap);
+    _world->retreatSoldierEvent.addEvent(this, &RkMainPVPEditorUI::onRetreatEvent);
 }
 
 void RkMainPVPEditorUI::onUpdateAI(float dt) {
@@ -120,6 +126,7 @@ void RkMainPVPEditorUI::onSaveEvent(engine::Ref* /*event*/) {
 }
 
 void RkMainPVPEditorUI::onNetCallSaveDataEvent(const rapidjson::Value& /*value*/) {
+    keepSavedHeroes();
     if (RkPVPData* pvp = RkUserData::getRkUserData()->pvp.getObject()) pvp->clearAllData();
     RkGameSceneBase::changeScene(RkHomeScene::create());
 }
