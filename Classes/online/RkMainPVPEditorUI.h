@@ -32,16 +32,27 @@ class Timeline;
 // player's saved layout of that map (230002); "btnBack" asks, through
 // RkDialogPVPEditorConfirm, whether to save or to leave without saving.
 //
-// The palette "lstSoldier" holds the fort and flag entries ("widgetFort",
-// "widgetFlag") with the map's "fort_count" and "flag_count"; with an entry
-// chosen, a map tap outside the colour-1 obstacles places a fort
-// (createFort(10, 1)) or a flag there. An entry with none left is disabled
-// and goes to the end of the list. A save needs exactly "flag_count" flags
-// and sends the layout (230001); a good save goes home.
+// The palette "lstSoldier" offers the heroes at full HP, the squads with
+// men (medics left out) and the tanks not in production (shown as
+// "TANK_NAME_FORMAT" with their number in words), each entry
+// "widgetSoldier_<name>", then the fort and flag entries ("widgetFort",
+// "widgetFlag") with the map's "fort_count" and "flag_count". A tap on an
+// entry chooses it and shows "panMask"; a tap on the chosen one drops the
+// choice. With an entry chosen, a map tap outside the colour-1 obstacles
+// places it: a hero or squad joins the world at the map's rally point
+// nearest to the tap and walks there; a tank becomes a marker
+// (RkWidgetEditorMapSoldier) that is no battle unit and is not saved; a
+// fort (createFort(10, 1)) or a flag stands at the tap. A used-up entry is
+// disabled and goes behind the entries still to place; a squad that leaves
+// the map gives its entry back. A save needs exactly "flag_count" flags and
+// sends the layout (230001) with the heroes of this login's saves that are
+// now left out ("remove_supers"); a good save goes home.
 //
-// The saved layout's forts and flags are placed again when it opens;
-// saved heroes, squads and mines are not. It does not place heroes,
-// squads, tanks or mines yet, nor turn, select or remove what it placed.
+// The saved layout's heroes, squads, forts and flags are placed again when
+// it opens: units by exact name (heroes by id too), skipping those the
+// player no longer owns and any named twice; a hero below full HP has no
+// entry and is still placed. It does not lay or place mines yet, nor turn,
+// select or remove what it placed.
 class RkMainPVPEditorUI : public RkUILayout {
 public:
     static constexpr int kSaveType = 230001;
@@ -126,6 +137,13 @@ private:
     RkWidgetSoldierPlayedItem* unitItemOf(const std::string& unitName) const;
     void placeSavedUnits(const rapidjson::Value& value, const rapidjson::Value& entry, int type,
                          const engine::Vec2& point);
+    // Takes the highlight off a chosen entry or marker and forgets it.
+    template <class T>
+    static void dropChoice(T*& chosen) {
+        if (chosen) chosen->setSelected(false);
+        chosen = nullptr;
+    }
+    void showMask(bool shown);
     // After a good save: each owned hero holds this map in its list of
     // saved layouts exactly when it was placed.
     void keepSavedHeroes();

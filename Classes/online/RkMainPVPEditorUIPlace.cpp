@@ -149,17 +149,15 @@ void RkMainPVPEditorUI::onClickNormalItemEvent(engine::Ref* event) {
     auto* data = dynamic_cast<RkAutoDataEvent<RkWidgetMapEditorItem*>*>(event);
     RkWidgetMapEditorItem* item = data ? data->getValue() : nullptr;
     if (!item) return;
-    if (_chosenUnit) _chosenUnit->setSelected(false);
-    _chosenUnit = nullptr;
+    dropChoice(_chosenUnit);
     const bool again = item == _chosen;
     resetSelectData();
     if (!again) {
         _chosen = item;
         item->setSelected(true);
-        if (engine::Node* mask = findInChildByName("panMask")) mask->setVisible(true);
+        showMask(true);
     }
-    if (_selectedMarker) _selectedMarker->setSelected(false);
-    _selectedMarker = nullptr;
+    dropChoice(_selectedMarker);
 }
 
 void RkMainPVPEditorUI::onClickMap(engine::Ref* event) {
@@ -238,8 +236,7 @@ void RkMainPVPEditorUI::onClickMapSoldierItemEvent(engine::Ref* event) {
     auto* data = dynamic_cast<RkAutoDataEvent<RkWidgetEditorMapSoldier*>*>(event);
     RkWidgetEditorMapSoldier* marker = data ? data->getValue() : nullptr;
     if (!marker) return;
-    if (_chosenUnit) _chosenUnit->setSelected(false);
-    _chosenUnit = nullptr;
+    dropChoice(_chosenUnit);
     if (_selectedMarker) _selectedMarker->setSelected(false);
     _selectedMarker = marker;
     marker->setSelected(true);
