@@ -173,11 +173,14 @@ void RkMainPVPEditorUI::onClickMap(engine::Ref* event) {
         return;
     }
     if (_selectedUnit || _selectedTank) {
+        const size_t before = _placed.size() + _markers.size();
         if (_selectedUnit)
             addSoldierToMap(_chosenUnit, point);
         else
             addTankToMap(_chosenUnit, point);
-        disableUnitItem(_chosenUnit);
+        // A unit the world could not take (a squad without a template)
+        // keeps its entry.
+        if (_placed.size() + _markers.size() > before) disableUnitItem(_chosenUnit);
         resetSelectData();
         return;
     }

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,9 @@ namespace {
 // "Group 3"), with a medic squad, a squad without men and two tanks added.
 class RkLayoutEditorUnitsTest : public RkOwnMapListTest {
 protected:
+    ~RkLayoutEditorUnitsTest() override {
+        if (!_templatePath.empty()) std::remove(_templatePath.c_str());
+    }
     std::string playerTemplate() const override {
         std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json");
         rapidjson::Document record;
@@ -52,10 +58,15 @@ protected:
         json_text::setInt(tank, "type", 402, allocator);
         json_text::setInt(tank, "count", 2, allocator);
         record["weapons"].PushBack(tank, allocator);
-        const std::string path = testing::TempDir() + "editor_units_template.json";
+        // One file per case and process: cases run side by side.
+        const std::string path = testing::TempDir() + "editor_units_" +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 "_" + std::to_string(getpid()) + ".json";
         std::ofstream(path) << json_text::write(record);
+        _templatePath = path;
         return path;
     }
+    mutable std::string _templatePath;
     void openEditor(const char* map = "PVP_MAP_01") {
         ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
         ASSERT_NO_FATAL_FAILURE(openEditorOn(map));
@@ -248,6 +259,19 @@ TEST_F(RkLayoutEditorUnitsTest, ASquadAndAHeroJoinAtTheNearestRallyPointAndWalkT
     game->assertIdle();
 }
 
+TEST_F(RkLayoutEditorUnitsTest, ASquadTheWorldCannotTakeKeepsItsEntry) {
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    // No template of that title: the squad has no members to place.
+    RkUserData::getRkUserData()->soldier.getRows()[2]->title.set(RkStringStruct("SOLDIER_none"));
+    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    ASSERT_NO_FATAL_FAILURE(place("Group 3", {1600, 1000}));
+    EXPECT_TRUE(editor()->getPlacedSoldiers().empty());
+    EXPECT_TRUE(unitEntry("Group 3")->isCanEnabled());
+    EXPECT_EQ(editor()->getSelectedUnit(), nullptr);
+    EXPECT_FALSE(maskShown());
+    game->assertIdle();
+}
+
 TEST_F(RkLayoutEditorUnitsTest, ATankBecomesAMarkerOnTheMapThatIsNoBattleUnitAndIsNotSaved) {
     ASSERT_NO_FATAL_FAILURE(openEditor());
     const std::string before = editor()->saveText();
@@ -374,6 +398,7 @@ TEST_F(RkLayoutEditorUnitsTest, AHeroLeftOutAfterASaveOfThisLoginIsRemovedOnce) 
 }
 
 TEST_F(RkLayoutEditorUnitsTest, ASavedLayoutPlacesOwnedUnitsByExactNameOnceAndAWoundedHero) {
+    ASSERT_NE(game->server(), nullptr);
     game->server()->registerHandler(RkMainPVPEditorUI::kGetType, [](MessageContext&) {
         return ServerReply::withText(
             R"({"code":1,"msg":"","lstCombat":[)"
