@@ -71,10 +71,10 @@ TEST_F(RkHeadlessBattleTest, InputsLandAtTheirBattleSecond) {
         1)
         << out << err;
     EXPECT_EQ(line("result"), "unfinished");
-    // Before the first frame, then on the frames where the clock (after the
-    // 3 s start countdown) shows 2, 3 and 4.
+    // Once the battle scene has faded in (0.8 s), then on the frames where
+    // the clock (after the 3 s start countdown) shows 2, 3 and 4.
     for (const char* input :
-         {"input deploy 2 at frame 0", "input deploy 3 at frame 0", "input deploy 1 at frame 241",
+         {"input deploy 2 at frame 49", "input deploy 3 at frame 49", "input deploy 1 at frame 241",
           "input tap 600,600 at frame 301", "input tap member 1 at frame 361"}) {
         EXPECT_NE(out.find(input), std::string::npos) << input << "\n" << out;
     }
