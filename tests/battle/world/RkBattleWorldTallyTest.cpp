@@ -215,7 +215,7 @@ TEST_F(BattleWorldTallyTest, AHeroKilledIsRemovedAndOneHealedAboveFullKeepsItsMa
         }
         session.reset();
         std::string error;
-        ASSERT_TRUE(RkBattleTestBoard::loadPlayer(
+        ASSERT_TRUE(RkBattleSession::loadPlayer(
             std::string(RK_SERVER_FIXTURES) + "/player_template.json", "player01", error));
         user = RkUserData::getRkUserData();
     }
