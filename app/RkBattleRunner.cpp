@@ -164,7 +164,8 @@ int RkBattleRunner::run() {
         std::fprintf(stderr, "rk_headless: %s: %s\n",
                      setup.pvpMap.empty() ? _options.battle.c_str() : setup.pvpMap.c_str(),
                      error.c_str());
-        RkUnitAIFactory::install(nullptr);
+        session.reset();
+        leaveBattle();
         return 2;
     }
     RkBattleWorld* world = session->world();
@@ -214,13 +215,18 @@ int RkBattleRunner::run() {
     std::printf("hash: %s\n", session->timeline().hash().c_str());
     const bool ended = result.ended;
     session.reset();
+    leaveBattle();
+    return ended ? 0 : 1;
+}
+
+void RkBattleRunner::leaveBattle() {
     // The battle scene goes, and with its HUD the world, before the record;
     // the result panel's report is answered first, so that its reply lets
     // go of the scene in the last frame.
     RkBattleSession::waitForReplies();
+    engine::Director& director = engine::Director::getInstance();
     director.replaceScene(engine::Scene::create(), 0.f);
     director.step(0.f);
     RkUserData::destroyRkUserData();
     RkUnitAIFactory::install(nullptr);
-    return ended ? 0 : 1;
 }

@@ -52,5 +52,9 @@ public:
     int run();
 
 private:
+    // The battle scene left and the player record and the members' AI
+    // dropped.
+    static void leaveBattle();
+
     RkBattleRunOptions _options;
 };
