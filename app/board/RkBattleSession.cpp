@@ -30,7 +30,6 @@
 #include "Classes/framework/RkGameSceneBase.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Testing.h"
 #include "engine/ui/ListView.h"
