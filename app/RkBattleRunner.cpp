@@ -6,11 +6,13 @@
 
 #include "Classes/Utility/RkRandomSource.h"
 #include "Classes/battle/ai/RkBattleUnitAIFactory.h"
+#include "Classes/battle/screen/RkViewBattleResult.h"
 #include "Classes/battle/world/RkBattleScenarioCheck.h"
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkUnitAIFactory.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/framework/RkBattleHttpData.h"
 #include "app/board/RkBattleSession.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -19,6 +21,7 @@
 #include "engine/ProgramPaths.h"
 #include "engine/Scene.h"
 #include "engine/TempDir.h"
+#include "server/GameServer.h"
 
 namespace {
 constexpr size_t kMaxInputBytes = 1 << 20;
@@ -122,13 +125,26 @@ int RkBattleRunner::run() {
     files.setAssetRoot(_options.resDir + "/");
     files.setWritablePath(state.path());
     engine::KeyValueStore::resetInstance(true);
+    // The result panel sends its report as the battle ends; the in-process
+    // stand-in server answers it (with no account signed in it refuses it,
+    // so the panel grants nothing).
+    GameServerOptions serverOptions;
+    serverOptions.dataDir = _options.resDir + "/xml";
+    GameServer server(serverOptions);
+    if (!server.start()) {
+        std::fprintf(stderr, "rk_headless: the stand-in server did not start\n");
+        return 2;
+    }
+    RkBattleHttpData::getHttpData()->setServerBaseUrl(server.baseUrl());
     engine::Director& director = engine::Director::getInstance();
     director.setFrameTime(RkBattleSession::kFrame);
     director.runWithScene(engine::Scene::create());
     RkRandomSource::seedFromClock();
+    // As the application registers them at start-up.
     RkBattleScenarioCheck::installOnce();
+    RkViewBattleResult::registerWithWorld();
     RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
-    if (!RkBattleTestBoard::loadPlayer(lineup, "headless", error)) {
+    if (!RkBattleSession::loadPlayer(lineup, "headless", error)) {
         std::fprintf(stderr, "rk_headless: %s\n", error.c_str());
         return 2;
     }
@@ -148,30 +164,39 @@ int RkBattleRunner::run() {
         std::fprintf(stderr, "rk_headless: %s: %s\n",
                      setup.pvpMap.empty() ? _options.battle.c_str() : setup.pvpMap.c_str(),
                      error.c_str());
-        RkUnitAIFactory::install(nullptr);
+        session.reset();
+        leaveBattle();
         return 2;
     }
     RkBattleWorld* world = session->world();
     size_t next = 0;
     const long long limit = static_cast<long long>(_options.limitSeconds * 60.0);
-    for (long long frame = 0; frame < limit && !session->ended(); ++frame) {
+    for (long long frame = session->frame(); frame < limit && !session->ended(); ++frame) {
         // Inputs land between frames, on the frame where the battle clock
-        // shows their second.
-        while (next < inputs.size() && world->battleSeconds.get() >= inputs[next].second) {
+        // shows their second. The clock also runs through the start
+        // countdown and goes back to 0 when the battle starts, so only
+        // second 0 lands before the start.
+        while (next < inputs.size() &&
+               (inputs[next].second == 0 ||
+                (world->isStarted() && world->battleSeconds.get() >= inputs[next].second))) {
             const RkBattleInput& input = inputs[next++];
+            bool taken = false;
             if (input.action == "deploy-all") {
-                session->deployAll();
+                taken = session->deployAll();
             } else if (input.action == "deploy") {
-                session->deploy(input.number);
+                taken = session->deploy(input.number);
             } else if (input.action == "tap-map") {
-                session->tapMap(input.point);
+                taken = session->tapMap(input.point);
             } else if (input.action == "tap-member") {
-                session->tapMember(input.number);
+                taken = session->tapMember(input.number);
             }
+            if (!taken)
+                std::fprintf(stderr, "rk_headless: the input %s at %d s reached nothing\n",
+                             input.action.c_str(), input.second);
         }
         session->step();
     }
-    const RkBattleTestBoard::Result& result = session->board().result();
+    const RkBattleOutcome& result = session->result();
     std::printf("battle: %s\n", world->getBattleItem()->name.getCString());
     std::printf("seed: %ld\n", world->getBattleSeed());
     std::printf("result: %s\n", !result.ended ? "unfinished" : result.victory ? "won" : "lost");
@@ -190,7 +215,18 @@ int RkBattleRunner::run() {
     std::printf("hash: %s\n", session->timeline().hash().c_str());
     const bool ended = result.ended;
     session.reset();
+    leaveBattle();
+    return ended ? 0 : 1;
+}
+
+void RkBattleRunner::leaveBattle() {
+    // The battle scene goes, and with its HUD the world, before the record;
+    // the result panel's report is answered first, so that its reply lets
+    // go of the scene in the last frame.
+    RkBattleSession::waitForReplies();
+    engine::Director& director = engine::Director::getInstance();
+    director.replaceScene(engine::Scene::create(), 0.f);
+    director.step(0.f);
     RkUserData::destroyRkUserData();
     RkUnitAIFactory::install(nullptr);
-    return ended ? 0 : 1;
 }

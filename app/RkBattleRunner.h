@@ -39,8 +39,9 @@ struct RkBattleInput {
 };
 
 // Plays one battle headless in fixed 1/60 s frames as fast as it can, on
-// the minimal test board, and prints the result, stars, tallies and the
-// timeline with its hash. run() gives 0 for a battle that ended, 1 for one
+// the battle scene with its HUD, side panel and result panel (registered
+// as the application registers it), and prints the result, stars, tallies
+// and the timeline with its hash. run() gives 0 for a battle that ended, 1 for one
 // that did not end within the limit, 2 when it could not be set up.
 class RkBattleRunner {
 public:
@@ -51,5 +52,9 @@ public:
     int run();
 
 private:
+    // The battle scene left and the player record and the members' AI
+    // dropped.
+    static void leaveBattle();
+
     RkBattleRunOptions _options;
 };

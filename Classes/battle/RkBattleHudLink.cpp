@@ -13,6 +13,9 @@ void RkBattleHudLink::setCurrLink(RkBattleHudLink* link) {
 }
 
 RkBattleHudLink& RkBattleHudLink::get() {
-    static RkBattleHudLink none;
+    // Never destroyed: a battle still on the screen when the program ends
+    // deletes its squads during the engine's own clean-up, after this
+    // file's statics would have gone.
+    static RkBattleHudLink& none = *new RkBattleHudLink();
     return sLink ? *sLink : none;
 }

@@ -1,22 +1,46 @@
 #include "app/board/RkBattleSession.h"
 
+#include <rapidjson/document.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "Classes/Utility/RkString.h"
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/battle/screen/RkBattleScene.h"
+#include "Classes/battle/screen/RkMainBattleUI.h"
+#include "Classes/battle/screen/RkViewBattleResult.h"
+#include "Classes/battle/screen/RkWidgetSoldierFightingList.h"
+#include "Classes/battle/screen/RkWidgetSoldierPlayedInfo.h"
+#include "Classes/battle/screen/RkWidgetSoldierPlayedItem.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
+#include "Classes/data/RkBattleItem.h"
+#include "Classes/data/RkBattleResultCondition.h"
+#include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSoldier.h"
+#include "Classes/data/RkUserSoldierFighting.h"
+#include "Classes/data/RkUserTank.h"
+#include "Classes/framework/RkGameSceneBase.h"
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
 #include "engine/Scene.h"
+#include "engine/Testing.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 
 namespace {
-constexpr float kViewWidth = 1139.f;
-constexpr float kViewHeight = 640.f;
+// A reply that takes longer than this is given up on, and the frame runs.
+constexpr double kReplyWaitSeconds = 20.0;
+// The fade into the battle scene lasts 0.8 s; a bound on the frames it may
+// take, should it never end.
+constexpr int kMaxFadeFrames = 600;
 
 int rounded(float v) {
     return static_cast<int>(std::lround(v));
@@ -49,7 +73,7 @@ void RkBattleTimeline::addEvent(int frame, int second, const std::string& line) 
     _events.push_back(text);
 }
 
-void RkBattleTimeline::addResult(const RkBattleTestBoard::Result& result) {
+void RkBattleTimeline::addResult(const RkBattleOutcome& result) {
     const std::string text = RkString::FormatString("result ended=%d victory=%d stars=%d second=%d",
                                                     result.ended ? 1 : 0, result.victory ? 1 : 0,
                                                     result.stars, result.seconds);
@@ -110,26 +134,84 @@ std::string RkBattleTimeline::hash() const {
 RkBattleSession::RkBattleSession(Setup setup) : _setup(std::move(setup)) {}
 
 RkBattleSession::~RkBattleSession() {
-    if (_world) {
-        _world->playerJoinEvent.releaseEvent(this);
-        _world->playerLeaveEvent.releaseEvent(this);
+    if (RkBattleWorld* current = world()) {
+        current->playerJoinEvent.releaseEvent(this);
+        current->playerLeaveEvent.releaseEvent(this);
     }
-    if (_mapView) {
-        _mapView->unscheduleAllCallbacks();
-        _mapView->removeFromParent(true);
-    }
-    _world.reset();
-    _mapView.reset();
     if (_savedMaxPeople >= 0) {
         if (RkUserConfigItem* row = settingRow("battle_max_people"))
             row->value.set(RkStringStruct(std::to_string(_savedMaxPeople)));
     }
 }
 
+bool RkBattleSession::loadPlayer(const std::string& recordPath, const std::string& userId,
+                                 std::string& error) {
+    std::ifstream in(recordPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document record;
+    record.Parse(text.str().c_str());
+    if (!in || record.HasParseError() || !record.IsObject()) {
+        error = "cannot read the player record " + recordPath;
+        return false;
+    }
+    rapidjson::Document reply;
+    reply.Parse(R"({"code":1,"msg":"","type":160001})");
+    if (!record.HasMember("id"))
+        record.AddMember("id", rapidjson::Value(userId.c_str(), record.GetAllocator()),
+                         record.GetAllocator());
+    reply.AddMember("value", rapidjson::Value(record, reply.GetAllocator()), reply.GetAllocator());
+    RkDownloadUserData download;
+    download.parse(reply);
+    if (!download.save() || !RkUserData::loadAfterLogin()) {
+        error = "cannot load the player record " + recordPath;
+        return false;
+    }
+    return true;
+}
+
+void RkBattleSession::copyLineUp(RkUserData* user, int maxSquads) {
+    RkUserSoldierFighting* lineUp = user ? user->soldier_fighting.getObject() : nullptr;
+    if (!lineUp) return;
+    RkWidgetSoldierFightingList::emptyLineUpList(lineUp->super);
+    RkWidgetSoldierFightingList::emptyLineUpList(lineUp->soldier);
+    RkWidgetSoldierFightingList::emptyLineUpList(lineUp->gunnerys);
+    RkWidgetSoldierFightingList::emptyLineUpList(lineUp->tanks);
+    int next = 1;
+    for (RkUserSuper* hero : user->super.getRows()) {
+        hero->tempId = -1;
+        if (hero->curr_hp.get() <= 0) continue;
+        RkUserSuper* copy = RkUserSuper::createRkUserSuper(*hero, lineUp->super.getXmlElement());
+        if (!copy) continue;
+        hero->tempId = copy->tempId = next++;
+        lineUp->super.add(copy);
+    }
+    for (RkUserSoldier* squad : user->soldier.getRows()) {
+        squad->tempId = -1;
+        if (squad->curr_peoples.get() <= 0 || maxSquads <= 0) continue;
+        RkUserSoldier* copy =
+            RkUserSoldier::createRkUserSoldier(*squad, lineUp->soldier.getXmlElement());
+        if (!copy) continue;
+        --maxSquads;
+        // The battle makes the squad's members from its template name,
+        // which the record's copy leaves out.
+        copy->getXmlRoot()->SetAttribute("title", squad->title.getString().c_str());
+        squad->tempId = copy->tempId = next++;
+        lineUp->soldier.add(copy);
+    }
+    for (RkUserTank* tank : user->tanks.getRows()) {
+        tank->tempId = -1;
+        if (tank->isInProduction()) continue;
+        RkUserTank* copy = RkUserTank::createRkUserTank(*tank, lineUp->tanks.getXmlElement());
+        if (!copy) continue;
+        tank->tempId = copy->tempId = next++;
+        lineUp->tanks.add(copy);
+    }
+}
+
 bool RkBattleSession::start(std::string& error) {
     RkUserData* user = RkUserData::peekRkUserData();
-    engine::Scene* scene = engine::Director::getInstance().runningScene();
-    if (!user || !scene) {
+    if (!user || !engine::Director::getInstance().runningScene()) {
         error = !user ? "no player record" : "no running scene";
         return false;
     }
@@ -148,30 +230,23 @@ bool RkBattleSession::start(std::string& error) {
     _timeline.addInput(pvp ? "pvp " + _setup.pvpMap
                            : RkString::FormatString("battle %d %s/%s", _setup.battleMode,
                                                     _setup.group.c_str(), _setup.name.c_str()));
-
-    _mapView = engine::RefPtr<engine::ui::ScrollView>(engine::ui::ScrollView::create());
-    _mapView->setContentSize(engine::Size(kViewWidth, kViewHeight));
-    scene->addChild(_mapView.get());
-    _world = engine::RefPtr<RkBattleWorld>(engine::createWithInit<RkBattleWorld>());
-    _world->playerJoinEvent.addEvent(this, &RkBattleSession::onJoin);
-    _world->playerLeaveEvent.addEvent(this, &RkBattleSession::onLeave);
-    _world->setMapView(_mapView.get());
+    copyLineUp(user);
+    // A battle still on the screen is left at once, as for the home screen:
+    // it would otherwise step on, and draw, while the new one fades in.
+    if (RkMainBattleUI::getCurrMainBattleUI())
+        engine::Director::getInstance().replaceScene(engine::Scene::create(), 0.f);
     // Without a seed of its own the battle takes one from the generator as
     // it stands (seeded at start-up).
     const long seed = _setup.seed ? *_setup.seed : RkUtility::getRandom();
-    _world->setBattleSeed(seed);
+    RkBattleWorld::setNextBattle(RkBattleWorld::NextBattle{seed, _setup.level});
     _timeline.addInput(RkString::FormatString("seed %ld", seed));
-    if (_setup.level) {
-        _world->setBattleItem(_setup.level);
-    } else {
-        _world->loadBattleItem();
-    }
-    if (!_world->getBattleItem()) {
+    RkGameSceneBase::changeScene(RkBattleScene::create());
+    RkBattleWorld* made = RkBattleWorld::getCurrWorld();
+    if (!made || !hud() || !made->getBattleItem()) {
         error = "no such level";
         return false;
     }
-    _world->loadWorld();
-    _board.listLineUp(user, _world.get());
+    _world = made;
     for (RkUserSuper* hero : user->super.getRows()) {
         if (hero->tempId > 0)
             _timeline.addInput("hero " + hero->title.getString() + " " + hero->name.getString());
@@ -182,25 +257,61 @@ bool RkBattleSession::start(std::string& error) {
                                                       squad->name.getCString(),
                                                       squad->curr_peoples.get()));
     }
-    RkBattleWorld* world = _world.get();
-    // As the HUD schedules them, after the level's own units.
-    _mapView->schedule([world](float dt) { world->onUpdateAI(dt); }, "world_step", 0.0001f);
-    _mapView->schedule(
-        [world](float) {
-            if (world->isStarted() && !world->paused.get()) world->battleSeconds.add(1);
-        },
-        "battle_clock", 1.f);
+    for (RkUserTank* tank : user->tanks.getRows()) {
+        if (tank->tempId > 0) _timeline.addInput("tank " + tank->name.getString());
+    }
+    // The level's own units joined while the HUD loaded the map.
+    for (RkBattlePlayer* member : made->players) onJoin(member);
+    made->playerJoinEvent.addEvent(this, &RkBattleSession::onJoin);
+    made->playerLeaveEvent.addEvent(this, &RkBattleSession::onLeave);
+    // Input reaches the battle once the fade is over.
+    for (int i = 0; i < kMaxFadeFrames && engine::Director::getInstance().isTransitioning(); ++i)
+        step();
     return true;
 }
 
+RkBattleWorld* RkBattleSession::world() const {
+    return _world && RkBattleWorld::getCurrWorld() == _world ? _world : nullptr;
+}
+
+RkMainBattleUI* RkBattleSession::hud() const {
+    return RkMainBattleUI::getCurrMainBattleUI();
+}
+
+RkWidgetSoldierPlayedInfo* RkBattleSession::panel() const {
+    RkMainBattleUI* current = hud();
+    return current ? current->getPlayedInfo() : nullptr;
+}
+
+void RkBattleSession::waitForReplies() {
+    const auto waitStart = std::chrono::steady_clock::now();
+    while (engine::HttpClient::getInstance().getInFlightCount() > 0 &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count() <
+               kReplyWaitSeconds) {
+        usleep(200);
+    }
+}
+
 void RkBattleSession::step() {
+    waitForReplies();
     engine::Director::getInstance().step(_frame == 0 ? 0.f : kFrame);
     ++_frame;
-    _timeline.sample(_frame, _world.get());
-    if (ended() && !_resultTaken) {
-        _resultTaken = true;
-        _timeline.addResult(_board.result());
+    _timeline.sample(_frame, world());
+    takeResult();
+}
+
+void RkBattleSession::takeResult() {
+    RkBattleWorld* current = world();
+    if (_result.ended || !current || !RkViewBattleResult::getCurrRkViewBattleResult()) return;
+    _result.ended = true;
+    _result.seconds = current->battleSeconds.get();
+    RkBattleItem* level = current->getBattleItem();
+    RkBattleResultCondition* conditions = level ? level->getResultCondition() : nullptr;
+    if (conditions) {
+        _result.stars = conditions->victoryStar();
+        _result.victory = _result.stars > 0;
     }
+    _timeline.addResult(_result);
 }
 
 int RkBattleSession::runToEnd(int maxFrames) {
@@ -213,29 +324,60 @@ int RkBattleSession::runToEnd(int maxFrames) {
 }
 
 bool RkBattleSession::ended() const {
-    return _board.result().ended;
+    return _result.ended;
+}
+
+bool RkBattleSession::tapPanelButton(const char* name) {
+    RkWidgetSoldierPlayedInfo* desk = panel();
+    engine::Node* list = desk ? desk->findInChildByName("lstSkill") : nullptr;
+    engine::Node* button = list ? list->childByName(name) : nullptr;
+    return button && engine::testkit::tap(button);
 }
 
 bool RkBattleSession::deploy(int tempId) {
     _timeline.addInput(RkString::FormatString("deploy %d at frame %d", tempId, _frame));
-    return _board.deploy(RkUserData::peekRkUserData(), _world.get(), tempId);
+    RkWidgetSoldierPlayedInfo* desk = panel();
+    auto* list =
+        desk ? dynamic_cast<engine::ui::ListView*>(desk->findInChildByName("lstSoldier")) : nullptr;
+    if (!list || tempId <= 0) return false;
+    for (engine::ui::Widget* widget : list->items()) {
+        auto* entry = dynamic_cast<RkWidgetSoldierPlayedItem*>(widget);
+        if (!entry || entry->getTempId() != tempId || entry->isDeployed()) continue;
+        entry->onClickEvent(entry, engine::ui::TouchEventType::Ended);
+        return tapPanelButton("btnPlayed") && entry->isDeployed();
+    }
+    return false;
 }
 
-void RkBattleSession::deployAll() {
+bool RkBattleSession::deployAll() {
     _timeline.addInput(RkString::FormatString("deploy all at frame %d", _frame));
-    _board.deployAll(RkUserData::peekRkUserData(), _world.get());
+    RkWidgetSoldierPlayedInfo* desk = panel();
+    auto* list =
+        desk ? dynamic_cast<engine::ui::ListView*>(desk->findInChildByName("lstSoldier")) : nullptr;
+    if (!list) return false;
+    for (engine::ui::Widget* widget : list->items()) {
+        auto* entry = dynamic_cast<RkWidgetSoldierPlayedItem*>(widget);
+        if (!entry || entry->isDeployed()) continue;
+        entry->onClickEvent(entry, engine::ui::TouchEventType::Ended);
+        return tapPanelButton("btnAllPlayed");
+    }
+    return false;
 }
 
-void RkBattleSession::tapMap(const engine::Vec2& point) {
+bool RkBattleSession::tapMap(const engine::Vec2& point) {
     _timeline.addInput(RkString::FormatString("tap %d,%d at frame %d", rounded(point.x),
                                               rounded(point.y), _frame));
-    _world->clickMapPoint(point);
+    RkMainBattleUI* current = hud();
+    auto* view = current ? current->findWidget<engine::ui::ScrollView>("svMap") : nullptr;
+    return view && engine::testkit::tapAtMapPoint(view, view->innerContainer(), point);
 }
 
 bool RkBattleSession::tapMember(int arrival) {
     _timeline.addInput(RkString::FormatString("tap member %d at frame %d", arrival, _frame));
-    for (RkBattlePlayer* member : _world->players) {
-        if (_world->getArrival(member) != arrival) continue;
+    RkBattleWorld* current = world();
+    if (!current) return false;
+    for (RkBattlePlayer* member : current->players) {
+        if (current->getArrival(member) != arrival) continue;
         member->clickEvent.raiseEvent(member);
         return true;
     }
@@ -244,18 +386,20 @@ bool RkBattleSession::tapMember(int arrival) {
 
 void RkBattleSession::onJoin(engine::Ref* event) {
     auto* member = dynamic_cast<RkBattlePlayer*>(event);
-    if (!member) return;
-    _timeline.addEvent(_frame, _world->battleSeconds.get(),
-                       RkString::FormatString("join %d side %d %s", _world->getArrival(member),
+    RkBattleWorld* current = world();
+    if (!member || !current) return;
+    _timeline.addEvent(_frame, current->battleSeconds.get(),
+                       RkString::FormatString("join %d side %d %s", current->getArrival(member),
                                               member->side, member->playerName.c_str()));
 }
 
 void RkBattleSession::onLeave(engine::Ref* event) {
     auto* member = dynamic_cast<RkBattlePlayer*>(event);
-    if (!member) return;
+    RkBattleWorld* current = world();
+    if (!member || !current) return;
     const bool fled = member->battleState.get() == kSoldierWithdrawn;
-    _timeline.addEvent(_frame, _world->battleSeconds.get(),
+    _timeline.addEvent(_frame, current->battleSeconds.get(),
                        RkString::FormatString("%s %d side %d %s", fled ? "fled" : "gone",
-                                              _world->getArrival(member), member->side,
+                                              current->getArrival(member), member->side,
                                               member->playerName.c_str()));
 }

@@ -1,24 +1,26 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/board/RkBattleTestBoard.h"
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 
 class RkBattleItem;
 class RkBattleWorld;
+class RkMainBattleUI;
 class RkUserData;
+class RkWidgetSoldierPlayedInfo;
 
-namespace engine {
-namespace ui {
-class ScrollView;
-}
-}  // namespace engine
+// How a battle ended, as read when its result panel opened.
+struct RkBattleOutcome {
+    bool ended = false;
+    bool victory = false;
+    int stars = 0;
+    int seconds = 0;
+};
 
 // The battle's record for comparing runs: the inputs, then per step every
 // member in arrival order (arrival number, side, name, position rounded to
@@ -32,7 +34,7 @@ public:
     // One step of the world's state.
     void sample(int frame, RkBattleWorld* world);
     void addEvent(int frame, int second, const std::string& line);
-    void addResult(const RkBattleTestBoard::Result& result);
+    void addResult(const RkBattleOutcome& result);
 
     // FNV-1a over every line taken, as 16 hex digits.
     std::string hash() const;
@@ -47,10 +49,15 @@ private:
     std::vector<std::string> _events;
 };
 
-// One battle on the minimal board, stepped in fixed 1/60 s frames on a
-// running scene with the player record loaded: a map view on the scene,
-// the world, the world step every frame and the battle clock every second
-// (as the HUD schedules them), and the line-up listed.
+// One battle on the battle scene, stepped in fixed 1/60 s frames through
+// the director's loop, as a player starting it from the troop selection
+// would play it: the line-up copied (every hero with HP, every squad with
+// men, every tank not in production, with deployment ids 1, 2, ... in that
+// order), the scene entered with its HUD (which owns the world, steps it
+// and runs the battle clock), the side panel and the result panel the
+// world opens at the end. Deploys go through the side panel, map taps
+// through the map view's dispatcher. No frame is stepped while a request
+// is in flight.
 class RkBattleSession : public engine::Ref {
 public:
     struct Setup {
@@ -73,29 +80,55 @@ public:
 
     static constexpr float kFrame = 1.f / 60.f;
 
+    // The player record of a login reply's value (the stand-in server's
+    // starting player, say) written to the player file and loaded; false
+    // with the reason when it cannot be read.
+    static bool loadPlayer(const std::string& recordPath, const std::string& userId,
+                           std::string& error);
+    // The troop selection's line-up: every hero with HP, the first
+    // maxSquads squads with men and every tank not in production, copied
+    // into the record's fighting line-up with the deployment ids 1, 2, ...
+    // the units and their copies share; whatever was picked before goes.
+    static void copyLineUp(RkUserData* user, int maxSquads = 1 << 30);
+
     explicit RkBattleSession(Setup setup);
     ~RkBattleSession() override;
     RkBattleSession(const RkBattleSession&) = delete;
     RkBattleSession& operator=(const RkBattleSession&) = delete;
 
-    // Builds the battle; false with the reason when there is no level or
-    // no player record.
+    // Waits (in wall time, bounded) until no request is in flight: replies
+    // come back in real time, and the game time must not depend on how
+    // fast they do.
+    static void waitForReplies();
+
+    // Copies the line-up, enters the battle scene and steps until its fade
+    // is over; false with the reason when there is no level, no player
+    // record or no running scene.
     bool start(std::string& error);
-    // One frame (dt 0 for the very first, as after a loop start).
+    // One frame (dt 0 for the very first, as after a loop start), after any
+    // reply in flight has landed.
     void step();
     // Frames until the end or the limit; the number stepped.
     int runToEnd(int maxFrames);
     bool ended() const;
 
-    // Scripted inputs, between frames.
+    // Scripted inputs, between frames: the entry with that deployment id
+    // tapped on the side panel, then its deploy button; any entry not yet
+    // deployed tapped, then deploy-all; false when no such entry waits or
+    // the button took no tap.
     bool deploy(int tempId);
-    void deployAll();
-    void tapMap(const engine::Vec2& point);
+    bool deployAll();
+    // A tap on the map point through the map view, scrolled to it first;
+    // false when the tap reached nothing.
+    bool tapMap(const engine::Vec2& point);
     // A member's tap, by arrival number; false when none has it.
     bool tapMember(int arrival);
 
-    RkBattleWorld* world() const { return _world.get(); }
-    RkBattleTestBoard& board() { return _board; }
+    // The session's world while it lives (the HUD owns it), else null.
+    RkBattleWorld* world() const;
+    RkMainBattleUI* hud() const;
+    RkWidgetSoldierPlayedInfo* panel() const;
+    const RkBattleOutcome& result() const { return _result; }
     RkBattleTimeline& timeline() { return _timeline; }
     int frame() const { return _frame; }
     const Setup& setup() const { return _setup; }
@@ -103,13 +136,18 @@ public:
 private:
     void onJoin(engine::Ref* event);
     void onLeave(engine::Ref* event);
+    void takeResult();
+    // Taps a button of the side panel's skill list through the dispatcher.
+    bool tapPanelButton(const char* name);
 
     Setup _setup;
-    RkBattleTestBoard _board;
     RkBattleTimeline _timeline;
-    engine::RefPtr<RkBattleWorld> _world;
-    engine::RefPtr<engine::ui::ScrollView> _mapView;
+    RkBattleOutcome _result;
+    RkBattleWorld* _world = nullptr;
     int _frame = 0;
     int _savedMaxPeople = -1;
-    bool _resultTaken = false;
 };
+
+// The whole-frame benchmark still loads its player through the name the
+// session had before it played on the battle scene.
+using RkBattleTestBoard = RkBattleSession;

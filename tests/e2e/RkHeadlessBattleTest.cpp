@@ -64,20 +64,23 @@ TEST_F(RkHeadlessBattleTest, ABattlePlaysToItsEndAndRepeatsItsHashForItsSeed) {
 TEST_F(RkHeadlessBattleTest, InputsLandAtTheirBattleSecond) {
     const std::string inputs = writeInputs(
         "# squads first, the hero later\n0 deploy 2\n0 deploy 3\n2 deploy 1\n"
-        "3 tap map 600,600\n4 tap member 1\n");
+        "3 tap map 600,600\n4 tap member 1\n5 deploy 9\n");
     // Stopped after 10 game seconds: not ended, so exit 1.
     ASSERT_EQ(
         run("--battle BATTLE_GROUP_01/BATTLE_01_01 --seed 9 --game-timeout 10 --inputs " + inputs),
         1)
         << out << err;
     EXPECT_EQ(line("result"), "unfinished");
-    // Before the first frame, then on the frames where the clock (after the
-    // 3 s start countdown) shows 2, 3 and 4.
+    // Once the battle scene has faded in (0.8 s), then on the frames where
+    // the clock (after the 3 s start countdown) shows 2, 3 and 4.
     for (const char* input :
-         {"input deploy 2 at frame 0", "input deploy 3 at frame 0", "input deploy 1 at frame 241",
+         {"input deploy 2 at frame 49", "input deploy 3 at frame 49", "input deploy 1 at frame 241",
           "input tap 600,600 at frame 301", "input tap member 1 at frame 361"}) {
         EXPECT_NE(out.find(input), std::string::npos) << input << "\n" << out;
     }
+    // The line-up has four units; the side panel has no ninth entry.
+    EXPECT_NE(err.find("the input deploy at 5 s reached nothing"), std::string::npos) << err;
+    EXPECT_EQ(err.find("the input deploy at 0 s"), std::string::npos) << err;
 }
 
 TEST_F(RkHeadlessBattleTest, UnusableBattleOptionsExitWithTwo) {

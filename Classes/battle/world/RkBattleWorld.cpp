@@ -31,6 +31,10 @@ std::function<RkUILayout*()>& resultPanelCreator() {
     static std::function<RkUILayout*()> creator;
     return creator;
 }
+RkBattleWorld::NextBattle& nextBattle() {
+    static RkBattleWorld::NextBattle next;
+    return next;
+}
 
 // 2001-09-09, before any real clock the game meets.
 constexpr time_t kBattleEpoch = 1000000000;
@@ -56,6 +60,9 @@ RkBattleItem* findBattle(const RkVectorDataTemplate<RkBattleGroupTemplate>& grou
 
 RkBattleWorld::RkBattleWorld() {
     _madeAIManager = RkBattleAIManager::create();
+    _battleSeed = nextBattle().seed;
+    _chosenItem = nextBattle().level;
+    nextBattle() = NextBattle();
     sCurrWorld = this;
     RkBattleWorldAccess::setCurrWorld(this);
     RkBattleWorldState::setCurrWorld(this);
@@ -89,7 +96,16 @@ RkBattleWorld::~RkBattleWorld() {
     }
     if (RkBattleWorldAccess::getCurrWorld() == this) RkBattleWorldAccess::setCurrWorld(nullptr);
     if (RkBattleWorldState::getCurrWorld() == this) RkBattleWorldState::setCurrWorld(nullptr);
-    if (_madeAIManager) RkBattleAIManager::destroy();
+    // A world made while this one still lived (its scene fading in over
+    // this one's) found the manager there and did not make it: it takes
+    // the manager over, or its squads would go on without their AI.
+    if (_madeAIManager) {
+        if (sCurrWorld && sCurrWorld != this) {
+            sCurrWorld->_madeAIManager = true;
+        } else {
+            RkBattleAIManager::destroy();
+        }
+    }
 }
 
 RkBattleWorld* RkBattleWorld::getCurrWorld() {
@@ -98,6 +114,10 @@ RkBattleWorld* RkBattleWorld::getCurrWorld() {
 
 void RkBattleWorld::setResultPanelCreator(std::function<RkUILayout*()> creator) {
     resultPanelCreator() = std::move(creator);
+}
+
+void RkBattleWorld::setNextBattle(const NextBattle& next) {
+    nextBattle() = next;
 }
 
 void RkBattleWorld::openResultPanel() {
@@ -115,6 +135,10 @@ void RkBattleWorld::loadBattleItem() {
     RkUserData* user = RkUserData::peekRkUserData();
     if (!user) {
         engine::log("battle world: no player record, no level");
+        return;
+    }
+    if (_chosenItem) {
+        _battleItem = _chosenItem;
         return;
     }
     const std::string mapName = user->pvpMapName.get().text;

@@ -63,9 +63,16 @@ public:
     // and the world stays paused.
     static void setResultPanelCreator(std::function<RkUILayout*()> creator);
 
-    // The seed the next battle draws from; without one the world draws a
-    // seed from the generator as it stands when the level loads.
-    void setBattleSeed(long seed) { _battleSeed = seed; }
+    // What the next world made fights when whoever starts the battle chose
+    // it (tests, the headless runner), taken by that world's constructor:
+    // the seed (without one the world draws a seed from the generator as it
+    // stands when the level loads) and a level row to fight instead of the
+    // one the player record names (the caller keeps it alive).
+    struct NextBattle {
+        std::optional<long> seed;
+        RkBattleItem* level = nullptr;
+    };
+    static void setNextBattle(const NextBattle& next);
     long getBattleSeed() const { return _usedSeed; }
 
     // Lifecycle, in the HUD's order: the map view, the level, the map.
@@ -324,6 +331,7 @@ private:
     bool _madeAIManager = false;
     bool _ended = false;
     std::optional<long> _battleSeed;
+    RkBattleItem* _chosenItem = nullptr;
     long _usedSeed = 0;
     // Whole seconds of the world's own clock (for buffer ends).
     double _elapsed = 0.0;

@@ -19,7 +19,7 @@
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/framework/RkWorldBubbleMessage.h"
 #include "Classes/tutorial/RkTutorialOverlays.h"
-#include "app/board/RkBattleTestBoard.h"
+#include "app/board/RkBattleSession.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FrameCache.h"
@@ -49,7 +49,7 @@ protected:
         engine::Director::getInstance().runWithScene(engine::Scene::create());
         engine::testkit::stepFixedFrames(1);
         std::string error;
-        ASSERT_TRUE(RkBattleTestBoard::loadPlayer(
+        ASSERT_TRUE(RkBattleSession::loadPlayer(
             std::string(RK_SERVER_FIXTURES) + "/player_template.json", "player01", error))
             << error;
         user = RkUserData::getRkUserData();
@@ -68,30 +68,8 @@ protected:
         engine::TextureCache::getInstance().removeAllTextures();
     }
 
-    // The line-up copies, each sharing a new deployment id with its unit.
-    void copyLineUp(int squads = 100) {
-        RkUserSoldierFighting* lineUp = user->soldier_fighting.getObject();
-        ASSERT_NE(lineUp, nullptr);
-        for (RkUserSuper* hero : user->super.getRows()) {
-            if (hero->curr_hp.get() <= 0) continue;
-            hero->tempId = user->newTempId();
-            RkUserSuper* copy =
-                RkUserSuper::createRkUserSuper(*hero, lineUp->super.getXmlElement());
-            copy->tempId = hero->tempId;
-            lineUp->super.add(copy);
-        }
-        for (RkUserSoldier* squad : user->soldier.getRows()) {
-            if (squad->curr_peoples.get() <= 0 || squads-- <= 0) continue;
-            squad->tempId = user->newTempId();
-            RkUserSoldier* copy =
-                RkUserSoldier::createRkUserSoldier(*squad, lineUp->soldier.getXmlElement());
-            copy->tempId = squad->tempId;
-            // The record's copy leaves out the template name the squad's
-            // members are made from; the troop selection's copy carries it.
-            copy->getXmlRoot()->SetAttribute("title", squad->title.getString().c_str());
-            lineUp->soldier.add(copy);
-        }
-    }
+    // The troop selection's line-up (the first `squads` squads).
+    void copyLineUp(int squads = 100) { RkBattleSession::copyLineUp(user, squads); }
 
     // An owned tank of the template and its line-up copy.
     void addTankToLineUp(const char* templateName) {

@@ -5,45 +5,33 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes/battle/ai/RkBattleUnitAIFactory.h"
+#include "Classes/battle/screen/RkViewBattleResult.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkUnitAIFactory.h"
-#include "Classes/data/RkUserData.h"
 #include "app/board/RkBattleSession.h"
-#include "engine/Director.h"
-#include "engine/FrameCache.h"
-#include "engine/Scene.h"
-#include "engine/Testing.h"
-#include "engine/TextureCache.h"
-#include "tests/support/RkTestAssetRoot.h"
+#include "tests/battle/screen/RkBattleScreenFixture.h"
 
-// The shipped data set, the stand-in server's starting player and a
-// running scene: the ground every world test plays a battle on.
-class RkBattleWorldFixture : public ::testing::Test {
+// A battle played on the battle scene as the application plays it: the
+// screen fixture's data set and starting player, the result panel
+// registered with the world and the members' AI installed, as at start-up.
+class RkBattleWorldFixture : public RkBattleScreenFixture {
 protected:
     void SetUp() override {
-        engine::testkit::resetEngine(1700000000, 7);
-        engine::FrameCache::getInstance().removeAll();
-        scene = engine::Scene::create();
-        engine::Director::getInstance().runWithScene(scene);
-        engine::testkit::stepFixedFrames(1);
-        std::string error;
-        ASSERT_TRUE(RkBattleTestBoard::loadPlayer(
-            std::string(RK_SERVER_FIXTURES) + "/player_template.json", "player01", error))
-            << error;
-        user = RkUserData::getRkUserData();
+        RkBattleScreenFixture::SetUp();
+        RkViewBattleResult::registerWithWorld();
         // Members get their AI as the application makes them.
         RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
     }
     void TearDown() override {
         session.reset();
         RkUnitAIFactory::install(nullptr);
-        engine::testkit::resetEngine();
-        engine::FrameCache::getInstance().removeAll();
-        engine::TextureCache::getInstance().removeAllTextures();
+        RkBattleWorld::setResultPanelCreator(nullptr);
+        RkBattleScreenFixture::TearDown();
     }
 
     // A session on a campaign battle (mode 1), an instance (2) or a PVP map.
@@ -70,18 +58,19 @@ protected:
         EXPECT_TRUE(session->start(error)) << error;
         return session.get();
     }
-    RkBattleWorld* world() const { return session ? session->world() : nullptr; }
-
     // A level row of the text of one battle element ("item" with its
-    // children), kept for the test.
+    // children), kept for the test: a battle left for another still steps
+    // its level while the new scene fades in.
     RkBattleItem* levelFromXml(const std::string& xml) {
-        levelDocument = std::make_unique<tinyxml2::XMLDocument>();
-        EXPECT_EQ(levelDocument->Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
-        level = engine::RefPtr<RkBattleItem>(new RkBattleItem());
+        levelDocuments.push_back(std::make_unique<tinyxml2::XMLDocument>());
+        tinyxml2::XMLDocument& document = *levelDocuments.back();
+        EXPECT_EQ(document.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        levels.emplace_back(new RkBattleItem());
+        RkBattleItem* level = levels.back().get();
         level->release();
-        level->parseByXML(levelDocument->RootElement());
+        level->parseByXML(document.RootElement());
         level->init();
-        return level.get();
+        return level;
     }
     RkBattleSession* startLevel(const std::string& xml, int maxPeople = 0, long seed = 5) {
         RkBattleSession::Setup setup;
@@ -100,10 +89,7 @@ protected:
         member->retreatEvent.raiseEvent(member);
     }
 
-    RkTestAssetRoot sample{"rk-world-", RK_RES_DIR};
-    engine::Scene* scene = nullptr;
-    RkUserData* user = nullptr;
     engine::RefPtr<RkBattleSession> session;
-    std::unique_ptr<tinyxml2::XMLDocument> levelDocument;
-    engine::RefPtr<RkBattleItem> level;
+    std::vector<std::unique_ptr<tinyxml2::XMLDocument>> levelDocuments;
+    std::vector<engine::RefPtr<RkBattleItem>> levels;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/battle/ai/RkBatAIBase.h"
+#include "Classes/battle/screen/RkWidgetBattleText.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "tests/battle/world/RkBattleWorldFixture.h"
@@ -42,6 +43,13 @@ protected:
         for (RkBattlePlayer* member : world()->players) n += member->playerName == name ? 1 : 0;
         return n;
     }
+    // The wave announcements on the battle scene.
+    static int announcementsShown() {
+        int n = 0;
+        for (engine::Node* child : RkGameSceneBase::getRuningScene()->children())
+            n += dynamic_cast<RkWidgetBattleText*>(child) ? 1 : 0;
+        return n;
+    }
     // Steps with the battle clock held at a second.
     void stepAt(int second) {
         world()->battleSeconds.set(second);
@@ -59,7 +67,9 @@ TEST_F(BattleWorldStepTest, TheStartCountdownRunsWhileItsWholePartIsAboveZero) {
     const Case cases[] = {{0.9f, 1}, {3.0f, 122}, {0.f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        startLevel(levelWith(""));
+        // A long countdown of its own keeps the level from starting while
+        // the scene fades in.
+        startLevel(levelWith("", 600));
         world()->setStartCountdown(c.seconds);
         world()->battleSeconds.set(7);
         int steps = 0;
@@ -112,7 +122,7 @@ TEST_F(BattleWorldStepTest, RowsWithoutAVictoryIndexOrAPointOrATemplateNeverCras
     EXPECT_GT(membersNamed("Second"), 0);
     EXPECT_EQ(membersNamed("Nowhere"), 0);
     EXPECT_EQ(membersNamed("Nobody"), 0);
-    EXPECT_EQ(session->board().hudLink().getAnnouncements().size(), 1u);
+    EXPECT_EQ(announcementsShown(), 1);
     world()->loadSoliderByVictory(0);
     EXPECT_GT(membersNamed("Reserve"), 0);
 }

@@ -87,10 +87,10 @@ TEST_F(BattleWorldTallyTest, TalliesStartAtZeroAndAddUpByName) {
 TEST_F(BattleWorldTallyTest, HasSoldierAnswersForEveryDeploymentCase) {
     RkBattleSession* battle = startBattle("BATTLE_GROUP_01", "BATTLE_01_01");
     stepUntilStarted();
-    // 1 the hero, 2 to 4 the squads.
-    battle->deploy(2);
-    battle->deploy(3);
-    battle->deploy(4);
+    // 1 the hero, 2 to 4 the squads, deployed from the side panel; an entry
+    // already deployed takes no second deploy.
+    for (int id : {2, 3, 4}) ASSERT_TRUE(battle->deploy(id)) << id;
+    EXPECT_FALSE(battle->deploy(2));
     std::vector<RkBattlePlayer*> wiped = membersOf(3);
     std::vector<RkBattlePlayer*> fled = membersOf(4);
     ASSERT_FALSE(wiped.empty());
@@ -215,7 +215,7 @@ TEST_F(BattleWorldTallyTest, AHeroKilledIsRemovedAndOneHealedAboveFullKeepsItsMa
         }
         session.reset();
         std::string error;
-        ASSERT_TRUE(RkBattleTestBoard::loadPlayer(
+        ASSERT_TRUE(RkBattleSession::loadPlayer(
             std::string(RK_SERVER_FIXTURES) + "/player_template.json", "player01", error));
         user = RkUserData::getRkUserData();
     }

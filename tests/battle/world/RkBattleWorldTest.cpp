@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Classes/battle/ai/RkBattleAIManager.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "tests/battle/world/RkBattleWorldFixture.h"
 
@@ -28,8 +29,8 @@ TEST_F(BattleWorldTest, ACampaignBattleThatIsNotWonEndsLostWhenTimeIsUp) {
     battle->runToEnd(60 * 700);
     ASSERT_TRUE(battle->ended());
     // The level's end row is "time is up" at 600 s.
-    EXPECT_FALSE(battle->board().result().victory);
-    EXPECT_EQ(battle->board().result().seconds, 600);
+    EXPECT_FALSE(battle->result().victory);
+    EXPECT_EQ(battle->result().seconds, 600);
     EXPECT_TRUE(world()->paused.get());
 }
 
@@ -39,12 +40,15 @@ TEST_F(BattleWorldTest, ACampaignBattleWonOnceTheHillHoldsNoEnemy) {
     battle->deployAll();
     battle->runToEnd(60 * 60);
     ASSERT_TRUE(battle->ended());
-    EXPECT_TRUE(battle->board().result().victory);
-    EXPECT_GT(battle->board().result().stars, 0);
-    // Ended for good: the clock stands.
-    const int second = world()->battleSeconds.get();
+    EXPECT_TRUE(battle->result().victory);
+    EXPECT_GT(battle->result().stars, 0);
+    // Ended for good: the world stays paused and opens no second panel.
     for (int i = 0; i < 120; ++i) battle->step();
-    EXPECT_EQ(world()->battleSeconds.get(), second);
+    EXPECT_TRUE(world()->paused.get());
+    int panels = 0;
+    for (engine::Node* child : RkGameSceneBase::getRuningScene()->children())
+        panels += dynamic_cast<RkViewBattleResult*>(child) ? 1 : 0;
+    EXPECT_EQ(panels, 1);
 }
 
 TEST_F(BattleWorldTest, WithoutAResultPanelTheEndIsLoggedAndTheWorldStaysPaused) {
@@ -98,7 +102,7 @@ TEST_F(BattleWorldTest, EscortsAndCapturePointsTakeTheFieldAndLeaveItCleanly) {
     battle->step();
     battle->step();
     EXPECT_EQ(world()->getCHNLossData("War Reporter"), 1);
-    EXPECT_EQ(battle->board().hudLink().getCurrSoldierCount(), 4);
+    EXPECT_EQ(world()->getRemainCHNSoldierCount(), 4);
     // A capture point taken by the player, then lost to the enemy.
     world()->addNPCResultData("Farmhouse", 1);
     world()->addBattleResultPlayer(world()->otherObjects.front());
@@ -125,6 +129,20 @@ TEST_F(BattleWorldTest, TheFighterIsAnnouncedAheadAndFliesOnItsSecond) {
     battle->step();
     EXPECT_EQ(world()->fighters.size(), 1u);
     EXPECT_TRUE(world()->getRemainFighters().empty());
+}
+
+TEST_F(BattleWorldTest, AWorldMadeWhileTheLastStillLivesTakesOverTheSquadAI) {
+    // As when a battle scene fades in over another scene with a world.
+    engine::RefPtr<RkBattleWorld> leaving(new RkBattleWorld());
+    leaving->release();
+    engine::RefPtr<RkBattleWorld> coming(new RkBattleWorld());
+    coming->release();
+    RkBattleAIManager* manager = RkBattleAIManager::getManager();
+    ASSERT_NE(manager, nullptr);
+    leaving.reset();
+    EXPECT_EQ(RkBattleAIManager::getManager(), manager);
+    coming.reset();
+    EXPECT_EQ(RkBattleAIManager::getManager(), nullptr);
 }
 
 TEST_F(BattleWorldTest, ABattleIsAPureFunctionOfItsLevelLineUpSeedAndInputs) {
