@@ -60,7 +60,7 @@ RkPlayDriver::RkPlayDriver(RkPlayTrace& trace, double wallLimitSeconds, double g
 }
 
 void RkPlayDriver::beginStep() {
-    _waitStart = wallSeconds();
+    _replyWaited = 0.0;
     _gameStart = engine::Director::getInstance().totalTime();
 }
 
@@ -69,7 +69,7 @@ bool RkPlayDriver::ended() const {
 }
 
 bool RkPlayDriver::wallLimitPassed() const {
-    return wallSeconds() - _waitStart > _wallLimit;
+    return _replyWaited > _wallLimit;
 }
 
 bool RkPlayDriver::gameLimitPassed() const {
@@ -78,9 +78,14 @@ bool RkPlayDriver::gameLimitPassed() const {
 
 bool RkPlayDriver::stepFrame() {
     if (ended()) return false;
-    while (engine::HttpClient::getInstance().getInFlightCount() > 0) {
-        if (wallLimitPassed()) return false;
-        usleep(200);
+    if (engine::HttpClient::getInstance().getInFlightCount() > 0) {
+        const double waitStart = wallSeconds() - _replyWaited;
+        while (engine::HttpClient::getInstance().getInFlightCount() > 0) {
+            _replyWaited = wallSeconds() - waitStart;
+            if (wallLimitPassed()) return false;
+            usleep(200);
+        }
+        _replyWaited = wallSeconds() - waitStart;
     }
     bool stepped = engine::Director::getInstance().step();
     _trace.poll();

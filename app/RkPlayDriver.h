@@ -20,10 +20,11 @@ class TextField;
 //
 // HTTP replies come back in real time, so while a request is in flight no
 // frame is stepped: the game time then does not depend on how fast the
-// server answers. All the waits of one step together are bounded by a
-// wall-clock limit, and each wait for something to happen also by a
-// game-time limit (so a wait for what never comes ends even while frames
-// run fast).
+// server answers. The time one step spends waiting for replies is bounded
+// by a wall-clock limit; frames that run do not count against it, so a
+// long battle on a slow machine is not cut short. Each wait for something
+// to happen is also bounded by a game-time limit (so a wait for what never
+// comes ends even while frames run fast).
 class RkPlayDriver {
 public:
     RkPlayDriver(RkPlayTrace& trace, double wallLimitSeconds, double gameLimitSeconds);
@@ -75,7 +76,8 @@ private:
     RkPlayTrace& _trace;
     double _wallLimit;
     double _gameLimit;
-    // Wall-clock and game-time start of the current step, in seconds.
-    double _waitStart = 0.0;
+    // Wall-clock seconds the current step has waited for replies, and the
+    // game time it started at.
+    double _replyWaited = 0.0;
     double _gameStart = 0.0;
 };

@@ -12,8 +12,8 @@ class RkPlayTrace;
 // A short script of what a player does, one action per line; blank lines
 // and lines starting with "#" are skipped. A path names a visible node,
 // names joined by "/" ("header_3/imgHeader"). A step ends with an error when
-// its waits together pass the wall-clock limit, or a wait for something to
-// happen passes the game-time limit.
+// its waits for replies together pass the wall-clock limit, or a wait for
+// something to happen passes the game-time limit.
 //
 //   tap PATH             tap the node's centre (waits until it can be tapped)
 //   tap PATH X,Y         tap the point X,Y of the node's own space; on a
