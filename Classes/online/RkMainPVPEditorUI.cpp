@@ -6,6 +6,7 @@
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
+#include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkNetWorkScene.h"
@@ -31,7 +32,10 @@ RkMainPVPEditorUI::RkMainPVPEditorUI() {
 }
 
 RkMainPVPEditorUI::~RkMainPVPEditorUI() {
-    if (_world) _world->clickMapEvent.releaseEvent(this);
+    if (_world) {
+        _world->clickMapEvent.releaseEvent(this);
+        _world->selectSoldierEvent.releaseEvent(this);
+    }
     _world.reset();
 }
 
@@ -50,6 +54,7 @@ void RkMainPVPEditorUI::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     bindButton("btnBack", [this](engine::Ref* sender, engine::ui::TouchEventType type) {
         onClickBackEvent(sender, type);
     });
+    bindSelectButtons();
     loadWorld();
     loadSoldiers();
     schedule(&RkMainPVPEditorUI::onUpdateAI, kStepInterval);
@@ -71,6 +76,7 @@ void RkMainPVPEditorUI::loadWorld() {
     _world->defenseValue.set(user->getConfigData("battle_defense"));
     _world->mineCount.set(_map->mine_count.get());
     _world->clickMapEvent.addEvent(this, &RkMainPVPEditorUI::onClickMap);
+    _world->selectSoldierEvent.addEvent(this, &RkMainPVPEditorUI::onClickWidget);
 }
 
 void RkMainPVPEditorUI::onUpdateAI(float dt) {

@@ -13,6 +13,7 @@ class RkBattlePlayer;
 class RkBattleSoldier;
 class RkBattleWorld;
 class RkPVPBattleItem;
+class RkSkillLevelTemplate;
 class RkWidgetMapEditorItem;
 
 namespace engine {
@@ -33,9 +34,16 @@ class Timeline;
 // and goes to the end of the list. A save needs exactly "flag_count" flags
 // and sends the layout (230001); a good save goes home.
 //
-// The saved layout's forts and flags are placed again when it opens;
-// saved heroes, squads and mines are not. It does not place heroes,
-// squads, tanks or mines yet, nor turn, select or remove what it placed.
+// A tap on a placed fort, flag or squad selects it and slides in a side
+// panel ("open_nav_<n>"): 1 for a flag ("btnRemove"), 2 for a fort (the
+// facing buttons "1" to "4" and "btnRemove"), 3 for a squad (its mine and
+// demining skills and the "SKILL_998" button in "lstSkill"). "btnRemove"
+// gives a fort or flag back to its palette entry; "btnCancel" drops the
+// selection and slides the panel out ("close_nav_<n>").
+//
+// The saved layout's forts, flags and mines are placed again when it
+// opens, each mine lowering the world's remaining-mine count; saved heroes
+// and squads are not.
 class RkMainPVPEditorUI : public RkUILayout {
 public:
     static constexpr int kSaveType = 230001;
@@ -71,6 +79,26 @@ public:
     // The JSON text of the save request, in its key order.
     std::string saveText() const;
 
+    // Selecting what was placed and the side panels.
+    virtual void onClickWidget(engine::Ref* event);
+    virtual void onClickWidgetFlag(engine::Ref* event);
+    virtual void selectBattleSoldier(RkBattleSoldier* squad);
+    virtual void loadSkills(RkBattleSoldier* squad);
+    virtual void onDoSkillEvent(engine::Ref* event);
+    virtual void openNav(int panel);
+    virtual void closeNav();
+    virtual void onOpenNavEndEvent();
+    virtual void onCloseNavEndEvent();
+    virtual void onClickBtnCancelEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    virtual void onClickBtnDirectionEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    virtual void onClickBtnRemoveEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    // 0 with no side panel open.
+    int getOpenNav() const { return _openNav; }
+    RkBattleSoldier* getSelectedSoldier() const { return _selectedSoldier; }
+    RkBattlePlayer* getSelectedFlag() const { return _selectedFlag; }
+    int placedFortCount() const { return static_cast<int>(_forts.size()); }
+    engine::Timeline* getTimeline() const { return _timeline; }
+
 private:
     engine::Timeline* _timeline = nullptr;
     void loadWorld();
@@ -90,4 +118,17 @@ private:
     // Placed in this order; the world owns them.
     std::vector<RkBattleSoldier*> _forts;
     std::vector<RkBattlePlayer*> _flags;
+
+    // Selecting what was placed.
+    void bindSelectButtons();
+    // Takes a placed fort's or flag's one back: the entry comes back to use.
+    void giveBack(RkWidgetMapEditorItem* item);
+    void makeFlagSelectable(RkBattlePlayer* flag);
+    // A saved mine laid again at the point; false when none is left.
+    bool placeMine(const engine::Vec2& point);
+    RkBattleSoldier* _selectedSoldier = nullptr;
+    RkBattlePlayer* _selectedFlag = nullptr;
+    int _openNav = 0;
+    // The mine skill's figures the saved mines carry, as laid mines do.
+    engine::RefPtr<RkSkillLevelTemplate> _mineRow;
 };

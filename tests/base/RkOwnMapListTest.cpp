@@ -1,104 +1,15 @@
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
-#include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
-#include "Classes/online/RkMainPVPEditorUI.h"
-#include "Classes/online/RkPVPEdtiorScene.h"
-#include "Classes/online/RkViewFightModeSelect.h"
-#include "Classes/online/RkViewLeagueSelect.h"
-#include "Classes/online/RkViewPVPEditorMapSelect.h"
-#include "Classes/online/RkWidgetMapEditorItem.h"
-#include "Classes/online/RkWidgetPVPSelectMapItem.h"
-#include "engine/Director.h"
-#include "engine/Testing.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
-#include "server/GameServer.h"
-#include "server/JsonText.h"
-#include "tests/base/RkLeagueHomeTest.h"
+#include "tests/base/RkOwnMapListTest.h"
 
 namespace {
-
-// The league view's own-maps content on the sample data set (two PVP maps)
-// and the stand-in server, and the layout editor it opens.
-class RkOwnMapListTest : public RkLeagueHomeTest {
-protected:
-    // results, when given, are the fights the server has counted by then.
-    void reachOwnMaps(const char* results = nullptr) {
-        // The sample maps' obstacles, which the editor's world reads.
-        for (const char* map : {"mapXml/map_01.xml", "mapXml/map_02.xml"}) {
-            std::ifstream in(std::string(RK_RES_DIR) + "/" + map, std::ios::binary);
-            game->writeAsset(map, std::string(std::istreambuf_iterator<char>(in),
-                                              std::istreambuf_iterator<char>()));
-        }
-        reachHome();
-        if (results) recordFights(results);
-        ASSERT_NO_FATAL_FAILURE(openLeague());
-        tapAndWait("btnMapSet");
-        ASSERT_TRUE(game->waitForReplies(RkViewPVPEditorMapSelect::kRecordType));
-        game->advanceSeconds(1.0);
-        ASSERT_TRUE(waitForInput());
-    }
-    // Fights counted on the server as the PVP result message counts them.
-    void recordFights(const char* results) {
-        const std::string text = std::string(R"({"pvpResults":)") + results + "}";
-        game->server()->withAccount("pilot_01", [&text](PlayerAccount& account) {
-            rapidjson::Document state;
-            json_text::parse(text, state);
-            account.battleState.SetObject();
-            account.battleState.CopyFrom(state, account.battleState.GetAllocator());
-            return true;
-        });
-    }
-    void openEditorOn(const std::string& mapName) {
-        ASSERT_TRUE(game->tap("widgetPVPMap_" + mapName + "/btnStart"));
-        ASSERT_TRUE(game->waitUntil([this] { return editor() != nullptr; }));
-        ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kGetType));
-        game->advanceSeconds(1.0);
-        ASSERT_TRUE(waitForInput());
-    }
-    RkWidgetPVPSelectMapItem* card(const std::string& mapName) const {
-        return dynamic_cast<RkWidgetPVPSelectMapItem*>(game->findNode("widgetPVPMap_" + mapName));
-    }
-    static RkMainPVPEditorUI* editor() {
-        engine::Scene* scene = engine::Director::getInstance().runningScene();
-        if (!dynamic_cast<RkPVPEdtiorScene*>(scene)) return nullptr;
-        for (engine::Node* child : scene->children()) {
-            if (auto* screen = dynamic_cast<RkMainPVPEditorUI*>(child)) return screen;
-        }
-        return nullptr;
-    }
-    // A tap on the editor's map at a map point, as the player's finger.
-    bool tapMap(const engine::Vec2& point) {
-        RkBattleWorld* world = editor() ? editor()->getWorld() : nullptr;
-        if (!world) return false;
-        const bool tapped =
-            engine::testkit::tapAtMapPoint(world->getMapView(), world->mapImage, point);
-        game->advanceFrames(2);
-        return tapped;
-    }
-    static RkWidgetMapEditorItem* entry(const char* name) {
-        return editor() ? dynamic_cast<RkWidgetMapEditorItem*>(
-                              RkUILayout::findInChildByName(editor(), name))
-                        : nullptr;
-    }
-    static long indexOf(const char* name) {
-        auto* list = editor() ? dynamic_cast<engine::ui::ListView*>(
-                                    RkUILayout::findInChildByName(editor(), "lstSoldier"))
-                              : nullptr;
-        return list ? list->indexOf(entry(name)) : -2;
-    }
-    size_t saves() const {
-        return game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType).size();
-    }
-};
 
 TEST_F(RkOwnMapListTest, EveryMapIsACardWithItsOwnCountsAndNoRecordShowsNone) {
     ASSERT_NO_FATAL_FAILURE(reachOwnMaps(R"([{"id":0,"map_id":1,"rival":"a","outcome":2},)"
@@ -322,7 +233,7 @@ TEST_F(RkOwnMapListTest, AGoodSaveSendsTheLayoutInItsKeyOrderKeepsItAndGoesHome)
 }
 
 TEST_F(RkOwnMapListTest, ASavedLayoutIsBoundedByTheMapBeforeItIsPlaced) {
-    // Map 1 allows two forts and one flag.
+    // Map 1 allows two forts, one flag and three mines.
     game->server()->registerHandler(RkMainPVPEditorUI::kGetType, [](MessageContext&) {
         return ServerReply::withText(
             R"({"code":1,"msg":"","soldiersARR":[],"supersARR":[],"lstCombat":[)"
@@ -332,7 +243,12 @@ TEST_F(RkOwnMapListTest, ASavedLayoutIsBoundedByTheMapBeforeItIsPlaced) {
             R"({"type":3,"coordinates":"300,400","fighters_id":"4"},)"
             R"({"type":3,"coordinates":"500,500","fighters_id":"1"},)"
             R"({"type":4,"coordinates":"1800,1000","fighters_id":""},)"
-            R"({"type":4,"coordinates":"1850,1000","fighters_id":""}]})");
+            R"({"type":4,"coordinates":"1850,1000","fighters_id":""},)"
+            R"({"type":2,"coordinates":"9000,900","fighters_id":""},)"
+            R"({"type":2,"coordinates":"1500,900","fighters_id":""},)"
+            R"({"type":2,"coordinates":"1400,900","fighters_id":""},)"
+            R"({"type":2,"coordinates":"1300,900","fighters_id":""},)"
+            R"({"type":2,"coordinates":"1200,900","fighters_id":""}]})");
     });
     ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
     ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
@@ -347,6 +263,13 @@ TEST_F(RkOwnMapListTest, ASavedLayoutIsBoundedByTheMapBeforeItIsPlaced) {
     EXPECT_FALSE(entry("widgetFort")->isCanEnabled());
     EXPECT_FALSE(entry("widgetFlag")->isCanEnabled());
     EXPECT_EQ(indexOf("widgetFort") + indexOf("widgetFlag"), 1);
+    // The mines the map allows, and the count stays at 0.
+    EXPECT_EQ(world->mineCount.get(), 0);
+    EXPECT_NE(editor()->saveText().find(R"("mines":[{"point":"1500,900","name":""},)"
+                                        R"({"point":"1400,900","name":""},)"
+                                        R"({"point":"1300,900","name":""}],)"),
+              std::string::npos)
+        << editor()->saveText();
     game->assertIdle();
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Classes/battle/world/RkBattleWorld.h"
+#include "Classes/online/RkMainPVPEditorUI.h"
+#include "Classes/online/RkPVPEdtiorScene.h"
+#include "Classes/online/RkViewPVPEditorMapSelect.h"
+#include "Classes/online/RkWidgetMapEditorItem.h"
+#include "Classes/online/RkWidgetPVPSelectMapItem.h"
+#include "engine/Director.h"
+#include "engine/Testing.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
+#include "server/GameServer.h"
+#include "server/JsonText.h"
+#include "tests/base/RkLeagueHomeTest.h"
+
+// The league view's own-maps content on the sample data set (two PVP maps)
+// and the stand-in server, and the layout editor it opens.
+class RkOwnMapListTest : public RkLeagueHomeTest {
+protected:
+    // results, when given, are the fights the server has counted by then.
+    void reachOwnMaps(const char* results = nullptr) {
+        // The sample maps' obstacles, which the editor's world reads.
+        for (const char* map : {"mapXml/map_01.xml", "mapXml/map_02.xml"}) {
+            std::ifstream in(std::string(RK_RES_DIR) + "/" + map, std::ios::binary);
+            game->writeAsset(map, std::string(std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()));
+        }
+        reachHome();
+        if (results) recordFights(results);
+        ASSERT_NO_FATAL_FAILURE(openLeague());
+        tapAndWait("btnMapSet");
+        ASSERT_TRUE(game->waitForReplies(RkViewPVPEditorMapSelect::kRecordType));
+        game->advanceSeconds(1.0);
+        ASSERT_TRUE(waitForInput());
+    }
+    // Fights counted on the server as the PVP result message counts them.
+    void recordFights(const char* results) {
+        const std::string text = std::string(R"({"pvpResults":)") + results + "}";
+        game->server()->withAccount("pilot_01", [&text](PlayerAccount& account) {
+            rapidjson::Document state;
+            json_text::parse(text, state);
+            account.battleState.SetObject();
+            account.battleState.CopyFrom(state, account.battleState.GetAllocator());
+            return true;
+        });
+    }
+    void openEditorOn(const std::string& mapName) {
+        ASSERT_TRUE(game->tap("widgetPVPMap_" + mapName + "/btnStart"));
+        ASSERT_TRUE(game->waitUntil([this] { return editor() != nullptr; }));
+        ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kGetType));
+        game->advanceSeconds(1.0);
+        ASSERT_TRUE(waitForInput());
+    }
+    RkWidgetPVPSelectMapItem* card(const std::string& mapName) const {
+        return dynamic_cast<RkWidgetPVPSelectMapItem*>(game->findNode("widgetPVPMap_" + mapName));
+    }
+    static RkMainPVPEditorUI* editor() {
+        engine::Scene* scene = engine::Director::getInstance().runningScene();
+        if (!dynamic_cast<RkPVPEdtiorScene*>(scene)) return nullptr;
+        for (engine::Node* child : scene->children()) {
+            if (auto* screen = dynamic_cast<RkMainPVPEditorUI*>(child)) return screen;
+        }
+        return nullptr;
+    }
+    // A tap on the editor's map at a map point, as the player's finger.
+    bool tapMap(const engine::Vec2& point) {
+        RkBattleWorld* world = editor() ? editor()->getWorld() : nullptr;
+        if (!world) return false;
+        const bool tapped =
+            engine::testkit::tapAtMapPoint(world->getMapView(), world->mapImage, point);
+        game->advanceFrames(2);
+        return tapped;
+    }
+    static RkWidgetMapEditorItem* entry(const char* name) {
+        return editor() ? dynamic_cast<RkWidgetMapEditorItem*>(
+                              RkUILayout::findInChildByName(editor(), name))
+                        : nullptr;
+    }
+    static long indexOf(const char* name) {
+        auto* list = editor() ? dynamic_cast<engine::ui::ListView*>(
+                                    RkUILayout::findInChildByName(editor(), "lstSoldier"))
+                              : nullptr;
+        return list ? list->indexOf(entry(name)) : -2;
+    }
+    size_t saves() const {
+        return game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType).size();
+    }
+};

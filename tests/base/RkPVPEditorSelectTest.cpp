@@ -1,0 +1,312 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Classes/battle/effect/RkEffectsMines.h"
+#include "Classes/battle/sprite/RkSpritePlayer.h"
+#include "Classes/battle/unit/RkBattlePlayer.h"
+#include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/framework/RkUILayout.h"
+#include "engine/Timeline.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "tests/base/RkOwnMapListTest.h"
+
+namespace {
+
+// Selecting what the layout editor placed on the sample map 1 (two forts,
+// one flag, three mines), through taps on the map as the player's finger.
+class RkPVPEditorSelectTest : public RkOwnMapListTest {
+protected:
+    void openMapOne() {
+        ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+        ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    }
+    void place(const char* entryName, const engine::Vec2& point) {
+        // A placed entry may stay chosen for the next one.
+        if (editor()->getChosenItem() != entry(entryName))
+            tapAndWait(std::string(entryName) + "/btnClick");
+        ASSERT_TRUE(tapMap(point));
+    }
+    // Scrolls the placed node into the middle of the map view and taps it.
+    bool tapPlaced(engine::Node* node) {
+        engine::ui::ScrollView* view = editor()->getWorld()->getMapView();
+        const engine::Size& size = view->contentSize();
+        const engine::Size& own = node->contentSize();
+        const engine::Vec2 seen = view->convertToNodeSpace(
+            node->convertToWorldSpace(engine::Vec2(own.width / 2.f, own.height / 2.f)));
+        view->setInnerContainerPosition(view->innerContainerPosition() +
+                                        engine::Vec2(size.width / 2.f, size.height / 2.f) - seen);
+        const bool tapped = engine::testkit::tap(node);
+        game->advanceFrames(2);
+        return tapped;
+    }
+    RkBattlePlayer* fortMember(size_t index) const {
+        const auto& soldiers = editor()->getWorld()->getSoldiers();
+        if (index >= soldiers.size() || soldiers[index]->getPlayers().empty()) return nullptr;
+        return soldiers[index]->getPlayers().front();
+    }
+    engine::Timeline* timeline() const { return editor()->getTimeline(); }
+    bool removeShown() const {
+        engine::Node* remove = RkUILayout::findInChildByName(editor(), "btnRemove");
+        return remove && remove->isVisible();
+    }
+    // After a side panel's clip has run to its end.
+    void settlePanel() {
+        game->advanceSeconds(0.5);
+        ASSERT_TRUE(waitForInput());
+    }
+    std::vector<RkEffectsMines*> mines() const {
+        std::vector<RkEffectsMines*> out;
+        for (RkEffectsBase* effect : editor()->getWorld()->effects) {
+            if (auto* mine = dynamic_cast<RkEffectsMines*>(effect)) out.push_back(mine);
+        }
+        return out;
+    }
+    void leaveUnsaved() {
+        tapAndWait("btnBack");
+        tapAndWait("DialogPVPEditorConfirm/btnBack");
+        ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+        game->advanceSeconds(1.0);
+    }
+};
+
+TEST_F(RkPVPEditorSelectTest, TheLastFortIsDisabledAndRemovingItGivesItBack) {
+    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(place("widgetFort", {300, 400}));
+    EXPECT_FALSE(entry("widgetFort")->isCanEnabled());
+    EXPECT_EQ(indexOf("widgetFlag"), 0);
+    EXPECT_EQ(indexOf("widgetFort"), 1);
+
+    // The second fort selected: the fort panel slides in with its facing
+    // buttons and "btnRemove".
+    ASSERT_TRUE(tapPlaced(fortMember(1)));
+    EXPECT_EQ(editor()->getSelectedSoldier(), editor()->getWorld()->getSoldiers()[1]);
+    EXPECT_EQ(editor()->getOpenNav(), 2);
+    EXPECT_TRUE(removeShown());
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    EXPECT_NE(game->findNode("panDirection/3"), nullptr);
+    EXPECT_EQ(game->findNode("lstSkill"), nullptr);
+
+    tapAndWait("btnRemove");
+    EXPECT_EQ(editor()->getOpenNav(), 0);
+    EXPECT_EQ(editor()->getSelectedSoldier(), nullptr);
+    EXPECT_EQ(editor()->getWorld()->getSelectedSoldier(), nullptr);
+    EXPECT_EQ(editor()->placedFortCount(), 1);
+    EXPECT_TRUE(fortMember(1) == nullptr);
+    EXPECT_TRUE(entry("widgetFort")->isCanEnabled());
+    EXPECT_EQ(entry("widgetFort")->findInChildByName("panContainer")->opacity(), 255);
+    EXPECT_EQ(game->textOf("widgetFort/txtCount"), "1");
+    // Back before the boundary: both entries can be chosen again.
+    EXPECT_EQ(indexOf("widgetFlag") + indexOf("widgetFort"), 1);
+    ASSERT_NO_FATAL_FAILURE(place("widgetFort", {500, 500}));
+    EXPECT_EQ(editor()->placedFortCount(), 2);
+    EXPECT_EQ(game->textOf("widgetFort/txtCount"), "0");
+    // Only the remaining forts are saved.
+    const std::string saved = editor()->saveText();
+    EXPECT_NE(saved.find(R"("bunker":[{"point":"1600,1000","name":"1"},)"
+                         R"({"point":"500,500","name":"1"}])"),
+              std::string::npos)
+        << saved;
+    game->assertIdle();
+}
+
+TEST_F(RkPVPEditorSelectTest, AFlagOpensTheGeneralPanelAndIsGivenBack) {
+    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(place("widgetFlag", {1800, 1000}));
+    EXPECT_FALSE(entry("widgetFlag")->isCanEnabled());
+    RkBattlePlayer* flag = editor()->getWorld()->otherObjects.back();
+
+    ASSERT_TRUE(tapPlaced(fortMember(0)));
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    // The flag replaces the fort's selection and panel.
+    ASSERT_TRUE(tapPlaced(flag));
+    EXPECT_EQ(editor()->getSelectedFlag(), flag);
+    EXPECT_EQ(editor()->getSelectedSoldier(), nullptr);
+    EXPECT_EQ(editor()->getOpenNav(), 1);
+    EXPECT_TRUE(removeShown());
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    EXPECT_EQ(game->findNode("panDirection/1"), nullptr);
+
+    tapAndWait("btnRemove");
+    EXPECT_EQ(editor()->getSelectedFlag(), nullptr);
+    EXPECT_EQ(editor()->placedFlagCount(), 0);
+    EXPECT_TRUE(editor()->getWorld()->otherObjects.empty());
+    // The fort selected before stays where it is.
+    EXPECT_EQ(editor()->placedFortCount(), 1);
+    EXPECT_TRUE(entry("widgetFlag")->isCanEnabled());
+    EXPECT_EQ(game->textOf("widgetFlag/txtCount"), "1");
+    game->assertIdle();
+}
+
+TEST_F(RkPVPEditorSelectTest, TheSidePanelClipsPlayOnceAndLetTheirCallbackGo) {
+    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
+    EXPECT_EQ(editor()->getOpenNav(), 0);
+    ASSERT_NE(timeline(), nullptr);
+
+    ASSERT_TRUE(tapPlaced(fortMember(0)));
+    EXPECT_TRUE(timeline()->isPlaying());
+    EXPECT_FALSE(timeline()->isLooping());
+    EXPECT_EQ(timeline()->startFrame(), 21);
+    EXPECT_EQ(timeline()->endFrame(), 30);
+    EXPECT_TRUE(timeline()->hasLastFrameCallback());
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    EXPECT_FALSE(timeline()->isPlaying());
+    EXPECT_EQ(timeline()->currentFrame(), 30);
+    EXPECT_FALSE(timeline()->hasLastFrameCallback());
+
+    // The same fort again: the open panel stays and nothing replays.
+    ASSERT_TRUE(tapPlaced(fortMember(0)));
+    EXPECT_FALSE(timeline()->isPlaying());
+    EXPECT_EQ(editor()->getOpenNav(), 2);
+
+    // Choosing from the palette slides the panel out.
+    tapAndWait("widgetFlag/btnClick");
+    EXPECT_EQ(editor()->getOpenNav(), 0);
+    EXPECT_EQ(timeline()->startFrame(), 31);
+    EXPECT_EQ(timeline()->endFrame(), 40);
+    EXPECT_TRUE(timeline()->hasLastFrameCallback());
+    EXPECT_NE(game->findNode("panMask"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    EXPECT_EQ(timeline()->currentFrame(), 40);
+    EXPECT_FALSE(timeline()->hasLastFrameCallback());
+    // Placed: the choice and the mask go.
+    ASSERT_TRUE(tapMap({1800, 1000}));
+    EXPECT_EQ(game->findNode("panMask"), nullptr);
+    game->assertIdle();
+}
+
+TEST_F(RkPVPEditorSelectTest, CancelDropsTheSelectionAndSlidesThePanelOut) {
+    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
+    ASSERT_TRUE(tapPlaced(fortMember(0)));
+    EXPECT_EQ(editor()->getWorld()->getSelectedSoldier(), editor()->getSelectedSoldier());
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+
+    tapAndWait("btnCancel");
+    EXPECT_EQ(editor()->getOpenNav(), 0);
+    EXPECT_EQ(editor()->getSelectedSoldier(), nullptr);
+    EXPECT_EQ(editor()->getWorld()->getSelectedSoldier(), nullptr);
+    EXPECT_EQ(timeline()->startFrame(), 31);
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    EXPECT_FALSE(timeline()->hasLastFrameCallback());
+    // The fort stays, and a facing button now turns nothing.
+    EXPECT_EQ(editor()->placedFortCount(), 1);
+    editor()->onClickBtnDirectionEvent(game->findNode("panDirection/1"),
+                                       engine::ui::TouchEventType::Ended);
+    EXPECT_EQ(fortMember(0)->getDirection(), 1);
+    game->assertIdle();
+}
+
+TEST_F(RkPVPEditorSelectTest, ATurnedFortShowsItsFacingAndIsSavedWithIt) {
+    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(place("widgetFlag", {1800, 1000}));
+    ASSERT_TRUE(tapPlaced(fortMember(0)));
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    tapAndWait("panDirection/3");
+    EXPECT_EQ(fortMember(0)->getDirection(), 3);
+    EXPECT_EQ(fortMember(0)->getSpritePlayer()->getDirection(), 3);
+    const auto* label = dynamic_cast<engine::ui::Text*>(
+        RkUILayout::findInChildByName(fortMember(0), "labRoleName"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Fort facing north-east");
+
+    tapAndWait("btnBack");
+    tapAndWait("DialogPVPEditorConfirm/btnSave");
+    ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType));
+    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    const auto sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent.back().field("msg")->find(R"("bunker":[{"point":"1600,1000","name":"3"}])"),
+              std::string::npos)
+        << *sent.back().field("msg");
+    std::string kept;
+    game->server()->withAccount("pilot_01", [&kept](PlayerAccount& account) {
+        kept = json_text::write(account.battleState["pvpLayouts"]["1"]["lstCombat"]);
+        return false;
+    });
+    EXPECT_NE(kept.find(R"("type":3,"coordinates":"1600,1000","fighters_id":"3")"),
+              std::string::npos)
+        << kept;
+    game->advanceSeconds(1.0);
+    game->assertIdle();
+}
+
+TEST_F(RkPVPEditorSelectTest, SavedMinesAreLaidAgainEachLoweringTheCountAndAreSavedAgain) {
+    game->server()->registerHandler(RkMainPVPEditorUI::kGetType, [](MessageContext&) {
+        return ServerReply::withText(
+            R"({"code":1,"msg":"","soldiersARR":[],"supersARR":[],"lstCombat":[)"
+            R"({"type":2,"coordinates":"1500,900","fighters_id":""},)"
+            R"({"type":4,"coordinates":"1800,1000","fighters_id":""},)"
+            R"({"type":2,"coordinates":"1300.7,700.2","fighters_id":""}]})");
+    });
+    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    EXPECT_EQ(editor()->getWorld()->mineCount.get(), 1);
+    const std::vector<RkEffectsMines*> laid = mines();
+    ASSERT_EQ(laid.size(), 2u);
+    // Laid as the mine skill lays them: own side, the skill's figures.
+    EXPECT_EQ(laid[0]->side, 10);
+    EXPECT_EQ(laid[0]->triggerRange, 90.f);
+    EXPECT_EQ(laid[0]->attack, 150);
+    EXPECT_EQ(laid[0]->blastRadius, 60.f);
+    EXPECT_EQ(laid[0]->getPicture(), "image/otherObjects/mines.png");
+    EXPECT_NE(editor()->saveText().find(
+                  R"("mines":[{"point":"1500,900","name":""},{"point":"1300,700","name":""}],)"),
+              std::string::npos)
+        << editor()->saveText();
+
+    tapAndWait("btnBack");
+    tapAndWait("DialogPVPEditorConfirm/btnSave");
+    ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType));
+    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    std::string kept;
+    game->server()->withAccount("pilot_01", [&kept](PlayerAccount& account) {
+        kept = json_text::write(account.battleState["pvpLayouts"]["1"]["lstCombat"]);
+        return false;
+    });
+    EXPECT_NE(kept.find(R"("type":2,"coordinates":"1500,900")"), std::string::npos) << kept;
+    EXPECT_NE(kept.find(R"("type":2,"coordinates":"1300,700")"), std::string::npos) << kept;
+    game->advanceSeconds(1.0);
+    game->assertIdle();
+}
+
+TEST_F(RkPVPEditorSelectTest, LeavingInEachStateOfTheSelectionIsClean) {
+    const struct {
+        const char* state;
+        std::function<void()> reach;
+    } cases[] = {
+        {"a palette entry chosen", [this] { tapAndWait("widgetFort/btnClick"); }},
+        {"a fort selected, its panel sliding in",
+         [this] { ASSERT_TRUE(tapPlaced(fortMember(0))); }},
+        {"a turned fort selected",
+         [this] {
+             ASSERT_TRUE(tapPlaced(fortMember(0)));
+             settlePanel();
+             tapAndWait("panDirection/4");
+         }},
+        {"a flag selected",
+         [this] { ASSERT_TRUE(tapPlaced(editor()->getWorld()->otherObjects.back())); }},
+    };
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+        ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
+        ASSERT_NO_FATAL_FAILURE(place("widgetFlag", {1800, 1000}));
+        ASSERT_NO_FATAL_FAILURE(c.reach());
+        ASSERT_NO_FATAL_FAILURE(leaveUnsaved());
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(RkBattleWorld::getCurrWorld(), nullptr);
+        game->assertIdle();
+        ASSERT_NO_FATAL_FAILURE(openLeague());
+        tapAndWait("btnMapSet");
+        game->advanceSeconds(1.0);
+        ASSERT_TRUE(waitForInput());
+    }
+}
+
+}  // namespace
