@@ -6,6 +6,7 @@
 #include "Classes/battle/sprite/RkSpritePlayer.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/data/RkSkillData.h"
 #include "Classes/framework/RkUILayout.h"
 #include "engine/Timeline.h"
 #include "engine/ui/ScrollView.h"
@@ -254,6 +255,23 @@ TEST_F(RkPVPEditorSelectTest, SavedMinesAreLaidAgainEachLoweringTheCountAndAreSa
     EXPECT_EQ(laid[0]->attack, 150);
     EXPECT_EQ(laid[0]->blastRadius, 60.f);
     EXPECT_EQ(laid[0]->getPicture(), "image/otherObjects/mines.png");
+    // Mines that are not the layout's are left out: one without a skill row
+    // (as a fort's skill lays them) and one of another skill's row.
+    RkSkillTemplate* demining = RkSkillData::getRkSkillData()->getSkill("SKILL_16");
+    ASSERT_NE(demining, nullptr);
+    engine::RefPtr<RkSkillLevelTemplate> otherRow(new RkSkillLevelTemplate());
+    otherRow->release();
+    otherRow->parseByXML(demining->getXmlRoot());
+    otherRow->init();
+    for (RkSkillLevelTemplate* row :
+         {static_cast<RkSkillLevelTemplate*>(nullptr), otherRow.get()}) {
+        RkEffectsMines* stray = RkEffectsMines::create("image/otherObjects/mines.png");
+        stray->skillRow = row;
+        stray->side = 10;
+        stray->setPosition({1000, 800});
+        stray->loadJsonWithUI();
+    }
+    ASSERT_EQ(mines().size(), 4u);
     EXPECT_NE(editor()->saveText().find(
                   R"("mines":[{"point":"1500,900","name":""},{"point":"1300,700","name":""}],)"),
               std::string::npos)
