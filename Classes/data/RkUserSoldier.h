@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Classes/Utility/RkDataPropertyTemplate.h"
 #include "Classes/Utility/RkStringStruct.h"
@@ -112,4 +113,7 @@ public:
     RkDataPropertyTemplate<RkStringStruct> head_img;
     RkDataPropertyTemplate<int> updateLv;
     int hpCountdown = kHpCountdown;
+    // The PVP maps ("lock_id") whose layout this hero was saved into in
+    // this login; kept in memory only, so a login starts with none.
+    std::vector<int> savedLayoutMapIds;
 };

@@ -12,6 +12,8 @@
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkDialogPVPEditorConfirm.h"
+#include "Classes/online/RkEditorData.h"
+#include "Classes/online/RkWidgetEditorMapSoldier.h"
 #include "Classes/tutorial/RkTutorialOverlays.h"
 #include "engine/Log.h"
 #include "engine/Timeline.h"
@@ -35,6 +37,7 @@ RkMainPVPEditorUI::~RkMainPVPEditorUI() {
     if (_world) {
         _world->clickMapEvent.releaseEvent(this);
         _world->selectSoldierEvent.releaseEvent(this);
+        _world->retreatSoldierEvent.releaseEvent(this);
     }
     _world.reset();
 }
@@ -77,6 +80,7 @@ void RkMainPVPEditorUI::loadWorld() {
     _world->mineCount.set(_map->mine_count.get());
     _world->clickMapEvent.addEvent(this, &RkMainPVPEditorUI::onClickMap);
     _world->selectSoldierEvent.addEvent(this, &RkMainPVPEditorUI::onClickWidget);
+    _world->retreatSoldierEvent.addEvent(this, &RkMainPVPEditorUI::onRetreatEvent);
 }
 
 void RkMainPVPEditorUI::onUpdateAI(float dt) {
@@ -126,6 +130,7 @@ void RkMainPVPEditorUI::onSaveEvent(engine::Ref* /*event*/) {
 }
 
 void RkMainPVPEditorUI::onNetCallSaveDataEvent(const rapidjson::Value& /*value*/) {
+    keepSavedHeroes();
     if (RkPVPData* pvp = RkUserData::getRkUserData()->pvp.getObject()) pvp->clearAllData();
     RkGameSceneBase::changeScene(RkHomeScene::create());
 }

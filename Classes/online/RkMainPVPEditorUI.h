@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,12 @@ class RkBattleSoldier;
 class RkBattleWorld;
 class RkPVPBattleItem;
 class RkSkillLevelTemplate;
+class RkUserSoldierBase;
+class RkUserTank;
+class RkWidgetEditorMapSoldier;
 class RkWidgetMapEditorItem;
+class RkWidgetSoldierPlayedItem;
+struct RkEditorData;
 
 namespace engine {
 class Timeline;
@@ -83,6 +89,9 @@ public:
     virtual void onClickWidget(engine::Ref* event);
     virtual void onClickWidgetFlag(engine::Ref* event);
     virtual void selectBattleSoldier(RkBattleSoldier* squad);
+    // The marker's side panel; the marker itself is chosen by
+    // onClickMapSoldierItemEvent.
+    virtual void selectMapSoldier(RkWidgetEditorMapSoldier* marker);
     virtual void loadSkills(RkBattleSoldier* squad);
     virtual void onDoSkillEvent(engine::Ref* event);
     virtual void openNav(int panel);
@@ -105,7 +114,9 @@ private:
 
     RkScreenReply _reply;
     engine::RefPtr<RkBattleWorld> _world;
-    void moveAfterEnabled(RkWidgetMapEditorItem* item);
+    // Moves a palette entry to just after the entries still to place (the
+    // boundary), before it is enabled again or once it is disabled.
+    void moveAfterEnabled(engine::ui::Widget* item);
     // Places a fort (with that facing) or a flag of the entry; false when
     // nothing was placed.
     bool placeNormalItem(RkWidgetMapEditorItem* item, const engine::Vec2& point, int facing);
@@ -119,11 +130,52 @@ private:
     std::vector<RkBattleSoldier*> _forts;
     std::vector<RkBattlePlayer*> _flags;
 
+    // Heroes, squads and tanks: their palette entries, placing them and
+    // their part of the saved layout.
+public:
+    virtual void onClickSoliderItemEvent(engine::Ref* event);
+    virtual void onClickMapSoldierItemEvent(engine::Ref* event);
+    virtual void addSoldierToMap(RkWidgetSoldierPlayedItem* item, const engine::Vec2& point);
+    virtual void addTankToMap(RkWidgetSoldierPlayedItem* item, const engine::Vec2& point);
+    virtual void resetSelectData();
+    virtual void onRetreatEvent(engine::Ref* event);
+    RkUserSoldierBase* getSelectedUnit() const { return _selectedUnit; }
+    RkUserTank* getSelectedTank() const { return _selectedTank; }
+    RkWidgetSoldierPlayedItem* getChosenUnitItem() const { return _chosenUnit; }
+    // Heroes and squads on the map, in placing order; the world owns them.
+    const std::vector<RkBattleSoldier*>& getPlacedSoldiers() const { return _placed; }
+    const std::vector<RkWidgetEditorMapSoldier*>& getMarkers() const { return _markers; }
+
+private:
+    void addUnitItems();
+    RkWidgetSoldierPlayedItem* addUnitItem(RkUserSoldierBase* unit, RkUserTank* tank,
+                                           const std::string& name);
+    // Joins the world at the rally point nearest to the point and walks
+    // there; false when the world took no squad.
+    bool addBattleSoldier(std::unique_ptr<RkBattleSoldier> squad, const engine::Vec2& point);
+    void disableUnitItem(RkWidgetSoldierPlayedItem* item);
+    RkWidgetSoldierPlayedItem* unitItemOf(const std::string& unitName) const;
+    void placeSavedUnits(const rapidjson::Value& value, const rapidjson::Value& entry, int type,
+                         const engine::Vec2& point);
+    // After a good save: each owned hero holds this map in its list of
+    // saved layouts exactly when it was placed.
+    void keepSavedHeroes();
+
+    RkUserSoldierBase* _selectedUnit = nullptr;
+    RkUserTank* _selectedTank = nullptr;
+    RkWidgetSoldierPlayedItem* _chosenUnit = nullptr;
+    RkWidgetEditorMapSoldier* _selectedMarker = nullptr;
+    std::vector<RkBattleSoldier*> _placed;
+    // The tanks' markers live in the map view, their records here.
+    std::vector<RkWidgetEditorMapSoldier*> _markers;
+    std::vector<std::unique_ptr<RkEditorData>> _records;
+
     // Selecting what was placed.
     void bindSelectButtons();
     // Takes a placed fort's or flag's one back: the entry comes back to use.
     void giveBack(RkWidgetMapEditorItem* item);
     void makeFlagSelectable(RkBattlePlayer* flag);
+    void dropMarker();
     // A saved mine laid again at the point; false when none is left.
     bool placeMine(const engine::Vec2& point);
     RkBattleSoldier* _selectedSoldier = nullptr;

@@ -1,6 +1,10 @@
-// The layout editor's palette, placing on the map and the save request.
+// The layout editor's placing on the map, the saved layout it places again
+// and the save request.
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -10,6 +14,7 @@
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/effect/RkEffectsMines.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
+#include "Classes/battle/screen/RkWidgetSoldierPlayedItem.h"
 #include "Classes/battle/skill/RkBattleSkillMines.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
@@ -18,14 +23,20 @@
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/data/RkUserSoldier.h"
+#include "Classes/data/RkUserTank.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkViewWaiting.h"
+#include "Classes/online/RkEditorData.h"
 #include "Classes/online/RkMainPVPEditorUI.h"
 #include "Classes/online/RkReplyFields.h"
+#include "Classes/online/RkWidgetEditorMapSoldier.h"
 #include "Classes/online/RkWidgetMapEditorItem.h"
 #include "engine/Log.h"
+#include "engine/ui/BitmapText.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
 
 namespace {
 
@@ -41,8 +52,12 @@ const char* const kMineSkill = "SKILL_01";
 const int kMineSkillType = 1;
 // Kinds of the saved layout's objects.
 const int kSavedMine = 2;
+const int kSavedSquad = 0;
+const int kSavedHero = 1;
 const int kSavedFort = 3;
 const int kSavedFlag = 4;
+// Map-view z of something standing at y: the lower, the nearer.
+const int kMemberZBase = 10000;
 
 std::string pointText(const engine::Vec2& point) {
     return RkString::FormatString("%d,%d", static_cast<int>(point.x), static_cast<int>(point.y));
@@ -65,10 +80,56 @@ bool isLayoutMine(const RkEffectsMines* mine) {
     return row && row->IntAttribute("type", 0) == kMineSkillType;
 }
 
-void writeEmptyList(Writer& writer, const char* key) {
+// The heroes or squads among the placed ones, in placing order.
+void writeUnits(Writer& writer, const char* key, const std::vector<RkBattleSoldier*>& placed,
+                int dept) {
     writer.Key(key);
     writer.StartArray();
+    for (RkBattleSoldier* squad : placed) {
+        if (squad->dept != dept) continue;
+        writer.StartObject();
+        writer.Key("point");
+        // Where it stands once it has walked there.
+        writer.String(pointText(squad->targetPoint).c_str());
+        if (dept == kDeptHero) {
+            writer.Key("id");
+            writer.Int(squad->unitId);
+        }
+        writer.Key("name");
+        writer.String(squad->soldierName.c_str());
+        writer.EndObject();
+    }
     writer.EndArray();
+}
+
+bool holds(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::vector<int> heroIdsOf(const std::vector<RkBattleSoldier*>& placed) {
+    std::vector<int> ids;
+    for (RkBattleSoldier* squad : placed) {
+        if (squad->dept == kDeptHero) ids.push_back(squad->unitId);
+    }
+    return ids;
+}
+
+// The unit a saved layout entry names: the member "Soldier" or "super" of
+// the element of list whose "id" is the entry's "fighters_id".
+const rapidjson::Value* savedUnit(const rapidjson::Value& value, const char* list,
+                                  const char* member, const std::string& fighter) {
+    auto units = value.FindMember(list);
+    if (units == value.MemberEnd() || !units->value.IsArray() || fighter.empty()) return nullptr;
+    char* end = nullptr;
+    const long id = std::strtol(fighter.c_str(), &end, 10);
+    if (*end != '\0') return nullptr;
+    for (const rapidjson::Value& element : units->value.GetArray()) {
+        if (!element.IsObject()) continue;
+        auto unit = element.FindMember(member);
+        if (unit == element.MemberEnd() || !unit->value.IsObject()) continue;
+        if (RkReplyFields::intOr(unit->value, "id", -1) == id) return &unit->value;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -77,6 +138,7 @@ void RkMainPVPEditorUI::loadSoldiers() {
     auto* list = findWidget<engine::ui::ListView>("lstSoldier");
     if (!list || !_map) return;
     list->removeAllItems();
+    addUnitItems();
     const struct {
         RkEditorObjectType type;
         int count;
@@ -98,48 +160,28 @@ void RkMainPVPEditorUI::loadSoldiers() {
     }
 }
 
-void RkMainPVPEditorUI::moveAfterEnabled(RkWidgetMapEditorItem* item) {
-    auto* list = findWidget<engine::ui::ListView>("lstSoldier");
-    if (!list) return;
-    const long at = list->indexOf(item);
-    if (at < 0) return;
-    // Kept alive between the remove and the insert.
-    engine::RefPtr<RkWidgetMapEditorItem> keep(item);
-    list->removeItem(at);
-    long boundary = 0;
-    for (engine::ui::Widget* other : list->items()) {
-        auto* entry = dynamic_cast<RkWidgetMapEditorItem*>(other);
-        if (entry && !entry->isCanEnabled()) break;
-        ++boundary;
-    }
-    list->insertCustomItem(item, boundary);
-}
-
 void RkMainPVPEditorUI::onClickNormalItemEvent(engine::Ref* event) {
     auto* data = dynamic_cast<RkAutoDataEvent<RkWidgetMapEditorItem*>*>(event);
     RkWidgetMapEditorItem* item = data ? data->getValue() : nullptr;
     if (!item) return;
-    if (item == _chosen) {
-        unSelectItem();
-        return;
+    if (_chosenUnit) _chosenUnit->setSelected(false);
+    _chosenUnit = nullptr;
+    const bool again = item == _chosen;
+    resetSelectData();
+    if (!again) {
+        _chosen = item;
+        item->setSelected(true);
+        if (engine::Node* mask = findInChildByName("panMask")) mask->setVisible(true);
     }
-    if (_chosen) _chosen->setSelected(false);
-    _chosen = item;
-    item->setSelected(true);
-    if (_world) _world->setSelectedSoldier(nullptr);
-    if (engine::Node* mask = findInChildByName("panMask")) mask->setVisible(true);
+    if (_selectedMarker) _selectedMarker->setSelected(false);
+    _selectedMarker = nullptr;
     closeNav();
-}
-
-void RkMainPVPEditorUI::unSelectItem() {
-    if (_chosen) _chosen->setSelected(false);
-    _chosen = nullptr;
-    if (engine::Node* mask = findInChildByName("panMask")) mask->setVisible(false);
 }
 
 void RkMainPVPEditorUI::onClickMap(engine::Ref* event) {
     auto* data = dynamic_cast<RkAutoDataEvent<engine::Vec2>*>(event);
-    if (!data || !_chosen || !_world) return;
+    const bool chosen = _selectedUnit || _selectedTank || _chosen;
+    if (!data || !chosen || !_world) return;
     const engine::Vec2 point = data->getValue();
     RkMapObstacleData* obstacles = _world->getObstacleData();
     // isObstacle answers whether the point is free of the colour.
@@ -148,7 +190,77 @@ void RkMainPVPEditorUI::onClickMap(engine::Ref* event) {
             scene->showBubbleMsg(0, "MSG_PVP_LAYOUT_OBSTACLE", true);
         return;
     }
+    if (_selectedUnit || _selectedTank) {
+        if (_selectedUnit)
+            addSoldierToMap(_chosenUnit, point);
+        else
+            addTankToMap(_chosenUnit, point);
+        disableUnitItem(_chosenUnit);
+        resetSelectData();
+        return;
+    }
+    // A fort or flag entry stays chosen until none are left.
     addNormalItemToMap(_chosen, point);
+}
+
+void RkMainPVPEditorUI::addSoldierToMap(RkWidgetSoldierPlayedItem* item,
+                                        const engine::Vec2& point) {
+    RkUserSoldierBase* unit = item ? item->getSoldier() : nullptr;
+    if (auto* hero = dynamic_cast<RkUserSuper*>(unit)) {
+        addBattleSoldier(RkBattleSoldier::create(hero), point);
+    } else if (auto* squad = dynamic_cast<RkUserSoldier*>(unit)) {
+        addBattleSoldier(RkBattleSoldier::create(squad), point);
+    }
+}
+
+bool RkMainPVPEditorUI::addBattleSoldier(std::unique_ptr<RkBattleSoldier> squad,
+                                         const engine::Vec2& point) {
+    if (!squad || !_world || !_map) return false;
+    RkBattleSoldier* placed = squad.get();
+    const size_t before = _world->getSoldiers().size();
+    _world->addBattleSoldier(std::move(squad), _map->getMinDistanceRallyPoint(point));
+    if (_world->getSoldiers().size() == before) return false;
+    _placed.push_back(placed);
+    placed->moveTo(true, point);
+    return true;
+}
+
+void RkMainPVPEditorUI::addTankToMap(RkWidgetSoldierPlayedItem* item, const engine::Vec2& point) {
+    engine::ui::ScrollView* view = _world ? _world->getMapView() : nullptr;
+    if (!item || !item->getTank() || !view) return;
+    auto record = std::make_unique<RkEditorData>();
+    record->type = RkEditorObjectType::Tank;
+    record->name = item->getTank()->name.getString();
+    record->position = point;
+    RkWidgetEditorMapSoldier* marker = RkWidgetEditorMapSoldier::create();
+    if (!marker) return;
+    marker->type = RkEditorObjectType::Tank;
+    marker->record = record.get();
+    marker->tank = item->getTank();
+    marker->item = item;
+    marker->loadJsonWithUI();
+    // The tank's "name" is its table row; the marker shows the entry's name.
+    if (auto* label = item->findWidget<engine::ui::BitmapText>("bmFontName"))
+        marker->setContent(label->getString());
+    marker->setPosition(point);
+    marker->clickEvent.addEvent(this, &RkMainPVPEditorUI::onClickMapSoldierItemEvent);
+    view->addChild(marker, kMemberZBase - static_cast<int>(point.y));
+    _markers.push_back(marker);
+    _records.push_back(std::move(record));
+    resetSelectData();
+}
+
+void RkMainPVPEditorUI::onClickMapSoldierItemEvent(engine::Ref* event) {
+    auto* data = dynamic_cast<RkAutoDataEvent<RkWidgetEditorMapSoldier*>*>(event);
+    RkWidgetEditorMapSoldier* marker = data ? data->getValue() : nullptr;
+    if (!marker) return;
+    if (_chosenUnit) _chosenUnit->setSelected(false);
+    _chosenUnit = nullptr;
+    if (_selectedMarker) _selectedMarker->setSelected(false);
+    _selectedMarker = marker;
+    marker->setSelected(true);
+    resetSelectData();
+    selectMapSoldier(marker);
 }
 
 void RkMainPVPEditorUI::addNormalItemToMap(RkWidgetMapEditorItem* item, const engine::Vec2& point) {
@@ -210,7 +322,9 @@ void RkMainPVPEditorUI::onNetCallGetPrevDataEvent(const rapidjson::Value& value)
                         where.c_str());
             continue;
         }
-        if (type == kSavedFort) {
+        if (type == kSavedSquad || type == kSavedHero) {
+            placeSavedUnits(value, entry, type, point);
+        } else if (type == kSavedFort) {
             const int facing =
                 std::atoi(RkNetWorkScene::getReplyText(entry, "fighters_id").c_str());
             if (facing < 1 || facing > 4) {
@@ -254,14 +368,81 @@ bool RkMainPVPEditorUI::placeMine(const engine::Vec2& point) {
     return true;
 }
 
+void RkMainPVPEditorUI::placeSavedUnits(const rapidjson::Value& value,
+                                        const rapidjson::Value& entry, int type,
+                                        const engine::Vec2& point) {
+    const bool hero = type == kSavedHero;
+    const std::string fighter = RkNetWorkScene::getReplyText(entry, "fighters_id");
+    const rapidjson::Value* saved = hero ? savedUnit(value, "supersARR", "super", fighter)
+                                         : savedUnit(value, "soldiersARR", "Soldier", fighter);
+    const std::string name = saved ? RkNetWorkScene::getReplyText(*saved, "name") : "";
+    // Found by exact name (and a hero by its id too): a name's prefix may
+    // belong to another unit.
+    RkUserData* user = RkUserData::getRkUserData();
+    RkUserSoldierBase* owned = nullptr;
+    if (hero) {
+        const int id = RkReplyFields::intOr(*saved, "id", -1);
+        for (RkUserSuper* candidate : user->super.getRows()) {
+            if (candidate->name.getString() == name && candidate->id.get() == id) owned = candidate;
+        }
+    } else if (saved) {
+        for (RkUserSoldier* candidate : user->soldier.getRows()) {
+            if (candidate->name.getString() == name) owned = candidate;
+        }
+    }
+    if (!owned) {
+        engine::log("layout editor: skipped a saved unit \"%s\" the player does not own",
+                    fighter.c_str());
+        return;
+    }
+    const int dept = hero ? kDeptHero : kDeptSoldier;
+    for (RkBattleSoldier* squad : _placed) {
+        if (squad->dept == dept && squad->soldierName == name) {
+            engine::log("layout editor: skipped \"%s\", saved twice", name.c_str());
+            return;
+        }
+    }
+    std::unique_ptr<RkBattleSoldier> squad =
+        hero ? RkBattleSoldier::create(static_cast<RkUserSuper*>(owned))
+             : RkBattleSoldier::create(static_cast<RkUserSoldier*>(owned));
+    if (!addBattleSoldier(std::move(squad), point)) return;
+    // A hero below full HP has no entry and is still placed.
+    if (RkWidgetSoldierPlayedItem* item = unitItemOf(name)) disableUnitItem(item);
+}
+
+void RkMainPVPEditorUI::keepSavedHeroes() {
+    if (!_map) return;
+    const int mapId = _map->lock_id.get();
+    const std::vector<int> placed = heroIdsOf(_placed);
+    for (RkUserSuper* hero : RkUserData::getRkUserData()->super.getRows()) {
+        std::vector<int>& maps = hero->savedLayoutMapIds;
+        maps.erase(std::remove(maps.begin(), maps.end(), mapId), maps.end());
+        if (holds(placed, hero->id.get())) maps.push_back(mapId);
+    }
+}
+
 std::string RkMainPVPEditorUI::saveText() const {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.StartObject();
     writer.Key("battle_id");
     writer.Int(_map ? _map->lock_id.get() : 0);
-    for (const char* key : {"soldiers", "remove_supers", "supers", "tanks"})
-        writeEmptyList(writer, key);
+    writeUnits(writer, "soldiers", _placed, kDeptSoldier);
+    // Heroes this login saved into the map's layout and now left out.
+    const int mapId = _map ? _map->lock_id.get() : 0;
+    const std::vector<int> placedHeroes = heroIdsOf(_placed);
+    writer.Key("remove_supers");
+    writer.StartArray();
+    for (RkUserSuper* hero : RkUserData::getRkUserData()->super.getRows()) {
+        if (holds(placedHeroes, hero->id.get()) || !holds(hero->savedLayoutMapIds, mapId)) continue;
+        writer.StartObject();
+        writer.Key("id");
+        writer.Int(hero->id.get());
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writeUnits(writer, "supers", _placed, kDeptHero);
+    writeUnits(writer, "tanks", _placed, kDeptTank);
     writer.Key("bunker");
     writer.StartArray();
     for (RkBattleSoldier* fort : _forts) {

@@ -17,6 +17,7 @@
 #include "Classes/data/RkConfigData.h"
 #include "Classes/data/RkSkillData.h"
 #include "Classes/online/RkMainPVPEditorUI.h"
+#include "Classes/online/RkWidgetEditorMapSoldier.h"
 #include "Classes/online/RkWidgetMapEditorItem.h"
 #include "engine/Log.h"
 #include "engine/Timeline.h"
@@ -87,6 +88,18 @@ void RkMainPVPEditorUI::selectBattleSoldier(RkBattleSoldier* squad) {
         openNav(kGeneralPanel);
 }
 
+void RkMainPVPEditorUI::selectMapSoldier(RkWidgetEditorMapSoldier* marker) {
+    if (!marker) return;
+    _selectedSoldier = nullptr;
+    _selectedFlag = nullptr;
+    if (marker->type == RkEditorObjectType::Squad || marker->type == RkEditorObjectType::Hero)
+        openNav(kUnitPanel);
+    else if (marker->type == RkEditorObjectType::Fort)
+        openNav(kFortPanel);
+    else
+        openNav(kGeneralPanel);
+}
+
 void RkMainPVPEditorUI::loadSkills(RkBattleSoldier* squad) {
     auto* list = findWidget<engine::ui::ListView>("lstSkill");
     if (!list || !squad) return;
@@ -113,6 +126,8 @@ void RkMainPVPEditorUI::onDoSkillEvent(engine::Ref* event) {
     auto* skill = dynamic_cast<RkBattleSkillBase*>(event);
     RkBattleSoldier* squad = skill ? skill->getSoldier() : nullptr;
     if (squad && squad == _selectedSoldier) _selectedSoldier = nullptr;
+    // Ordered off the map, it is no part of the layout any more.
+    _placed.erase(std::remove(_placed.begin(), _placed.end(), squad), _placed.end());
     if (_world) _world->setSelectedSoldier(nullptr);
     closeNav();
 }
@@ -167,6 +182,7 @@ void RkMainPVPEditorUI::onClickBtnCancelEvent(engine::Ref* /*sender*/,
                                               engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended) return;
     RkUtility::playEffect("button");
+    dropMarker();
     // A cancelled selection leaves nothing for a later map tap to move.
     _selectedSoldier = nullptr;
     _selectedFlag = nullptr;
@@ -215,7 +231,14 @@ void RkMainPVPEditorUI::onClickBtnRemoveEvent(engine::Ref* /*sender*/,
         _world->onRetreat(flag);
         _selectedFlag = nullptr;
     }
+    // A tank marker stays: it is not taken back.
+    dropMarker();
     closeNav();
+}
+
+void RkMainPVPEditorUI::dropMarker() {
+    if (_selectedMarker) _selectedMarker->setSelected(false);
+    _selectedMarker = nullptr;
 }
 
 void RkMainPVPEditorUI::giveBack(RkWidgetMapEditorItem* item) {

@@ -134,7 +134,7 @@ TEST_F(RkOwnMapListTest, TheFortAndFlagEntriesPlaceOnFreeGroundUntilNoneAreLeft)
     EXPECT_EQ(game->textOf("widgetFort/txtCount"), "2");
     EXPECT_EQ(game->textOf("widgetFlag/txtCount"), "1");
     EXPECT_EQ(game->textOf("widgetFort/bmFontName"), "Fort");
-    EXPECT_EQ(indexOf("widgetFort"), 0);
+    EXPECT_EQ(indexOf("widgetFort"), lastIndex() - 1);
 
     // A tap with nothing chosen places nothing.
     ASSERT_TRUE(tapMap({1600, 1000}));
@@ -161,8 +161,8 @@ TEST_F(RkOwnMapListTest, TheFortAndFlagEntriesPlaceOnFreeGroundUntilNoneAreLeft)
     EXPECT_FALSE(entry("widgetFort")->isCanEnabled());
     EXPECT_EQ(entry("widgetFort")->findInChildByName("panContainer")->opacity(), 50);
     EXPECT_EQ(editor()->getChosenItem(), nullptr);
-    EXPECT_EQ(indexOf("widgetFlag"), 0);
-    EXPECT_EQ(indexOf("widgetFort"), 1);
+    EXPECT_EQ(indexOf("widgetFlag"), lastIndex() - 1);
+    EXPECT_EQ(indexOf("widgetFort"), lastIndex());
     ASSERT_TRUE(tapMap({500, 500}));
     EXPECT_EQ(world->getSoldiers().size(), 2u);
     // A disabled entry cannot be chosen.
@@ -259,10 +259,10 @@ TEST_F(RkOwnMapListTest, ASavedLayoutIsBoundedByTheMapBeforeItIsPlaced) {
     EXPECT_EQ(editor()->placedFlagCount(), 1);
     EXPECT_EQ(game->textOf("widgetFort/txtCount"), "0");
     EXPECT_EQ(game->textOf("widgetFlag/txtCount"), "0");
-    // Both used up: behind the boundary, which stays at the front.
+    // Both used up: behind the boundary, after the unit entries.
     EXPECT_FALSE(entry("widgetFort")->isCanEnabled());
     EXPECT_FALSE(entry("widgetFlag")->isCanEnabled());
-    EXPECT_EQ(indexOf("widgetFort") + indexOf("widgetFlag"), 1);
+    EXPECT_EQ(indexOf("widgetFort") + indexOf("widgetFlag"), 2 * lastIndex() - 1);
     // The mines the map allows, and the count stays at 0.
     EXPECT_EQ(world->mineCount.get(), 0);
     EXPECT_NE(editor()->saveText().find(R"("mines":[{"point":"1500,900","name":""},)"

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "Classes/battle/screen/RkWidgetSoldierPlayedItem.h"
+#include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/online/RkMainPVPEditorUI.h"
 #include "Classes/online/RkPVPEdtiorScene.h"
@@ -82,11 +84,43 @@ protected:
                               RkUILayout::findInChildByName(editor(), name))
                         : nullptr;
     }
+    static engine::ui::ListView* palette() {
+        return editor() ? dynamic_cast<engine::ui::ListView*>(
+                              RkUILayout::findInChildByName(editor(), "lstSoldier"))
+                        : nullptr;
+    }
     static long indexOf(const char* name) {
-        auto* list = editor() ? dynamic_cast<engine::ui::ListView*>(
-                                    RkUILayout::findInChildByName(editor(), "lstSoldier"))
-                              : nullptr;
-        return list ? list->indexOf(entry(name)) : -2;
+        return palette() ? palette()->indexOf(entry(name)) : -2;
+    }
+    // The palette's last position; the fort and flag entries follow the
+    // unit entries.
+    static long lastIndex() {
+        return palette() ? static_cast<long>(palette()->itemCount()) - 1 : -2;
+    }
+    static RkWidgetSoldierPlayedItem* unitEntry(const std::string& name) {
+        return editor() ? dynamic_cast<RkWidgetSoldierPlayedItem*>(
+                              RkUILayout::findInChildByName(editor(), "widgetSoldier_" + name))
+                        : nullptr;
+    }
+    // Scrolls the palette, as the player swipes it, so the entry shows, and
+    // taps it.
+    void tapEntry(const std::string& path) {
+        engine::ui::ListView* list = palette();
+        ASSERT_NE(list, nullptr);
+        const std::string name = path.substr(0, path.find('/'));
+        const long at = list->indexOf(
+            dynamic_cast<engine::ui::Widget*>(RkUILayout::findInChildByName(editor(), name)));
+        ASSERT_GE(at, 0) << name;
+        const long last = static_cast<long>(list->itemCount()) - 1;
+        list->jumpToPercentVertical(last > 0 ? 100.f * at / last : 0.f);
+        game->advanceFrames(1);
+        tapAndWait(path);
+    }
+    static RkBattleSoldier* placed(const std::string& name) {
+        for (RkBattleSoldier* squad : editor()->getPlacedSoldiers()) {
+            if (squad->soldierName == name) return squad;
+        }
+        return nullptr;
     }
     size_t saves() const {
         return game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType).size();

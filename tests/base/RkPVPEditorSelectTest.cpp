@@ -1,8 +1,11 @@
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Classes/battle/effect/RkEffectsMines.h"
+#include "Classes/battle/skill/RkBattleSkillBase.h"
 #include "Classes/battle/sprite/RkSpritePlayer.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
@@ -17,8 +20,40 @@ namespace {
 
 // Selecting what the layout editor placed on the sample map 1 (two forts,
 // one flag, three mines), through taps on the map as the player's finger.
+// The player has the default template's units and a squad of sappers,
+// who know the mine and demining skills.
 class RkPVPEditorSelectTest : public RkOwnMapListTest {
 protected:
+    std::string playerTemplate() const override {
+        std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json");
+        rapidjson::Document record;
+        json_text::parse(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            record);
+        auto& allocator = record.GetAllocator();
+        rapidjson::Value& squads = record["soldiers"];
+        rapidjson::Value sappers;
+        sappers.CopyFrom(squads[0], allocator);
+        sappers["name"].SetString("Sappers", allocator);
+        sappers["title"].SetString("SOLDIER_sapper", allocator);
+        sappers["weapon_name"].SetString("WEAPON_carbine", allocator);
+        sappers["ai_name"].SetString("10017", allocator);
+        sappers["type"].SetInt(17);
+        sappers["curr_peoples"].SetInt(3);
+        sappers["peoples_max"].SetInt(3);
+        rapidjson::Value& skills = sappers["soldier_skills"];
+        skills.SetArray();
+        for (const char* name : {"SKILL_01", "SKILL_16"}) {
+            rapidjson::Value skill(rapidjson::kObjectType);
+            json_text::setString(skill, "name", name, allocator);
+            json_text::setInt(skill, "level", 1, allocator);
+            skills.PushBack(skill, allocator);
+        }
+        squads.PushBack(sappers, allocator);
+        const std::string path = testing::TempDir() + "editor_sappers_template.json";
+        std::ofstream(path) << json_text::write(record);
+        return path;
+    }
     void openMapOne() {
         ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
         ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
@@ -26,7 +61,7 @@ protected:
     void place(const char* entryName, const engine::Vec2& point) {
         // A placed entry may stay chosen for the next one.
         if (editor()->getChosenItem() != entry(entryName))
-            tapAndWait(std::string(entryName) + "/btnClick");
+            tapEntry(std::string(entryName) + "/btnClick");
         ASSERT_TRUE(tapMap(point));
     }
     // Scrolls the placed node into the middle of the map view and taps it.
@@ -46,6 +81,27 @@ protected:
         const auto& soldiers = editor()->getWorld()->getSoldiers();
         if (index >= soldiers.size() || soldiers[index]->getPlayers().empty()) return nullptr;
         return soldiers[index]->getPlayers().front();
+    }
+    void placeUnit(const std::string& name, const engine::Vec2& point) {
+        ASSERT_NO_FATAL_FAILURE(tapEntry("widgetSoldier_" + name));
+        ASSERT_TRUE(tapMap(point));
+    }
+    // The squad's skills of that row name.
+    static size_t skillsNamed(const RkBattleSoldier* squad, const std::string& name) {
+        size_t count = 0;
+        for (const auto& skill : squad->getSkills()) {
+            if (skill->getRow() && skill->getRow()->name.getString() == name) ++count;
+        }
+        return count;
+    }
+    std::vector<std::string> skillButtons() const {
+        std::vector<std::string> names;
+        auto* list = dynamic_cast<engine::ui::ListView*>(
+            RkUILayout::findInChildByName(editor(), "lstSkill"));
+        if (list) {
+            for (engine::ui::Widget* item : list->items()) names.push_back(item->name());
+        }
+        return names;
     }
     engine::Timeline* timeline() const { return editor()->getTimeline(); }
     bool removeShown() const {
@@ -77,8 +133,8 @@ TEST_F(RkPVPEditorSelectTest, TheLastFortIsDisabledAndRemovingItGivesItBack) {
     ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
     ASSERT_NO_FATAL_FAILURE(place("widgetFort", {300, 400}));
     EXPECT_FALSE(entry("widgetFort")->isCanEnabled());
-    EXPECT_EQ(indexOf("widgetFlag"), 0);
-    EXPECT_EQ(indexOf("widgetFort"), 1);
+    EXPECT_EQ(indexOf("widgetFlag"), lastIndex() - 1);
+    EXPECT_EQ(indexOf("widgetFort"), lastIndex());
 
     // The second fort selected: the fort panel slides in with its facing
     // buttons and "btnRemove".
@@ -100,7 +156,7 @@ TEST_F(RkPVPEditorSelectTest, TheLastFortIsDisabledAndRemovingItGivesItBack) {
     EXPECT_EQ(entry("widgetFort")->findInChildByName("panContainer")->opacity(), 255);
     EXPECT_EQ(game->textOf("widgetFort/txtCount"), "1");
     // Back before the boundary: both entries can be chosen again.
-    EXPECT_EQ(indexOf("widgetFlag") + indexOf("widgetFort"), 1);
+    EXPECT_EQ(indexOf("widgetFlag") + indexOf("widgetFort"), 2 * lastIndex() - 1);
     ASSERT_NO_FATAL_FAILURE(place("widgetFort", {500, 500}));
     EXPECT_EQ(editor()->placedFortCount(), 2);
     EXPECT_EQ(game->textOf("widgetFort/txtCount"), "0");
@@ -165,7 +221,7 @@ TEST_F(RkPVPEditorSelectTest, TheSidePanelClipsPlayOnceAndLetTheirCallbackGo) {
     EXPECT_EQ(editor()->getOpenNav(), 2);
 
     // Choosing from the palette slides the panel out.
-    tapAndWait("widgetFlag/btnClick");
+    tapEntry("widgetFlag/btnClick");
     EXPECT_EQ(editor()->getOpenNav(), 0);
     EXPECT_EQ(timeline()->startFrame(), 31);
     EXPECT_EQ(timeline()->endFrame(), 40);
@@ -292,12 +348,77 @@ TEST_F(RkPVPEditorSelectTest, SavedMinesAreLaidAgainEachLoweringTheCountAndAreSa
     game->assertIdle();
 }
 
+TEST_F(RkPVPEditorSelectTest, ASelectedSquadOffersItsMineSkillsAndOneRetreatButton) {
+    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Sappers", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 1", {1500, 1200}));
+    ASSERT_NO_FATAL_FAILURE(place("widgetFort", {300, 400}));
+    RkBattleSoldier* sappers = placed("Sappers");
+    ASSERT_NE(sappers, nullptr);
+
+    ASSERT_TRUE(tapPlaced(sappers->getPlayers().front()));
+    EXPECT_EQ(editor()->getSelectedSoldier(), sappers);
+    EXPECT_EQ(editor()->getOpenNav(), 3);
+    EXPECT_FALSE(removeShown());
+    EXPECT_EQ(skillButtons(), (std::vector<std::string>{"SKILL_01", "SKILL_16", "SKILL_998"}));
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    EXPECT_NE(game->findNode("lstSkill/SKILL_998"), nullptr);
+    EXPECT_EQ(game->findNode("panDirection"), nullptr);
+
+    // Selected again and again, between other selections: it keeps the one
+    // retreat skill it was lent.
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(tapPlaced(placed("Group 1")->getPlayers().front()));
+        EXPECT_EQ(skillButtons(), (std::vector<std::string>{"SKILL_998"}));
+        ASSERT_TRUE(tapPlaced(fortMember(2)));
+        EXPECT_EQ(editor()->getOpenNav(), 2);
+        EXPECT_TRUE(removeShown());
+        ASSERT_TRUE(tapPlaced(sappers->getPlayers().front()));
+    }
+    EXPECT_EQ(skillsNamed(sappers, "SKILL_998"), 1u);
+    EXPECT_EQ(skillsNamed(placed("Group 1"), "SKILL_998"), 1u);
+    EXPECT_EQ(skillButtons(), (std::vector<std::string>{"SKILL_01", "SKILL_16", "SKILL_998"}));
+    game->assertIdle();
+}
+
+TEST_F(RkPVPEditorSelectTest, LayingMinesUsesUpTheMapsMinesAndThenShowsTheLack) {
+    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Sappers", {1600, 1000}));
+    RkBattleSoldier* sappers = placed("Sappers");
+    ASSERT_NE(sappers, nullptr);
+    ASSERT_TRUE(tapPlaced(sappers->getPlayers().front()));
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    RkBattleWorld* world = editor()->getWorld();
+    for (int left = 2; left >= 0; --left) {
+        tapAndWait("lstSkill/SKILL_01");
+        game->advanceSeconds(0.5);
+        EXPECT_EQ(world->mineCount.get(), left);
+    }
+    EXPECT_EQ(mines().size(), 3u);
+    const size_t shown = game->notices().size();
+    tapAndWait("lstSkill/SKILL_01");
+    game->advanceSeconds(0.5);
+    ASSERT_EQ(game->notices().size(), shown + 1);
+    EXPECT_EQ(game->notices().back(), "No mines left to lay");
+    EXPECT_EQ(mines().size(), 3u);
+    EXPECT_EQ(world->mineCount.get(), 0);
+    // The laid mines are the layout's.
+    const std::string saved = editor()->saveText();
+    const size_t from = saved.find(R"("mines":[)");
+    ASSERT_NE(from, std::string::npos);
+    const size_t to = saved.find(']', from);
+    size_t points = 0;
+    for (size_t p = saved.find("point", from); p < to; p = saved.find("point", p + 1)) ++points;
+    EXPECT_EQ(points, 3u) << saved;
+    game->assertIdle();
+}
+
 TEST_F(RkPVPEditorSelectTest, LeavingInEachStateOfTheSelectionIsClean) {
     const struct {
         const char* state;
         std::function<void()> reach;
     } cases[] = {
-        {"a palette entry chosen", [this] { tapAndWait("widgetFort/btnClick"); }},
+        {"a palette entry chosen", [this] { tapEntry("widgetFort/btnClick"); }},
         {"a fort selected, its panel sliding in",
          [this] { ASSERT_TRUE(tapPlaced(fortMember(0))); }},
         {"a turned fort selected",
@@ -305,6 +426,18 @@ TEST_F(RkPVPEditorSelectTest, LeavingInEachStateOfTheSelectionIsClean) {
              ASSERT_TRUE(tapPlaced(fortMember(0)));
              settlePanel();
              tapAndWait("panDirection/4");
+         }},
+        {"a squad selected with its skill list",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(placeUnit("Sappers", {1500, 1200}));
+             ASSERT_TRUE(tapPlaced(placed("Sappers")->getPlayers().front()));
+         }},
+        {"a squad laying a mine",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(placeUnit("Sappers", {1500, 1200}));
+             ASSERT_TRUE(tapPlaced(placed("Sappers")->getPlayers().front()));
+             settlePanel();
+             tapAndWait("lstSkill/SKILL_01");
          }},
         {"a flag selected",
          [this] { ASSERT_TRUE(tapPlaced(editor()->getWorld()->otherObjects.back())); }},
