@@ -27,11 +27,8 @@ namespace {
 class RkLayoutEditorUnitsTest : public RkOwnMapListTest {
 protected:
     std::string playerTemplate() const override {
-        std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json");
         rapidjson::Document record;
-        json_text::parse(
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            record);
+        readNewPlayerTemplate(record);
         auto& allocator = record.GetAllocator();
         rapidjson::Value& squads = record["soldiers"];
         for (const char* name : {"Medics", "Group 4"}) {
@@ -52,9 +49,7 @@ protected:
         json_text::setInt(tank, "type", 402, allocator);
         json_text::setInt(tank, "count", 2, allocator);
         record["weapons"].PushBack(tank, allocator);
-        const std::string path = testing::TempDir() + "editor_units_template.json";
-        std::ofstream(path) << json_text::write(record);
-        return path;
+        return writePlayerTemplate(record, "editor_units_template.json");
     }
     void openEditor(const char* map = "PVP_MAP_01") {
         ASSERT_NO_FATAL_FAILURE(reachOwnMaps());

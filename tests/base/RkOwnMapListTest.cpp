@@ -198,19 +198,12 @@ TEST_F(RkOwnMapListTest, AGoodSaveSendsTheLayoutInItsKeyOrderKeepsItAndGoesHome)
         std::to_string(static_cast<int>(flag.y)) + R"(","name":""}]})";
     EXPECT_EQ(editor()->saveText(), expected);
 
-    tapAndWait("btnBack");
-    tapAndWait("DialogPVPEditorConfirm/btnSave");
-    ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType));
-    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome());
     const auto sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(*sent.back().field("msg"), expected);
     // The stand-in keeps it.
-    std::string kept;
-    game->server()->withAccount("pilot_01", [&kept](PlayerAccount& account) {
-        kept = json_text::write(account.battleState["pvpLayouts"]["1"]["lstCombat"]);
-        return false;
-    });
+    const std::string kept = keptCombat();
     EXPECT_NE(kept.find(R"("type":3,)"), std::string::npos) << kept;
     EXPECT_NE(kept.find(R"("type":4,)"), std::string::npos) << kept;
     EXPECT_EQ(RkBattleWorld::getCurrWorld(), nullptr);

@@ -25,6 +25,20 @@
 // and the stand-in server, and the layout editor it opens.
 class RkOwnMapListTest : public RkLeagueHomeTest {
 protected:
+    // The stand-in's new-player template, for cases that give the player
+    // more units, and the file such a changed one is written to.
+    static void readNewPlayerTemplate(rapidjson::Document& record) {
+        std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json");
+        json_text::parse(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            record);
+    }
+    static std::string writePlayerTemplate(const rapidjson::Document& record,
+                                           const std::string& file) {
+        const std::string path = testing::TempDir() + file;
+        std::ofstream(path) << json_text::write(record);
+        return path;
+    }
     // results, when given, are the fights the server has counted by then.
     void reachOwnMaps(const char* results = nullptr) {
         // The sample maps' obstacles, which the editor's world reads.
@@ -121,6 +135,22 @@ protected:
             if (squad->soldierName == name) return squad;
         }
         return nullptr;
+    }
+    // Saves through the confirm dialog and arrives home.
+    void saveAndGoHome(size_t saved = 1) {
+        tapAndWait("btnBack");
+        tapAndWait("DialogPVPEditorConfirm/btnSave");
+        ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType, saved));
+        ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    }
+    // The placed objects the stand-in keeps for the map of that id.
+    std::string keptCombat(const char* mapId = "1") const {
+        std::string kept;
+        game->server()->withAccount("pilot_01", [&kept, mapId](PlayerAccount& account) {
+            kept = json_text::write(account.battleState["pvpLayouts"][mapId]["lstCombat"]);
+            return false;
+        });
+        return kept;
     }
     size_t saves() const {
         return game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType).size();

@@ -1,6 +1,4 @@
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,11 +23,8 @@ namespace {
 class RkPVPEditorSelectTest : public RkOwnMapListTest {
 protected:
     std::string playerTemplate() const override {
-        std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json");
         rapidjson::Document record;
-        json_text::parse(
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            record);
+        readNewPlayerTemplate(record);
         auto& allocator = record.GetAllocator();
         rapidjson::Value& squads = record["soldiers"];
         rapidjson::Value sappers;
@@ -50,9 +45,7 @@ protected:
             skills.PushBack(skill, allocator);
         }
         squads.PushBack(sappers, allocator);
-        const std::string path = testing::TempDir() + "editor_sappers_template.json";
-        std::ofstream(path) << json_text::write(record);
-        return path;
+        return writePlayerTemplate(record, "editor_sappers_template.json");
     }
     void openMapOne() {
         ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
@@ -102,6 +95,13 @@ protected:
             for (engine::ui::Widget* item : list->items()) names.push_back(item->name());
         }
         return names;
+    }
+    // The sappers placed and selected, their skill list in view.
+    void selectSappers(const engine::Vec2& point) {
+        ASSERT_NO_FATAL_FAILURE(placeUnit("Sappers", point));
+        ASSERT_NE(placed("Sappers"), nullptr);
+        ASSERT_TRUE(tapPlaced(placed("Sappers")->getPlayers().front()));
+        ASSERT_NO_FATAL_FAILURE(settlePanel());
     }
     engine::Timeline* timeline() const { return editor()->getTimeline(); }
     bool removeShown() const {
@@ -272,20 +272,13 @@ TEST_F(RkPVPEditorSelectTest, ATurnedFortShowsItsFacingAndIsSavedWithIt) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "Fort facing north-east");
 
-    tapAndWait("btnBack");
-    tapAndWait("DialogPVPEditorConfirm/btnSave");
-    ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType));
-    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome());
     const auto sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent.back().field("msg")->find(R"("bunker":[{"point":"1600,1000","name":"3"}])"),
               std::string::npos)
         << *sent.back().field("msg");
-    std::string kept;
-    game->server()->withAccount("pilot_01", [&kept](PlayerAccount& account) {
-        kept = json_text::write(account.battleState["pvpLayouts"]["1"]["lstCombat"]);
-        return false;
-    });
+    const std::string kept = keptCombat();
     EXPECT_NE(kept.find(R"("type":3,"coordinates":"1600,1000","fighters_id":"3")"),
               std::string::npos)
         << kept;
@@ -333,15 +326,8 @@ TEST_F(RkPVPEditorSelectTest, SavedMinesAreLaidAgainEachLoweringTheCountAndAreSa
               std::string::npos)
         << editor()->saveText();
 
-    tapAndWait("btnBack");
-    tapAndWait("DialogPVPEditorConfirm/btnSave");
-    ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType));
-    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
-    std::string kept;
-    game->server()->withAccount("pilot_01", [&kept](PlayerAccount& account) {
-        kept = json_text::write(account.battleState["pvpLayouts"]["1"]["lstCombat"]);
-        return false;
-    });
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome());
+    const std::string kept = keptCombat();
     EXPECT_NE(kept.find(R"("type":2,"coordinates":"1500,900")"), std::string::npos) << kept;
     EXPECT_NE(kept.find(R"("type":2,"coordinates":"1300,700")"), std::string::npos) << kept;
     game->advanceSeconds(1.0);
@@ -383,11 +369,7 @@ TEST_F(RkPVPEditorSelectTest, ASelectedSquadOffersItsMineSkillsAndOneRetreatButt
 
 TEST_F(RkPVPEditorSelectTest, LayingMinesUsesUpTheMapsMinesAndThenShowsTheLack) {
     ASSERT_NO_FATAL_FAILURE(openMapOne());
-    ASSERT_NO_FATAL_FAILURE(placeUnit("Sappers", {1600, 1000}));
-    RkBattleSoldier* sappers = placed("Sappers");
-    ASSERT_NE(sappers, nullptr);
-    ASSERT_TRUE(tapPlaced(sappers->getPlayers().front()));
-    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    ASSERT_NO_FATAL_FAILURE(selectSappers({1600, 1000}));
     RkBattleWorld* world = editor()->getWorld();
     for (int left = 2; left >= 0; --left) {
         tapAndWait("lstSkill/SKILL_01");
@@ -413,6 +395,21 @@ TEST_F(RkPVPEditorSelectTest, LayingMinesUsesUpTheMapsMinesAndThenShowsTheLack) 
     game->assertIdle();
 }
 
+TEST_F(RkPVPEditorSelectTest, TheRetreatButtonTakesTheSquadOutOfTheLayout) {
+    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(selectSappers({1600, 1000}));
+    tapAndWait("lstSkill/SKILL_998");
+    EXPECT_EQ(editor()->getOpenNav(), 0);
+    EXPECT_EQ(editor()->getSelectedSoldier(), nullptr);
+    EXPECT_EQ(editor()->getWorld()->getSelectedSoldier(), nullptr);
+    EXPECT_EQ(placed("Sappers"), nullptr);
+    EXPECT_EQ(editor()->saveText().find("Sappers"), std::string::npos);
+    // Still on its way off the map, its entry stays used until it has left.
+    EXPECT_FALSE(unitEntry("Sappers")->isCanEnabled());
+    ASSERT_TRUE(game->waitUntil([this] { return unitEntry("Sappers")->isCanEnabled(); }, 120.0));
+    game->assertIdle();
+}
+
 TEST_F(RkPVPEditorSelectTest, LeavingInEachStateOfTheSelectionIsClean) {
     const struct {
         const char* state;
@@ -429,15 +426,17 @@ TEST_F(RkPVPEditorSelectTest, LeavingInEachStateOfTheSelectionIsClean) {
          }},
         {"a squad selected with its skill list",
          [this] {
-             ASSERT_NO_FATAL_FAILURE(placeUnit("Sappers", {1500, 1200}));
-             ASSERT_TRUE(tapPlaced(placed("Sappers")->getPlayers().front()));
+             ASSERT_NO_FATAL_FAILURE(selectSappers({1500, 1200}));
          }},
         {"a squad laying a mine",
          [this] {
-             ASSERT_NO_FATAL_FAILURE(placeUnit("Sappers", {1500, 1200}));
-             ASSERT_TRUE(tapPlaced(placed("Sappers")->getPlayers().front()));
-             settlePanel();
+             ASSERT_NO_FATAL_FAILURE(selectSappers({1500, 1200}));
              tapAndWait("lstSkill/SKILL_01");
+         }},
+        {"a squad ordered off the map",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(selectSappers({1500, 1200}));
+             tapAndWait("lstSkill/SKILL_998");
          }},
         {"a flag selected",
          [this] { ASSERT_TRUE(tapPlaced(editor()->getWorld()->otherObjects.back())); }},
