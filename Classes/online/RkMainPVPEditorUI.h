@@ -33,23 +33,26 @@ class Timeline;
 // player's saved layout of that map (230002); "btnBack" asks, through
 // RkDialogPVPEditorConfirm, whether to save or to leave without saving.
 //
-// The palette "lstSoldier" holds the fort and flag entries ("widgetFort",
-// "widgetFlag") with the map's "fort_count" and "flag_count"; with an entry
-// chosen, a map tap outside the colour-1 obstacles places a fort
-// (createFort(10, 1)) or a flag there. An entry with none left is disabled
-// and goes to the end of the list. A save needs exactly "flag_count" flags
-// and sends the layout (230001); a good save goes home.
+// The palette "lstSoldier" holds the heroes at full HP, the squads with men
+// and the tanks not in production ("widgetSoldier_<name>"), then the fort
+// and flag entries ("widgetFort", "widgetFlag") with the map's
+// "fort_count" and "flag_count"; with an entry chosen, a map tap outside
+// the colour-1 obstacles places it there: a squad or hero walks there from
+// the nearest rally point, a tank becomes a marker (not saved), a fort is
+// createFort(10, 1). A used-up entry is disabled and goes behind the
+// entries still to place. A save needs exactly "flag_count" flags and
+// sends the layout (230001); a good save goes home.
 //
-// A tap on a placed fort, flag or squad selects it and slides in a side
-// panel ("open_nav_<n>"): 1 for a flag ("btnRemove"), 2 for a fort (the
-// facing buttons "1" to "4" and "btnRemove"), 3 for a squad (its mine and
-// demining skills and the "SKILL_998" button in "lstSkill"). "btnRemove"
-// gives a fort or flag back to its palette entry; "btnCancel" drops the
-// selection and slides the panel out ("close_nav_<n>").
+// A tap on a placed squad, fort, flag or tank marker selects it and slides
+// in a side panel ("open_nav_<n>"): 1 for a flag or marker ("btnRemove"),
+// 2 for a fort (the facing buttons "1" to "4" and "btnRemove"), 3 for a
+// squad or hero (its mine and demining skills and the "SKILL_998" button,
+// which orders it off the map and out of the layout, in "lstSkill").
+// "btnRemove" gives a fort or flag back to its palette entry; "btnCancel"
+// drops the selection and slides the panel out ("close_nav_<n>").
 //
-// The saved layout's forts, flags and mines are placed again when it
-// opens, each mine lowering the world's remaining-mine count; saved heroes
-// and squads are not.
+// The saved layout is placed again when the editor opens, each mine
+// lowering the world's remaining-mine count.
 class RkMainPVPEditorUI : public RkUILayout {
 public:
     static constexpr int kSaveType = 230001;

@@ -34,11 +34,6 @@ const char* const kMineSkill = "SKILL_01";
 const char* const kDeminingSkill = "SKILL_16";
 const char* const kEditorSkill = "SKILL_998";
 
-std::string configText(const std::string& key) {
-    RkConfigData* texts = RkConfigData::getRkConfigData();
-    return texts ? texts->getString(key) : key;
-}
-
 void addSkillButton(engine::ui::ListView* list, RkBattleSkillBase* skill) {
     RkBattleWidgetSkillButton* button = RkBattleWidgetSkillButton::create(skill);
     if (!button) return;
@@ -203,9 +198,10 @@ void RkMainPVPEditorUI::onClickBtnDirectionEvent(engine::Ref* sender,
     if (RkSpritePlayer* sprite = first->getSpritePlayer()) sprite->run(facing);
     if (_selectedSoldier->dept != kDeptFort) return;
     // The fort's own label tells which way it now faces.
+    RkConfigData* texts = RkConfigData::getRkConfigData();
     first->playerName = RkString::FormatString(
-        "%s %s", configText("FORT_NAME").c_str(),
-        configText(RkString::FormatString("FORT_DIRECTION_%d", facing)).c_str());
+        "%s %s", texts->getString("FORT_NAME").c_str(),
+        texts->getString(RkString::FormatString("FORT_DIRECTION_%d", facing)).c_str());
     if (auto* label = dynamic_cast<engine::ui::Text*>(findInChildByName(first, "labRoleName")))
         label->setString(first->playerName);
 }
