@@ -9,6 +9,7 @@
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkSkillData.h"
 #include "Classes/framework/RkUILayout.h"
+#include "Classes/online/RkWidgetEditorMapSoldier.h"
 #include "engine/Timeline.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -18,8 +19,8 @@ namespace {
 
 // Selecting what the layout editor placed on the sample map 1 (two forts,
 // one flag, three mines), through taps on the map as the player's finger.
-// The player has the default template's units and a squad of sappers,
-// who know the mine and demining skills.
+// The player has the default template's units, a squad of sappers, who
+// know the mine and demining skills, and a tank.
 class RkPVPEditorSelectTest : public RkOwnMapListTest {
 protected:
     std::string playerTemplate() const override {
@@ -45,6 +46,11 @@ protected:
             skills.PushBack(skill, allocator);
         }
         squads.PushBack(sappers, allocator);
+        rapidjson::Value tank(rapidjson::kObjectType);
+        json_text::setString(tank, "name", "TANK_sherman", allocator);
+        json_text::setInt(tank, "type", 402, allocator);
+        json_text::setInt(tank, "count", 1, allocator);
+        record["weapons"].PushBack(tank, allocator);
         return writePlayerTemplate(record, "editor_sappers_template.json");
     }
     void openMapOne() {
@@ -407,6 +413,40 @@ TEST_F(RkPVPEditorSelectTest, TheRetreatButtonTakesTheSquadOutOfTheLayout) {
     // Still on its way off the map, its entry stays used until it has left.
     EXPECT_FALSE(unitEntry("Sappers")->isCanEnabled());
     ASSERT_TRUE(game->waitUntil([this] { return unitEntry("Sappers")->isCanEnabled(); }, 120.0));
+    game->assertIdle();
+}
+
+TEST_F(RkPVPEditorSelectTest, ATankMarkerOpensTheGeneralPanelAndStaysOnRemove) {
+    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    std::string tankEntry;
+    for (engine::ui::Widget* item : palette()->items()) {
+        auto* unit = dynamic_cast<RkWidgetSoldierPlayedItem*>(item);
+        if (unit && unit->getTank()) tankEntry = unit->name();
+    }
+    ASSERT_FALSE(tankEntry.empty());
+    ASSERT_NO_FATAL_FAILURE(tapEntry(tankEntry));
+    ASSERT_TRUE(tapMap({1800, 1200}));
+    ASSERT_EQ(editor()->getMarkers().size(), 1u);
+    RkWidgetEditorMapSoldier* marker = editor()->getMarkers().front();
+    ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
+    ASSERT_TRUE(tapPlaced(fortMember(0)));
+
+    ASSERT_TRUE(game->tap("WidgetEditorMapSoldier/Panel_1"));
+    game->advanceFrames(2);
+    EXPECT_EQ(editor()->getOpenNav(), 1);
+    EXPECT_EQ(editor()->getSelectedSoldier(), nullptr);
+    EXPECT_TRUE(removeShown());
+    EXPECT_EQ(marker->findInChildByName("Panel_1")->opacity(),
+              RkWidgetEditorMapSoldier::kSelectedOpacity);
+    ASSERT_NO_FATAL_FAILURE(settlePanel());
+    // A marker is not given back: it stays, no longer selected, and so does
+    // the fort selected before it.
+    tapAndWait("btnRemove");
+    EXPECT_EQ(editor()->getOpenNav(), 0);
+    EXPECT_EQ(editor()->getMarkers().size(), 1u);
+    EXPECT_EQ(editor()->placedFortCount(), 1);
+    EXPECT_EQ(marker->findInChildByName("Panel_1")->opacity(),
+              RkWidgetEditorMapSoldier::kNormalOpacity);
     game->assertIdle();
 }
 
