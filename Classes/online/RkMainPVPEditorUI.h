@@ -33,15 +33,27 @@ class Timeline;
 // player's saved layout of that map (230002); "btnBack" asks, through
 // RkDialogPVPEditorConfirm, whether to save or to leave without saving.
 //
-// The palette "lstSoldier" holds the heroes at full HP, the squads with men
-// and the tanks not in production ("widgetSoldier_<name>"), then the fort
-// and flag entries ("widgetFort", "widgetFlag") with the map's
-// "fort_count" and "flag_count"; with an entry chosen, a map tap outside
-// the colour-1 obstacles places it there: a squad or hero walks there from
-// the nearest rally point, a tank becomes a marker (not saved), a fort is
-// createFort(10, 1). A used-up entry is disabled and goes behind the
-// entries still to place. A save needs exactly "flag_count" flags and
-// sends the layout (230001); a good save goes home.
+// The palette "lstSoldier" offers the heroes at full HP, the squads with
+// men (medics left out) and the tanks not in production (shown as
+// "TANK_NAME_FORMAT" with their number in words), each entry
+// "widgetSoldier_<name>", then the fort and flag entries ("widgetFort",
+// "widgetFlag") with the map's "fort_count" and "flag_count". A tap on an
+// entry chooses it and shows "panMask"; a tap on the chosen one drops the
+// choice. With an entry chosen, a map tap outside the colour-1 obstacles
+// places it: a hero or squad joins the world at the map's rally point
+// nearest to the tap and walks there; a tank becomes a marker
+// (RkWidgetEditorMapSoldier) that is no battle unit and is not saved; a
+// fort (createFort(10, 1)) or a flag stands at the tap. A used-up entry is
+// disabled and goes behind the entries still to place; a squad that leaves
+// the map gives its entry back. A save needs exactly "flag_count" flags and
+// sends the layout (230001) with the heroes of this login's saves that are
+// now left out ("remove_supers"); a good save goes home.
+//
+// The saved layout's heroes, squads, forts, flags and mines are placed again
+// when it opens: units by exact name (heroes by id too), skipping those the
+// player no longer owns and any named twice; a hero below full HP has no
+// entry and is still placed; each saved mine lowers the world's
+// remaining-mine count.
 //
 // A tap on a placed squad, fort, flag or tank marker selects it and slides
 // in a side panel ("open_nav_<n>"): 1 for a flag or marker ("btnRemove"),
@@ -50,9 +62,6 @@ class Timeline;
 // which orders it off the map and out of the layout, in "lstSkill").
 // "btnRemove" gives a fort or flag back to its palette entry; "btnCancel"
 // drops the selection and slides the panel out ("close_nav_<n>").
-//
-// The saved layout is placed again when the editor opens, each mine
-// lowering the world's remaining-mine count.
 class RkMainPVPEditorUI : public RkUILayout {
 public:
     static constexpr int kSaveType = 230001;
@@ -160,6 +169,13 @@ private:
     RkWidgetSoldierPlayedItem* unitItemOf(const std::string& unitName) const;
     void placeSavedUnits(const rapidjson::Value& value, const rapidjson::Value& entry, int type,
                          const engine::Vec2& point);
+    // Takes the highlight off a chosen entry or marker and forgets it.
+    template <class T>
+    static void dropChoice(T*& chosen) {
+        if (chosen) chosen->setSelected(false);
+        chosen = nullptr;
+    }
+    void showMask(bool shown);
     // After a good save: each owned hero holds this map in its list of
     // saved layouts exactly when it was placed.
     void keepSavedHeroes();
@@ -178,7 +194,6 @@ private:
     // Takes a placed fort's or flag's one back: the entry comes back to use.
     void giveBack(RkWidgetMapEditorItem* item);
     void makeFlagSelectable(RkBattlePlayer* flag);
-    void dropMarker();
     // A saved mine laid again at the point; false when none is left.
     bool placeMine(const engine::Vec2& point);
     RkBattleSoldier* _selectedSoldier = nullptr;

@@ -97,10 +97,8 @@ void RkMainPVPEditorUI::onClickSoliderItemEvent(engine::Ref* event) {
     auto* data = dynamic_cast<RkAutoDataEvent<RkWidgetSoldierPlayedItem*>*>(event);
     RkWidgetSoldierPlayedItem* item = data ? data->getValue() : nullptr;
     if (!item) return;
-    if (_chosenUnit) _chosenUnit->setSelected(false);
-    _chosenUnit = nullptr;
-    if (_chosen) _chosen->setSelected(false);
-    _chosen = nullptr;
+    dropChoice(_chosenUnit);
+    dropChoice(_chosen);
     // Only a match of two units (or two tanks) is the same choice: an entry
     // without a unit must not match an editor with no unit chosen.
     const bool sameUnit = item->getSoldier() && item->getSoldier() == _selectedUnit;
@@ -113,10 +111,9 @@ void RkMainPVPEditorUI::onClickSoliderItemEvent(engine::Ref* event) {
         _selectedTank = item->getTank();
         _chosenUnit = item;
         item->setSelected(true);
-        if (engine::Node* mask = findInChildByName("panMask")) mask->setVisible(true);
+        showMask(true);
     }
-    if (_selectedMarker) _selectedMarker->setSelected(false);
-    _selectedMarker = nullptr;
+    dropChoice(_selectedMarker);
     closeNav();
 }
 
@@ -124,22 +121,22 @@ void RkMainPVPEditorUI::resetSelectData() {
     if (_world) _world->setSelectedSoldier(nullptr);
     _selectedUnit = nullptr;
     _selectedTank = nullptr;
-    if (_chosen) _chosen->setSelected(false);
-    _chosen = nullptr;
-    if (engine::Node* mask = findInChildByName("panMask")) mask->setVisible(false);
+    dropChoice(_chosen);
+    showMask(false);
 }
 
 void RkMainPVPEditorUI::unSelectItem() {
-    if (_chosenUnit) _chosenUnit->setSelected(false);
-    _chosenUnit = nullptr;
+    dropChoice(_chosenUnit);
     // Nothing chosen means no unit either, or a map tap would still place.
     _selectedUnit = nullptr;
     _selectedTank = nullptr;
-    if (_chosen) _chosen->setSelected(false);
-    _chosen = nullptr;
-    if (_selectedMarker) _selectedMarker->setSelected(false);
-    _selectedMarker = nullptr;
-    if (engine::Node* mask = findInChildByName("panMask")) mask->setVisible(false);
+    dropChoice(_chosen);
+    dropChoice(_selectedMarker);
+    showMask(false);
+}
+
+void RkMainPVPEditorUI::showMask(bool shown) {
+    if (engine::Node* mask = findInChildByName("panMask")) mask->setVisible(shown);
 }
 
 void RkMainPVPEditorUI::disableUnitItem(RkWidgetSoldierPlayedItem* item) {

@@ -164,17 +164,15 @@ void RkMainPVPEditorUI::onClickNormalItemEvent(engine::Ref* event) {
     auto* data = dynamic_cast<RkAutoDataEvent<RkWidgetMapEditorItem*>*>(event);
     RkWidgetMapEditorItem* item = data ? data->getValue() : nullptr;
     if (!item) return;
-    if (_chosenUnit) _chosenUnit->setSelected(false);
-    _chosenUnit = nullptr;
+    dropChoice(_chosenUnit);
     const bool again = item == _chosen;
     resetSelectData();
     if (!again) {
         _chosen = item;
         item->setSelected(true);
-        if (engine::Node* mask = findInChildByName("panMask")) mask->setVisible(true);
+        showMask(true);
     }
-    if (_selectedMarker) _selectedMarker->setSelected(false);
-    _selectedMarker = nullptr;
+    dropChoice(_selectedMarker);
     closeNav();
 }
 
@@ -191,11 +189,14 @@ void RkMainPVPEditorUI::onClickMap(engine::Ref* event) {
         return;
     }
     if (_selectedUnit || _selectedTank) {
+        const size_t before = _placed.size() + _markers.size();
         if (_selectedUnit)
             addSoldierToMap(_chosenUnit, point);
         else
             addTankToMap(_chosenUnit, point);
-        disableUnitItem(_chosenUnit);
+        // A unit the world could not take (a squad without a template)
+        // keeps its entry.
+        if (_placed.size() + _markers.size() > before) disableUnitItem(_chosenUnit);
         resetSelectData();
         return;
     }
@@ -254,8 +255,7 @@ void RkMainPVPEditorUI::onClickMapSoldierItemEvent(engine::Ref* event) {
     auto* data = dynamic_cast<RkAutoDataEvent<RkWidgetEditorMapSoldier*>*>(event);
     RkWidgetEditorMapSoldier* marker = data ? data->getValue() : nullptr;
     if (!marker) return;
-    if (_chosenUnit) _chosenUnit->setSelected(false);
-    _chosenUnit = nullptr;
+    dropChoice(_chosenUnit);
     if (_selectedMarker) _selectedMarker->setSelected(false);
     _selectedMarker = marker;
     marker->setSelected(true);

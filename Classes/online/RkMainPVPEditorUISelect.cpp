@@ -177,7 +177,7 @@ void RkMainPVPEditorUI::onClickBtnCancelEvent(engine::Ref* /*sender*/,
                                               engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended) return;
     RkUtility::playEffect("button");
-    dropMarker();
+    dropChoice(_selectedMarker);
     // A cancelled selection leaves nothing for a later map tap to move.
     _selectedSoldier = nullptr;
     _selectedFlag = nullptr;
@@ -228,13 +228,8 @@ void RkMainPVPEditorUI::onClickBtnRemoveEvent(engine::Ref* /*sender*/,
         _selectedFlag = nullptr;
     }
     // A tank marker stays: it is not taken back.
-    dropMarker();
+    dropChoice(_selectedMarker);
     closeNav();
-}
-
-void RkMainPVPEditorUI::dropMarker() {
-    if (_selectedMarker) _selectedMarker->setSelected(false);
-    _selectedMarker = nullptr;
 }
 
 void RkMainPVPEditorUI::giveBack(RkWidgetMapEditorItem* item) {

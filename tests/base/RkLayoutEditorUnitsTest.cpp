@@ -49,7 +49,7 @@ protected:
         json_text::setInt(tank, "type", 402, allocator);
         json_text::setInt(tank, "count", 2, allocator);
         record["weapons"].PushBack(tank, allocator);
-        return writePlayerTemplate(record, "editor_units_template.json");
+        return writePlayerTemplate(record, "editor_units_");
     }
     void openEditor(const char* map = "PVP_MAP_01") {
         ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
@@ -218,6 +218,19 @@ TEST_F(RkLayoutEditorUnitsTest, ASquadAndAHeroJoinAtTheNearestRallyPointAndWalkT
     game->assertIdle();
 }
 
+TEST_F(RkLayoutEditorUnitsTest, ASquadTheWorldCannotTakeKeepsItsEntry) {
+    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    // No template of that title: the squad has no members to place.
+    RkUserData::getRkUserData()->soldier.getRows()[2]->title.set(RkStringStruct("SOLDIER_none"));
+    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    ASSERT_NO_FATAL_FAILURE(place("Group 3", {1600, 1000}));
+    EXPECT_TRUE(editor()->getPlacedSoldiers().empty());
+    EXPECT_TRUE(unitEntry("Group 3")->isCanEnabled());
+    EXPECT_EQ(editor()->getSelectedUnit(), nullptr);
+    EXPECT_FALSE(maskShown());
+    game->assertIdle();
+}
+
 TEST_F(RkLayoutEditorUnitsTest, ATankBecomesAMarkerOnTheMapThatIsNoBattleUnitAndIsNotSaved) {
     ASSERT_NO_FATAL_FAILURE(openEditor());
     const std::string before = editor()->saveText();
@@ -344,6 +357,7 @@ TEST_F(RkLayoutEditorUnitsTest, AHeroLeftOutAfterASaveOfThisLoginIsRemovedOnce) 
 }
 
 TEST_F(RkLayoutEditorUnitsTest, ASavedLayoutPlacesOwnedUnitsByExactNameOnceAndAWoundedHero) {
+    ASSERT_NE(game->server(), nullptr);
     game->server()->registerHandler(RkMainPVPEditorUI::kGetType, [](MessageContext&) {
         return ServerReply::withText(
             R"({"code":1,"msg":"","lstCombat":[)"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,6 +27,11 @@
 // The league view's own-maps content on the sample data set (two PVP maps)
 // and the stand-in server, and the layout editor it opens.
 class RkOwnMapListTest : public RkLeagueHomeTest {
+public:
+    ~RkOwnMapListTest() override {
+        if (!_templatePath.empty()) std::remove(_templatePath.c_str());
+    }
+
 protected:
     // The stand-in's new-player template, for cases that give the player
     // more units, and the file such a changed one is written to.
@@ -33,12 +41,17 @@ protected:
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             record);
     }
-    static std::string writePlayerTemplate(const rapidjson::Document& record,
-                                           const std::string& file) {
-        const std::string path = testing::TempDir() + file;
-        std::ofstream(path) << json_text::write(record);
-        return path;
+    // One file per case and process, as cases run side by side; it goes
+    // with the case.
+    std::string writePlayerTemplate(const rapidjson::Document& record,
+                                    const std::string& prefix) const {
+        _templatePath = testing::TempDir() + prefix +
+                        testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                        std::to_string(getpid()) + ".json";
+        std::ofstream(_templatePath) << json_text::write(record);
+        return _templatePath;
     }
+    mutable std::string _templatePath;
     // results, when given, are the fights the server has counted by then.
     void reachOwnMaps(const char* results = nullptr) {
         // The sample maps' obstacles, which the editor's world reads.

@@ -51,7 +51,7 @@ protected:
         json_text::setInt(tank, "type", 402, allocator);
         json_text::setInt(tank, "count", 1, allocator);
         record["weapons"].PushBack(tank, allocator);
-        return writePlayerTemplate(record, "editor_sappers_template.json");
+        return writePlayerTemplate(record, "editor_sappers_");
     }
     void openMapOne() {
         ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
