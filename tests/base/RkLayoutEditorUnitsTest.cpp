@@ -44,11 +44,7 @@ protected:
             }
             squads.PushBack(squad, allocator);
         }
-        rapidjson::Value tank(rapidjson::kObjectType);
-        json_text::setString(tank, "name", "TANK_sherman", allocator);
-        json_text::setInt(tank, "type", 402, allocator);
-        json_text::setInt(tank, "count", 2, allocator);
-        record["weapons"].PushBack(tank, allocator);
+        addTanks(record, 2);
         return writePlayerTemplate(record, "editor_units_");
     }
     void openEditor(const char* map = "PVP_MAP_01") {

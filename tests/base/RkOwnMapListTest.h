@@ -41,6 +41,15 @@ protected:
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             record);
     }
+    // Tanks of one kind, none in production.
+    static void addTanks(rapidjson::Document& record, int count) {
+        auto& allocator = record.GetAllocator();
+        rapidjson::Value tank(rapidjson::kObjectType);
+        json_text::setString(tank, "name", "TANK_sherman", allocator);
+        json_text::setInt(tank, "type", 402, allocator);
+        json_text::setInt(tank, "count", count, allocator);
+        record["weapons"].PushBack(tank, allocator);
+    }
     // One file per case and process, as cases run side by side; it goes
     // with the case.
     std::string writePlayerTemplate(const rapidjson::Document& record,

@@ -46,11 +46,7 @@ protected:
             skills.PushBack(skill, allocator);
         }
         squads.PushBack(sappers, allocator);
-        rapidjson::Value tank(rapidjson::kObjectType);
-        json_text::setString(tank, "name", "TANK_sherman", allocator);
-        json_text::setInt(tank, "type", 402, allocator);
-        json_text::setInt(tank, "count", 1, allocator);
-        record["weapons"].PushBack(tank, allocator);
+        addTanks(record, 1);
         return writePlayerTemplate(record, "editor_sappers_");
     }
     void openMapOne() {
