@@ -369,7 +369,7 @@ TEST_F(RkPVPEditorSelectTest, ASelectedSquadOffersItsMineSkillsAndOneRetreatButt
     game->assertIdle();
 }
 
-TEST_F(RkPVPEditorSelectTest, LayingMinesUsesUpTheMapsMinesAndThenShowsTheLack) {
+TEST_F(RkPVPEditorSelectTest, LayingMinesUsesUpTheMapsMinesAndDeminingGivesThemBack) {
     ASSERT_NO_FATAL_FAILURE(openMapOne());
     ASSERT_NO_FATAL_FAILURE(selectSappers({1600, 1000}));
     RkBattleWorld* world = editor()->getWorld();
@@ -394,6 +394,15 @@ TEST_F(RkPVPEditorSelectTest, LayingMinesUsesUpTheMapsMinesAndThenShowsTheLack) 
     size_t points = 0;
     for (size_t p = saved.find("point", from); p < to; p = saved.find("point", p + 1)) ++points;
     EXPECT_EQ(points, 3u) << saved;
+
+    // Demining where they stand lifts them again, each one back to the
+    // map's allowance, and none is saved.
+    tapAndWait("lstSkill/SKILL_16");
+    game->advanceSeconds(0.5);
+    EXPECT_EQ(world->mineCount.get(), 3);
+    EXPECT_TRUE(mines().empty());
+    EXPECT_NE(editor()->saveText().find(R"("mines":[],)"), std::string::npos)
+        << editor()->saveText();
     game->assertIdle();
 }
 
