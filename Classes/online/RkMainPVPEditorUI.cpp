@@ -6,6 +6,7 @@
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
+#include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkNetWorkScene.h"
@@ -35,6 +36,7 @@ RkMainPVPEditorUI::RkMainPVPEditorUI() {
 RkMainPVPEditorUI::~RkMainPVPEditorUI() {
     if (_world) {
         _world->clickMapEvent.releaseEvent(this);
+        _world->selectSoldierEvent.releaseEvent(this);
         _world->retreatSoldierEvent.releaseEvent(this);
     }
     _world.reset();
@@ -55,6 +57,7 @@ void RkMainPVPEditorUI::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     bindButton("btnBack", [this](engine::Ref* sender, engine::ui::TouchEventType type) {
         onClickBackEvent(sender, type);
     });
+    bindSelectButtons();
     loadWorld();
     loadSoldiers();
     schedule(&RkMainPVPEditorUI::onUpdateAI, kStepInterval);
@@ -76,6 +79,7 @@ void RkMainPVPEditorUI::loadWorld() {
     _world->defenseValue.set(user->getConfigData("battle_defense"));
     _world->mineCount.set(_map->mine_count.get());
     _world->clickMapEvent.addEvent(this, &RkMainPVPEditorUI::onClickMap);
+    _world->selectSoldierEvent.addEvent(this, &RkMainPVPEditorUI::onClickWidget);
     _world->retreatSoldierEvent.addEvent(this, &RkMainPVPEditorUI::onRetreatEvent);
 }
 

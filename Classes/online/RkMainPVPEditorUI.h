@@ -14,6 +14,7 @@ class RkBattlePlayer;
 class RkBattleSoldier;
 class RkBattleWorld;
 class RkPVPBattleItem;
+class RkSkillLevelTemplate;
 class RkUserSoldierBase;
 class RkUserTank;
 class RkWidgetEditorMapSoldier;
@@ -48,11 +49,19 @@ class Timeline;
 // sends the layout (230001) with the heroes of this login's saves that are
 // now left out ("remove_supers"); a good save goes home.
 //
-// The saved layout's heroes, squads, forts and flags are placed again when
-// it opens: units by exact name (heroes by id too), skipping those the
+// The saved layout's heroes, squads, forts, flags and mines are placed again
+// when it opens: units by exact name (heroes by id too), skipping those the
 // player no longer owns and any named twice; a hero below full HP has no
-// entry and is still placed. It does not lay or place mines yet, nor turn,
-// select or remove what it placed.
+// entry and is still placed; each saved mine lowers the world's
+// remaining-mine count.
+//
+// A tap on a placed squad, fort, flag or tank marker selects it and slides
+// in a side panel ("open_nav_<n>"): 1 for a flag or marker ("btnRemove"),
+// 2 for a fort (the facing buttons "1" to "4" and "btnRemove"), 3 for a
+// squad or hero (its mine and demining skills and the "SKILL_998" button,
+// which orders it off the map and out of the layout, in "lstSkill").
+// "btnRemove" gives a fort or flag back to its palette entry; "btnCancel"
+// drops the selection and slides the panel out ("close_nav_<n>").
 class RkMainPVPEditorUI : public RkUILayout {
 public:
     static constexpr int kSaveType = 230001;
@@ -87,6 +96,29 @@ public:
     RkWidgetMapEditorItem* getChosenItem() const { return _chosen; }
     // The JSON text of the save request, in its key order.
     std::string saveText() const;
+
+    // Selecting what was placed and the side panels.
+    virtual void onClickWidget(engine::Ref* event);
+    virtual void onClickWidgetFlag(engine::Ref* event);
+    virtual void selectBattleSoldier(RkBattleSoldier* squad);
+    // The marker's side panel; the marker itself is chosen by
+    // onClickMapSoldierItemEvent.
+    virtual void selectMapSoldier(RkWidgetEditorMapSoldier* marker);
+    virtual void loadSkills(RkBattleSoldier* squad);
+    virtual void onDoSkillEvent(engine::Ref* event);
+    virtual void openNav(int panel);
+    virtual void closeNav();
+    virtual void onOpenNavEndEvent();
+    virtual void onCloseNavEndEvent();
+    virtual void onClickBtnCancelEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    virtual void onClickBtnDirectionEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    virtual void onClickBtnRemoveEvent(engine::Ref* sender, engine::ui::TouchEventType type);
+    // 0 with no side panel open.
+    int getOpenNav() const { return _openNav; }
+    RkBattleSoldier* getSelectedSoldier() const { return _selectedSoldier; }
+    RkBattlePlayer* getSelectedFlag() const { return _selectedFlag; }
+    int placedFortCount() const { return static_cast<int>(_forts.size()); }
+    engine::Timeline* getTimeline() const { return _timeline; }
 
 private:
     engine::Timeline* _timeline = nullptr;
@@ -156,4 +188,17 @@ private:
     // The tanks' markers live in the map view, their records here.
     std::vector<RkWidgetEditorMapSoldier*> _markers;
     std::vector<std::unique_ptr<RkEditorData>> _records;
+
+    // Selecting what was placed.
+    void bindSelectButtons();
+    // Takes a placed fort's or flag's one back: the entry comes back to use.
+    void giveBack(RkWidgetMapEditorItem* item);
+    void makeFlagSelectable(RkBattlePlayer* flag);
+    // A saved mine laid again at the point; false when none is left.
+    bool placeMine(const engine::Vec2& point);
+    RkBattleSoldier* _selectedSoldier = nullptr;
+    RkBattlePlayer* _selectedFlag = nullptr;
+    int _openNav = 0;
+    // The mine skill's figures the saved mines carry, as laid mines do.
+    engine::RefPtr<RkSkillLevelTemplate> _mineRow;
 };

@@ -114,6 +114,7 @@ void RkMainPVPEditorUI::onClickSoliderItemEvent(engine::Ref* event) {
         showMask(true);
     }
     dropChoice(_selectedMarker);
+    closeNav();
 }
 
 void RkMainPVPEditorUI::resetSelectData() {
@@ -167,11 +168,12 @@ void RkMainPVPEditorUI::onRetreatEvent(engine::Ref* event) {
     const bool allOut = std::all_of(members.begin(), members.end(), [](RkBattlePlayer* member) {
         return member->battleState.get() == kSoldierWithdrawn;
     });
-    auto placed = std::find(_placed.begin(), _placed.end(), squad);
-    if (!allOut || placed == _placed.end()) return;
-    // Gone from the map, it is no part of the layout any more.
-    _placed.erase(placed);
+    if (!allOut) return;
+    // Gone from the map, it is no part of the layout any more (its retreat
+    // skill may have dropped it already).
+    _placed.erase(std::remove(_placed.begin(), _placed.end(), squad), _placed.end());
     if (_world && _world->getSelectedSoldier() == squad) _world->setSelectedSoldier(nullptr);
+    if (squad == _selectedSoldier) _selectedSoldier = nullptr;
     RkWidgetSoldierPlayedItem* item = unitItemOf(squad->soldierName);
     if (!item || item->isCanEnabled()) return;
     moveAfterEnabled(item);

@@ -12,13 +12,16 @@
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkString.h"
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/battle/effect/RkEffectsMines.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/battle/screen/RkWidgetSoldierPlayedItem.h"
+#include "Classes/battle/skill/RkBattleSkillMines.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
+#include "Classes/data/RkSkillData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/data/RkUserTank.h"
@@ -37,12 +40,18 @@
 
 namespace {
 
-// The editor's forts stand on their own side, as the layout's defenders.
-const int kFortSide = 10;
+// The editor's forts and mines stand on the own side, as the layout's
+// defenders.
+const int kLayoutSide = 10;
 const int kNewFortFacing = 1;
 // The map objects of a layout: a flag.
 const int kFlagElement = 6;
+// The mines of the layout are the editor's own, laid as the mine skill lays
+// them; a mine without that skill's row (one a fort's skill laid) is not.
+const char* const kMineSkill = "SKILL_01";
+const int kMineSkillType = 1;
 // Kinds of the saved layout's objects.
+const int kSavedMine = 2;
 const int kSavedSquad = 0;
 const int kSavedHero = 1;
 const int kSavedFort = 3;
@@ -63,6 +72,12 @@ void writePlaced(Writer& writer, const engine::Vec2& point, const std::string& n
     writer.Key("name");
     writer.String(name.c_str());
     writer.EndObject();
+}
+
+bool isLayoutMine(const RkEffectsMines* mine) {
+    if (!mine || mine->finished || !mine->skillRow) return false;
+    const tinyxml2::XMLElement* row = mine->skillRow->getXmlRoot();
+    return row && row->IntAttribute("type", 0) == kMineSkillType;
 }
 
 // The heroes or squads among the placed ones, in placing order.
@@ -158,6 +173,7 @@ void RkMainPVPEditorUI::onClickNormalItemEvent(engine::Ref* event) {
         showMask(true);
     }
     dropChoice(_selectedMarker);
+    closeNav();
 }
 
 void RkMainPVPEditorUI::onClickMap(engine::Ref* event) {
@@ -244,6 +260,7 @@ void RkMainPVPEditorUI::onClickMapSoldierItemEvent(engine::Ref* event) {
     _selectedMarker = marker;
     marker->setSelected(true);
     resetSelectData();
+    selectMapSoldier(marker);
 }
 
 void RkMainPVPEditorUI::addNormalItemToMap(RkWidgetMapEditorItem* item, const engine::Vec2& point) {
@@ -254,7 +271,7 @@ bool RkMainPVPEditorUI::placeNormalItem(RkWidgetMapEditorItem* item, const engin
                                         int facing) {
     if (!item || item->count.get() <= 0 || !_world) return false;
     if (item->getType() == RkEditorObjectType::Fort) {
-        std::unique_ptr<RkBattleSoldier> fort = RkBattleSoldier::createFort(kFortSide, facing);
+        std::unique_ptr<RkBattleSoldier> fort = RkBattleSoldier::createFort(kLayoutSide, facing);
         RkBattleSoldier* placed = fort.get();
         const size_t before = _world->getSoldiers().size();
         _world->addBattleSoldier(std::move(fort), point);
@@ -272,6 +289,7 @@ bool RkMainPVPEditorUI::placeNormalItem(RkWidgetMapEditorItem* item, const engin
         pvp->clearAllData();
         if (_world->otherObjects.size() == before) return false;
         _flags.push_back(_world->otherObjects.back());
+        makeFlagSelectable(_flags.back());
     } else {
         return false;
     }
@@ -315,6 +333,9 @@ void RkMainPVPEditorUI::onNetCallGetPrevDataEvent(const rapidjson::Value& value)
             }
             if (!placeNormalItem(_fortItem, point, facing))
                 engine::log("layout editor: skipped a saved fort beyond the map's limit");
+        } else if (type == kSavedMine) {
+            if (!placeMine(point))
+                engine::log("layout editor: skipped a saved mine beyond the map's limit");
         } else if (type == kSavedFlag) {
             if (!placeNormalItem(_flagItem, point, kNewFortFacing))
                 engine::log("layout editor: skipped a saved flag beyond the map's limit");
@@ -322,6 +343,29 @@ void RkMainPVPEditorUI::onNetCallGetPrevDataEvent(const rapidjson::Value& value)
             engine::log("layout editor: saved object of type %d not placed", type);
         }
     }
+}
+
+bool RkMainPVPEditorUI::placeMine(const engine::Vec2& point) {
+    if (!_world || _world->mineCount.get() < 1) return false;
+    RkSkillTemplate* row = RkSkillData::getRkSkillData()->getSkill(kMineSkill);
+    if (!row) return false;
+    if (!_mineRow) {
+        _mineRow = engine::RefPtr<RkSkillLevelTemplate>(new RkSkillLevelTemplate());
+        _mineRow->release();
+        _mineRow->parseByXML(row->getXmlRoot());
+        _mineRow->init();
+    }
+    RkEffectsMines* mine = RkEffectsMines::create(RkBattleSkillMines::kMinePicture);
+    if (!mine) return false;
+    mine->skillRow = _mineRow.get();
+    mine->side = kLayoutSide;
+    mine->triggerRange = static_cast<float>(row->hit.get());
+    mine->attack = row->att.get();
+    mine->blastRadius = static_cast<float>(row->att_angle.get());
+    mine->setPosition(point);
+    mine->loadJsonWithUI();
+    _world->mineCount.set(_world->mineCount.get() - 1);
+    return true;
 }
 
 void RkMainPVPEditorUI::placeSavedUnits(const rapidjson::Value& value,
@@ -409,6 +453,12 @@ std::string RkMainPVPEditorUI::saveText() const {
     writer.EndArray();
     writer.Key("mines");
     writer.StartArray();
+    if (_world) {
+        for (RkEffectsBase* effect : _world->effects) {
+            auto* mine = dynamic_cast<RkEffectsMines*>(effect);
+            if (isLayoutMine(mine)) writePlaced(writer, mine->position(), "");
+        }
+    }
     writer.EndArray();
     writer.Key("flags");
     writer.StartArray();

@@ -1,10 +1,7 @@
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -29,15 +26,9 @@ namespace {
 // "Group 3"), with a medic squad, a squad without men and two tanks added.
 class RkLayoutEditorUnitsTest : public RkOwnMapListTest {
 protected:
-    ~RkLayoutEditorUnitsTest() override {
-        if (!_templatePath.empty()) std::remove(_templatePath.c_str());
-    }
     std::string playerTemplate() const override {
-        std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json");
         rapidjson::Document record;
-        json_text::parse(
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            record);
+        readNewPlayerTemplate(record);
         auto& allocator = record.GetAllocator();
         rapidjson::Value& squads = record["soldiers"];
         for (const char* name : {"Medics", "Group 4"}) {
@@ -53,20 +44,9 @@ protected:
             }
             squads.PushBack(squad, allocator);
         }
-        rapidjson::Value tank(rapidjson::kObjectType);
-        json_text::setString(tank, "name", "TANK_sherman", allocator);
-        json_text::setInt(tank, "type", 402, allocator);
-        json_text::setInt(tank, "count", 2, allocator);
-        record["weapons"].PushBack(tank, allocator);
-        // One file per case and process: cases run side by side.
-        const std::string path = testing::TempDir() + "editor_units_" +
-                                 testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                 "_" + std::to_string(getpid()) + ".json";
-        std::ofstream(path) << json_text::write(record);
-        _templatePath = path;
-        return path;
+        addTanks(record, 2);
+        return writePlayerTemplate(record, "editor_units_");
     }
-    mutable std::string _templatePath;
     void openEditor(const char* map = "PVP_MAP_01") {
         ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
         ASSERT_NO_FATAL_FAILURE(openEditorOn(map));
@@ -87,25 +67,6 @@ protected:
         tapAndWait("DialogPVPEditorConfirm/btnSave");
         ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType, saved));
     }
-    static RkWidgetSoldierPlayedItem* unitEntry(const std::string& name) {
-        return editor() ? dynamic_cast<RkWidgetSoldierPlayedItem*>(
-                              RkUILayout::findInChildByName(editor(), "widgetSoldier_" + name))
-                        : nullptr;
-    }
-    // Scrolls the palette, as the player swipes it, so the entry shows, and
-    // taps it.
-    void tapEntry(const std::string& path) {
-        engine::ui::ListView* list = palette();
-        ASSERT_NE(list, nullptr);
-        const std::string name = path.substr(0, path.find('/'));
-        const long at = list->indexOf(
-            dynamic_cast<engine::ui::Widget*>(RkUILayout::findInChildByName(editor(), name)));
-        ASSERT_GE(at, 0) << name;
-        const long last = static_cast<long>(list->itemCount()) - 1;
-        list->jumpToPercentVertical(last > 0 ? 100.f * at / last : 0.f);
-        game->advanceFrames(1);
-        tapAndWait(path);
-    }
     static long unitIndex(const std::string& name) {
         return palette() ? palette()->indexOf(unitEntry(name)) : -2;
     }
@@ -117,12 +78,6 @@ protected:
     void place(const std::string& name, const engine::Vec2& point) {
         ASSERT_NO_FATAL_FAILURE(tapEntry("widgetSoldier_" + name));
         ASSERT_TRUE(tapMap(point));
-    }
-    static RkBattleSoldier* placed(const std::string& name) {
-        for (RkBattleSoldier* squad : editor()->getPlacedSoldiers()) {
-            if (squad->soldierName == name) return squad;
-        }
-        return nullptr;
     }
     // Every member withdrawn: the next world step lets them leave the map
     // (the world steps once the level's start countdown has run).

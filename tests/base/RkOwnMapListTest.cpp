@@ -1,28 +1,12 @@
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
-#include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
-#include "Classes/online/RkMainPVPEditorUI.h"
-#include "Classes/online/RkPVPEdtiorScene.h"
-#include "Classes/online/RkViewFightModeSelect.h"
-#include "Classes/online/RkViewLeagueSelect.h"
-#include "Classes/online/RkViewPVPEditorMapSelect.h"
-#include "Classes/online/RkWidgetMapEditorItem.h"
-#include "Classes/online/RkWidgetPVPSelectMapItem.h"
-#include "engine/Director.h"
-#include "engine/Testing.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
-#include "server/GameServer.h"
-#include "server/JsonText.h"
-#include "tests/base/RkLeagueHomeTest.h"
 #include "tests/base/RkOwnMapListTest.h"
 
 namespace {
@@ -214,19 +198,12 @@ TEST_F(RkOwnMapListTest, AGoodSaveSendsTheLayoutInItsKeyOrderKeepsItAndGoesHome)
         std::to_string(static_cast<int>(flag.y)) + R"(","name":""}]})";
     EXPECT_EQ(editor()->saveText(), expected);
 
-    tapAndWait("btnBack");
-    tapAndWait("DialogPVPEditorConfirm/btnSave");
-    ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType));
-    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome());
     const auto sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(*sent.back().field("msg"), expected);
     // The stand-in keeps it.
-    std::string kept;
-    game->server()->withAccount("pilot_01", [&kept](PlayerAccount& account) {
-        kept = json_text::write(account.battleState["pvpLayouts"]["1"]["lstCombat"]);
-        return false;
-    });
+    const std::string kept = keptCombat();
     EXPECT_NE(kept.find(R"("type":3,)"), std::string::npos) << kept;
     EXPECT_NE(kept.find(R"("type":4,)"), std::string::npos) << kept;
     EXPECT_EQ(RkBattleWorld::getCurrWorld(), nullptr);
@@ -249,7 +226,7 @@ TEST_F(RkOwnMapListTest, AGoodSaveSendsTheLayoutInItsKeyOrderKeepsItAndGoesHome)
 }
 
 TEST_F(RkOwnMapListTest, ASavedLayoutIsBoundedByTheMapBeforeItIsPlaced) {
-    // Map 1 allows two forts and one flag.
+    // Map 1 allows two forts, one flag and three mines.
     game->server()->registerHandler(RkMainPVPEditorUI::kGetType, [](MessageContext&) {
         return ServerReply::withText(
             R"({"code":1,"msg":"","soldiersARR":[],"supersARR":[],"lstCombat":[)"
@@ -259,7 +236,12 @@ TEST_F(RkOwnMapListTest, ASavedLayoutIsBoundedByTheMapBeforeItIsPlaced) {
             R"({"type":3,"coordinates":"300,400","fighters_id":"4"},)"
             R"({"type":3,"coordinates":"500,500","fighters_id":"1"},)"
             R"({"type":4,"coordinates":"1800,1000","fighters_id":""},)"
-            R"({"type":4,"coordinates":"1850,1000","fighters_id":""}]})");
+            R"({"type":4,"coordinates":"1850,1000","fighters_id":""},)"
+            R"({"type":2,"coordinates":"9000,900","fighters_id":""},)"
+            R"({"type":2,"coordinates":"1500,900","fighters_id":""},)"
+            R"({"type":2,"coordinates":"1400,900","fighters_id":""},)"
+            R"({"type":2,"coordinates":"1300,900","fighters_id":""},)"
+            R"({"type":2,"coordinates":"1200,900","fighters_id":""}]})");
     });
     ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
     ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
@@ -274,6 +256,13 @@ TEST_F(RkOwnMapListTest, ASavedLayoutIsBoundedByTheMapBeforeItIsPlaced) {
     EXPECT_FALSE(entry("widgetFort")->isCanEnabled());
     EXPECT_FALSE(entry("widgetFlag")->isCanEnabled());
     EXPECT_EQ(indexOf("widgetFort") + indexOf("widgetFlag"), 2 * lastIndex() - 1);
+    // The mines the map allows, and the count stays at 0.
+    EXPECT_EQ(world->mineCount.get(), 0);
+    EXPECT_NE(editor()->saveText().find(R"("mines":[{"point":"1500,900","name":""},)"
+                                        R"({"point":"1400,900","name":""},)"
+                                        R"({"point":"1300,900","name":""}],)"),
+              std::string::npos)
+        << editor()->saveText();
     game->assertIdle();
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "Classes/battle/screen/RkWidgetSoldierPlayedItem.h"
+#include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/online/RkMainPVPEditorUI.h"
 #include "Classes/online/RkPVPEdtiorScene.h"
@@ -22,7 +27,40 @@
 // The league view's own-maps content on the sample data set (two PVP maps)
 // and the stand-in server, and the layout editor it opens.
 class RkOwnMapListTest : public RkLeagueHomeTest {
+public:
+    ~RkOwnMapListTest() override {
+        if (!_templatePath.empty()) std::remove(_templatePath.c_str());
+    }
+
 protected:
+    // The stand-in's new-player template, for cases that give the player
+    // more units, and the file such a changed one is written to.
+    static void readNewPlayerTemplate(rapidjson::Document& record) {
+        std::ifstream in(std::string(RK_SERVER_FIXTURES) + "/player_template.json");
+        json_text::parse(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            record);
+    }
+    // Tanks of one kind, none in production.
+    static void addTanks(rapidjson::Document& record, int count) {
+        auto& allocator = record.GetAllocator();
+        rapidjson::Value tank(rapidjson::kObjectType);
+        json_text::setString(tank, "name", "TANK_sherman", allocator);
+        json_text::setInt(tank, "type", 402, allocator);
+        json_text::setInt(tank, "count", count, allocator);
+        record["weapons"].PushBack(tank, allocator);
+    }
+    // One file per case and process, as cases run side by side; it goes
+    // with the case.
+    std::string writePlayerTemplate(const rapidjson::Document& record,
+                                    const std::string& prefix) const {
+        _templatePath = testing::TempDir() + prefix +
+                        testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                        std::to_string(getpid()) + ".json";
+        std::ofstream(_templatePath) << json_text::write(record);
+        return _templatePath;
+    }
+    mutable std::string _templatePath;
     // results, when given, are the fights the server has counted by then.
     void reachOwnMaps(const char* results = nullptr) {
         // The sample maps' obstacles, which the editor's world reads.
@@ -94,6 +132,47 @@ protected:
     // unit entries.
     static long lastIndex() {
         return palette() ? static_cast<long>(palette()->itemCount()) - 1 : -2;
+    }
+    static RkWidgetSoldierPlayedItem* unitEntry(const std::string& name) {
+        return editor() ? dynamic_cast<RkWidgetSoldierPlayedItem*>(
+                              RkUILayout::findInChildByName(editor(), "widgetSoldier_" + name))
+                        : nullptr;
+    }
+    // Scrolls the palette, as the player swipes it, so the entry shows, and
+    // taps it.
+    void tapEntry(const std::string& path) {
+        engine::ui::ListView* list = palette();
+        ASSERT_NE(list, nullptr);
+        const std::string name = path.substr(0, path.find('/'));
+        const long at = list->indexOf(
+            dynamic_cast<engine::ui::Widget*>(RkUILayout::findInChildByName(editor(), name)));
+        ASSERT_GE(at, 0) << name;
+        const long last = static_cast<long>(list->itemCount()) - 1;
+        list->jumpToPercentVertical(last > 0 ? 100.f * at / last : 0.f);
+        game->advanceFrames(1);
+        tapAndWait(path);
+    }
+    static RkBattleSoldier* placed(const std::string& name) {
+        for (RkBattleSoldier* squad : editor()->getPlacedSoldiers()) {
+            if (squad->soldierName == name) return squad;
+        }
+        return nullptr;
+    }
+    // Saves through the confirm dialog and arrives home.
+    void saveAndGoHome(size_t saved = 1) {
+        tapAndWait("btnBack");
+        tapAndWait("DialogPVPEditorConfirm/btnSave");
+        ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType, saved));
+        ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    }
+    // The placed objects the stand-in keeps for the map of that id.
+    std::string keptCombat(const char* mapId = "1") const {
+        std::string kept;
+        game->server()->withAccount("pilot_01", [&kept, mapId](PlayerAccount& account) {
+            kept = json_text::write(account.battleState["pvpLayouts"][mapId]["lstCombat"]);
+            return false;
+        });
+        return kept;
     }
     size_t saves() const {
         return game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType).size();

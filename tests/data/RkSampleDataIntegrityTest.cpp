@@ -172,7 +172,9 @@ const char* const kCapitalLiteralsThatAreNotTextKeys[] = {
     "CDK",     // the gift-code field of the redeem message
     "WEAPON",  // weapon name prefixes that pick a weapon list
     "GUNNERY",
-    "BUNKER",  // the name a defensive layout's bunker fights under
+    "BUNKER",    // the name a defensive layout's bunker fights under
+    "SKILL_01",  // the skill rows the layout editor offers a squad and lends it
+    "SKILL_16",   "SKILL_998",
 };
 
 // Every literal such as "MSG_NET_ERROR" in the .h/.cpp files under dir, with

@@ -207,8 +207,9 @@ TEST_F(RkHeadlessProgramTest, PvpSessionFightsTheOpponentsLayoutToItsResult) {
 
 // The shipped editor session: the own maps, the editor on the first map
 // asking for the saved layout, a save refused for want of the flag, then a
-// fort, the flag and a squad placed and saved, which leads home, and placed
-// again when the map is opened once more.
+// fort, the flag and a squad placed, the fort turned, and saved with its
+// facing, which leads home, and placed again when the map is opened once
+// more.
 TEST_F(RkHeadlessProgramTest, EditorSessionSavesAFortTheFlagAndASquadFromTheOwnMaps) {
     const std::string script = std::string(RK_SOURCE_DIR) + "/scripts/sessions/editor.txt";
     ASSERT_EQ(run("--state " + state() + " --script " + script), 0) << out << err;
@@ -219,7 +220,7 @@ TEST_F(RkHeadlessProgramTest, EditorSessionSavesAFortTheFlagAndASquadFromTheOwnM
           "scene RkPVPEdtiorScene", "notice \"Place every flag of this map before saving\"",
           "request 230001 send.do msg={\"battle_id\":1,\"soldiers\":[{\"point\":\"",
           "\"name\":\"Group 1\"}],\"remove_supers\":[],\"supers\":[],\"tanks\":[],"
-          "\"bunker\":[{\"point\":\"",
+          "\"bunker\":[{\"point\":\"1600,1000\",\"name\":\"3\"}]",
           "reply 230001", "scene RkHomeScene",
           "request 230002 send.do msg={\"map_id\":1,\"youUser_id\":\"editor_pilot1\"}",
           "expect widgetFort/txtCount \"1\"", "scene RkHomeScene", "saved "}) {

@@ -151,6 +151,10 @@ void RkBattleRoleAction::alert(const engine::Vec2& point) {
 
 void RkBattleRoleAction::alert() {
     if (!ready()) return;
+    // A member walking off the map stays on its way: the end of a leg of
+    // its walk, or its squad forming up, does not call it back.
+    const int state = _member->getSoldierState();
+    if (state >= kSoldierWithdrawOrdered && state <= kSoldierWithdrawn) return;
     _member->setSoldierState(kSoldierAlert);
     std::vector<int> list;
     addWaiting(list);
