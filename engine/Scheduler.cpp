@@ -169,8 +169,17 @@ void Scheduler::kill(Timer* timer) {
         v.erase(std::find(v.begin(), v.end(), timer));
     }
     if (state->timers.empty() && !state->update) _targets.erase(timer->target);
-    _needsCompact = true;
-    if (!_ticking) compact();
+    ++_deadCount;
+    if (_ticking) {
+        // The pass may be inside this very callable; it goes when the pass ends.
+        _killedInPass.push_back(timer);
+        return;
+    }
+    // What the callable holds goes now, as it would with the timer; the
+    // callable dies last, since its captures may unschedule more.
+    std::function<void(float)> gone = std::move(timer->fn);
+    timer->fn = nullptr;
+    compactIfSparse();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
@@ -230,19 +239,36 @@ void Scheduler::tick(float dt, unsigned long long frame) {
         runTimer(t, dt);
     }
     _ticking = false;
+    // The callables of the timers that went during the pass go at its end;
+    // they die after the lists are settled, since their captures may
+    // unschedule more.
+    std::vector<std::function<void(float)>> gone;
+    gone.reserve(_killedInPass.size());
+    for (Timer* t : _killedInPass) {
+        gone.push_back(std::move(t->fn));
+        t->fn = nullptr;
+    }
+    _killedInPass.clear();
     for (auto& u : _pendingUpdates) {
-        if (!u->dead) insertByPriority(_updates, std::move(u));
+        if (u->dead) {
+            --_deadCount;
+        } else {
+            insertByPriority(_updates, std::move(u));
+        }
     }
     _pendingUpdates.clear();
-    compact();
+    compactIfSparse();
 }
 
-void Scheduler::compact() {
-    if (!_needsCompact) return;
+// Dead entries are skipped by the pass and swept only once they are as many
+// as the live ones, so each removal costs amortised constant time however
+// long the lists are.
+void Scheduler::compactIfSparse() {
+    if (_deadCount == 0 || _deadCount * 2 < _timers.size() + _updates.size()) return;
     auto dead = [](const std::unique_ptr<Timer>& t) { return !t || t->dead; };
     _timers.erase(std::remove_if(_timers.begin(), _timers.end(), dead), _timers.end());
     _updates.erase(std::remove_if(_updates.begin(), _updates.end(), dead), _updates.end());
-    _needsCompact = false;
+    _deadCount = 0;
 }
 
 size_t Scheduler::timerCount() const {
@@ -262,9 +288,10 @@ void Scheduler::clear() {
     _timers.clear();
     _updates.clear();
     _pendingUpdates.clear();
+    _killedInPass.clear();
     _frame = 0;
     _ticking = false;
-    _needsCompact = false;
+    _deadCount = 0;
 }
 
 }  // namespace engine
