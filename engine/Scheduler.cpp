@@ -30,6 +30,9 @@ struct Scheduler::Timer {
     double accumulated = 0.0;  // towards the next firing
     double sinceLast = 0.0;    // handed to the callable
     bool inDelay = false;
+    // The target's pause state, copied here so the pass reads the timer
+    // alone.
+    bool paused = false;
     bool dead = false;
     bool retainTarget = false;
     bool isUpdate = false;
@@ -109,6 +112,7 @@ void Scheduler::schedule(Ref* target, const std::string& key, std::function<void
     timer->addedFrame = _frame;
     TargetState& state = stateFor(target, options.paused);
     timer->state = &state;
+    timer->paused = state.paused;
     state.timers.push_back(timer.get());
     _timers.push_back(std::move(timer));
 }
@@ -137,6 +141,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, std::function<void(flo
     timer->addedFrame = _frame;
     TargetState& state = stateFor(target, paused);
     timer->state = &state;
+    timer->paused = state.paused;
     state.update = timer.get();
     insertByPriority(_ticking ? _pendingUpdates : _updates, std::move(timer));
 }
@@ -182,14 +187,21 @@ void Scheduler::kill(Timer* timer) {
     compactIfSparse();
 }
 
-void Scheduler::pauseTarget(Ref* target) {
+void Scheduler::setPaused(Ref* target, bool paused) {
     auto it = _targets.find(target);
-    if (it != _targets.end()) it->second->paused = true;
+    if (it == _targets.end()) return;
+    TargetState& state = *it->second;
+    state.paused = paused;
+    for (Timer* t : state.timers) t->paused = paused;
+    if (state.update) state.update->paused = paused;
+}
+
+void Scheduler::pauseTarget(Ref* target) {
+    setPaused(target, true);
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    auto it = _targets.find(target);
-    if (it != _targets.end()) it->second->paused = false;
+    setPaused(target, false);
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
@@ -228,14 +240,14 @@ void Scheduler::tick(float dt, unsigned long long frame) {
     _ticking = true;
     for (size_t i = 0; i < _updates.size(); ++i) {
         Timer& u = *_updates[i];
-        if (u.dead || u.addedFrame == frame || u.state->paused) continue;
+        if (u.dead || u.addedFrame == frame || u.paused) continue;
         invoke(u, dt);
     }
     // Timers created during this pass are appended and wait for the next frame.
     const size_t count = _timers.size();
     for (size_t i = 0; i < count; ++i) {
         Timer& t = *_timers[i];
-        if (t.dead || t.addedFrame == frame || t.state->paused) continue;
+        if (t.dead || t.addedFrame == frame || t.paused) continue;
         runTimer(t, dt);
     }
     _ticking = false;

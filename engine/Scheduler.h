@@ -90,6 +90,7 @@ private:
     Timer* findTimer(const Ref* target, const std::string& key) const;
     Timer* findUpdate(const Ref* target) const;
     void kill(Timer* timer);
+    void setPaused(Ref* target, bool paused);
     void runTimer(Timer& timer, float dt);
     static void invoke(const Timer& timer, float dt);
     void compactIfSparse();
