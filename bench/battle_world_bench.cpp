@@ -26,9 +26,6 @@
 #include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkUnitAIFactory.h"
 #include "Classes/data/RkUserData.h"
-#include "Classes/data/RkUserSoldier.h"
-#include "Classes/data/RkUserSoldierFighting.h"
-#include "Classes/data/RkUserTank.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/tutorial/RkTutorialOverlays.h"
@@ -37,6 +34,7 @@
 #include "engine/Scene.h"
 #include "engine/Testing.h"
 #include "engine/TextureCache.h"
+#include "tests/support/RkBattleLineUp.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 namespace {
@@ -94,29 +92,6 @@ bool loadStartingPlayer() {
     return download.save() && RkUserData::loadAfterLogin();
 }
 
-// The line-up the troop selection copies: every hero with HP and every
-// squad with men, each copy sharing a new deployment id with its unit.
-void copyLineUp(RkUserData* user) {
-    RkUserSoldierFighting* lineUp = user->soldier_fighting.getObject();
-    if (!lineUp) return;
-    for (RkUserSuper* hero : user->super.getRows()) {
-        if (hero->curr_hp.get() <= 0) continue;
-        hero->tempId = user->newTempId();
-        RkUserSuper* copy = RkUserSuper::createRkUserSuper(*hero, lineUp->super.getXmlElement());
-        copy->tempId = hero->tempId;
-        lineUp->super.add(copy);
-    }
-    for (RkUserSoldier* squad : user->soldier.getRows()) {
-        if (squad->curr_peoples.get() <= 0) continue;
-        squad->tempId = user->newTempId();
-        RkUserSoldier* copy =
-            RkUserSoldier::createRkUserSoldier(*squad, lineUp->soldier.getXmlElement());
-        copy->tempId = squad->tempId;
-        copy->getXmlRoot()->SetAttribute("title", squad->title.getString().c_str());
-        lineUp->soldier.add(copy);
-    }
-}
-
 class EndWatch : public engine::Ref {
 public:
     void onEnd(engine::Ref* /*world*/) { ended = true; }
@@ -153,7 +128,7 @@ public:
             if (RkUserConfigItem* cap = user->config.getByName("battle_max_people"))
                 cap->value.set(RkStringStruct(std::to_string(crowd * 2 + 100)));
         }
-        copyLineUp(user);
+        if (!copyBattleLineUp(user, 100)) return;
         RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
         RkGameSceneBase::changeScene(RkBattleScene::create());
         engine::testkit::stepFixedFrames(kFadeFrames);
