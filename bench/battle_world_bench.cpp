@@ -26,6 +26,9 @@
 #include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkUnitAIFactory.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/data/RkUserSoldier.h"
+#include "Classes/data/RkUserSoldierFighting.h"
+#include "Classes/data/RkUserTank.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/tutorial/RkTutorialOverlays.h"
@@ -34,7 +37,6 @@
 #include "engine/Scene.h"
 #include "engine/Testing.h"
 #include "engine/TextureCache.h"
-#include "tests/support/RkBattleLineUp.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 namespace {
@@ -92,6 +94,32 @@ bool loadStartingPlayer() {
     return download.save() && RkUserData::loadAfterLogin();
 }
 
+// The line-up the troop selection copies: every hero with HP and every
+// squad with men, each copy sharing a new deployment id with its unit.
+bool copyLineUp(RkUserData* user) {
+    RkUserSoldierFighting* lineUp = user->soldier_fighting.getObject();
+    if (!lineUp) return false;
+    for (RkUserSuper* hero : user->super.getRows()) {
+        if (hero->curr_hp.get() <= 0) continue;
+        hero->tempId = user->newTempId();
+        RkUserSuper* copy = RkUserSuper::createRkUserSuper(*hero, lineUp->super.getXmlElement());
+        copy->tempId = hero->tempId;
+        lineUp->super.add(copy);
+    }
+    for (RkUserSoldier* squad : user->soldier.getRows()) {
+        if (squad->curr_peoples.get() <= 0) continue;
+        squad->tempId = user->newTempId();
+        RkUserSoldier* copy =
+            RkUserSoldier::createRkUserSoldier(*squad, lineUp->soldier.getXmlElement());
+        copy->tempId = squad->tempId;
+        // The record's copy leaves out the template name the members are
+        // made from; the troop selection's copy carries it.
+        copy->getXmlRoot()->SetAttribute("title", squad->title.getString().c_str());
+        lineUp->soldier.add(copy);
+    }
+    return true;
+}
+
 class EndWatch : public engine::Ref {
 public:
     void onEnd(engine::Ref* /*world*/) { ended = true; }
@@ -128,7 +156,7 @@ public:
             if (RkUserConfigItem* cap = user->config.getByName("battle_max_people"))
                 cap->value.set(RkStringStruct(std::to_string(crowd * 2 + 100)));
         }
-        if (!copyBattleLineUp(user, 100)) return;
+        if (!copyLineUp(user)) return;
         RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
         RkGameSceneBase::changeScene(RkBattleScene::create());
         engine::testkit::stepFixedFrames(kFadeFrames);

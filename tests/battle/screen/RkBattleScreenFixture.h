@@ -27,7 +27,6 @@
 #include "engine/Scene.h"
 #include "engine/Testing.h"
 #include "engine/TextureCache.h"
-#include "tests/support/RkBattleLineUp.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 // The battle scene as the battle choice opens it: the shipped data set, the
@@ -70,7 +69,29 @@ protected:
     }
 
     // The line-up copies, each sharing a new deployment id with its unit.
-    void copyLineUp(int squads = 100) { ASSERT_TRUE(copyBattleLineUp(user, squads)); }
+    void copyLineUp(int squads = 100) {
+        RkUserSoldierFighting* lineUp = user->soldier_fighting.getObject();
+        ASSERT_NE(lineUp, nullptr);
+        for (RkUserSuper* hero : user->super.getRows()) {
+            if (hero->curr_hp.get() <= 0) continue;
+            hero->tempId = user->newTempId();
+            RkUserSuper* copy =
+                RkUserSuper::createRkUserSuper(*hero, lineUp->super.getXmlElement());
+            copy->tempId = hero->tempId;
+            lineUp->super.add(copy);
+        }
+        for (RkUserSoldier* squad : user->soldier.getRows()) {
+            if (squad->curr_peoples.get() <= 0 || squads-- <= 0) continue;
+            squad->tempId = user->newTempId();
+            RkUserSoldier* copy =
+                RkUserSoldier::createRkUserSoldier(*squad, lineUp->soldier.getXmlElement());
+            copy->tempId = squad->tempId;
+            // The record's copy leaves out the template name the squad's
+            // members are made from; the troop selection's copy carries it.
+            copy->getXmlRoot()->SetAttribute("title", squad->title.getString().c_str());
+            lineUp->soldier.add(copy);
+        }
+    }
 
     // An owned tank of the template and its line-up copy.
     void addTankToLineUp(const char* templateName) {
