@@ -1,34 +1,50 @@
-// Cost of the whole battle frame on the world: a level on the first sample
-// map whose enemy rows put n members on the field at the first step, the
-// player's line-up deployed, and every schedule of a battle running (the
-// world step, the battle clock, each member's tick, sprites, effects),
-// stepped in fixed 1/60 s frames on the minimal board. The fixture raises
-// "battle_max_people" above n so the cap does not hold the waves back.
-// A second benchmark plays the standard sample campaign battle to its end.
+// Cost of the whole battle frame as the player's battle runs it: the battle
+// scene with its HUD (which owns and steps the world, the side panel, the
+// mini map and the off-screen markers), on a level of the first sample map
+// whose enemy rows put n members on the field at the first step, the
+// player's line-up deployed through the side panel, and every schedule of
+// a battle running (the world step, the battle clock, each member's tick,
+// sprites, effects); one director frame of 1/60 s per iteration. The level
+// is the server's copy of "battle.xml" with a group of its own added, and
+// "battle_max_people" is raised above n so the cap does not hold the
+// waves back. A second benchmark plays the standard sample campaign battle
+// to its end on the same scene.
 
 #include <benchmark/benchmark.h>
-#include <tinyxml2.h>
 
-#include <memory>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "Classes/Utility/RkEventHandlerBase.h"
 #include "Classes/battle/ai/RkBattleUnitAIFactory.h"
+#include "Classes/battle/screen/RkBattleScene.h"
+#include "Classes/battle/screen/RkMainBattleUI.h"
+#include "Classes/battle/screen/RkWidgetSoldierPlayedInfo.h"
 #include "Classes/battle/world/RkBattleWorld.h"
-#include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkUnitAIFactory.h"
+#include "Classes/data/RkUserData.h"
+#include "Classes/framework/RkGameSceneBase.h"
+#include "Classes/framework/RkUILayout.h"
+#include "Classes/tutorial/RkTutorialOverlays.h"
 #include "app/board/RkBattleSession.h"
 #include "engine/Director.h"
 #include "engine/FrameCache.h"
 #include "engine/Scene.h"
 #include "engine/Testing.h"
+#include "engine/TextureCache.h"
 #include "tests/support/RkTestAssetRoot.h"
 
 namespace {
 
 // Squads of the sample assault template: five members each.
 constexpr int kSquadSize = 5;
+constexpr const char* kCrowdGroup = "BENCH_GROUP";
+constexpr const char* kCrowdLevel = "BENCH_LEVEL";
+// The scene change's fade.
+constexpr int kFadeFrames = 50;
 
-std::string crowdedLevel(int members) {
+std::string crowdedGroup(int members) {
     std::string rows;
     const int squads = members / kSquadSize;
     for (int i = 0; i < squads; ++i) {
@@ -40,7 +56,9 @@ std::string crowdedLevel(int members) {
                 "level=\"1\" is_show=\"1\" point=\"" +
                 std::to_string(x) + "," + std::to_string(y) + "\"/>";
     }
-    return R"(<item name="BENCH_LEVEL" battle_type="1" battle_time="0" img="map_01">
+    return std::string("<item name=\"") + kCrowdGroup + "\" lock_id=\"0\" title=\"bench\">" +
+           "<item name=\"" + kCrowdLevel +
+           R"(" battle_type="1" battle_time="0" img="map_01" is_play_music="0">
         <opponent>)" +
            rows +
            R"(</opponent><forts/><fighters/>
@@ -48,90 +66,128 @@ std::string crowdedLevel(int members) {
         <map width="2048" height="2048" off_x="0" off_y="0"><item x="0" y="0" map="map_01_0"/></map>
         <victory><item name="1" type="1" conditionType="2" value="100000" desc=""/></victory>
         <end><item name="1" type="1" conditionType="2" value="100000" desc=""/></end>
-        </item>)";
+        </item></item>)";
 }
 
-class BattleFixture {
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class EndWatch : public engine::Ref {
 public:
-    BattleFixture() {
+    void onEnd(engine::Ref* /*world*/) { ended = true; }
+    bool ended = false;
+};
+
+// One battle on the battle scene, from the choice of level to the HUD's
+// loop, with the player record loaded and the line-up copied.
+class SceneBattle {
+public:
+    // A crowd of the given size on the bench level, or the named level.
+    SceneBattle(int crowd, const std::string& group, const std::string& name) {
         engine::testkit::resetEngine(1700000000, 7);
         engine::FrameCache::getInstance().removeAll();
+        RkGameSceneBase::resetSceneState();
+        RkUILayout::resetLockTouchNum();
+        RkTutorialOverlays::reset();
         engine::Director::getInstance().runWithScene(engine::Scene::create());
         engine::testkit::stepFixedFrames(1);
+        if (crowd > 0) {
+            std::string battles = readFile(std::string(RK_RES_DIR) + "/xml/battle.xml");
+            const size_t at = battles.find("<battles>");
+            if (at == std::string::npos) return;
+            battles.insert(at + 9, crowdedGroup(crowd));
+            _sample.writeWritable("battle.xml", battles);
+        }
         std::string error;
-        _ready = RkBattleTestBoard::loadPlayer(
-            std::string(RK_SERVER_FIXTURES) + "/player_template.json", "bench", error);
+        if (!RkBattleSession::loadPlayer(std::string(RK_SERVER_FIXTURES) + "/player_template.json",
+                                         "bench", error))
+            return;
+        RkUserData* user = RkUserData::getRkUserData();
+        user->isPVP.set(false);
+        user->battleMode.set(1);
+        user->currBattleGroupName.set(RkStringStruct(crowd > 0 ? kCrowdGroup : group));
+        user->currBattleName.set(RkStringStruct(crowd > 0 ? kCrowdLevel : name));
+        if (crowd > 0) {
+            if (RkUserConfigItem* cap = user->config.getByName("battle_max_people"))
+                cap->value.set(RkStringStruct(std::to_string(crowd * 2 + 100)));
+        }
+        RkBattleSession::copyLineUp(user);
         RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
+        RkGameSceneBase::changeScene(RkBattleScene::create());
+        engine::testkit::stepFixedFrames(kFadeFrames);
+        RkBattleWorld* world = RkBattleWorld::getCurrWorld();
+        if (!world || !RkMainBattleUI::getCurrMainBattleUI()) return;
+        world->battleEndEvent.addEvent(&_end, &EndWatch::onEnd);
+        _ready = true;
     }
-    ~BattleFixture() {
-        _session.reset();
+    ~SceneBattle() {
+        if (RkBattleWorld* world = RkBattleWorld::getCurrWorld())
+            world->battleEndEvent.releaseEvent(&_end);
         RkUnitAIFactory::install(nullptr);
         engine::testkit::resetEngine();
+        RkGameSceneBase::resetSceneState();
+        RkUILayout::resetLockTouchNum();
+        engine::FrameCache::getInstance().removeAll();
+        engine::TextureCache::getInstance().removeAllTextures();
     }
-    bool start(RkBattleSession::Setup setup) {
-        _session = engine::RefPtr<RkBattleSession>(new RkBattleSession(setup));
-        _session->release();
-        std::string error;
-        return _ready && _session->start(error);
+    SceneBattle(const SceneBattle&) = delete;
+    SceneBattle& operator=(const SceneBattle&) = delete;
+
+    bool ready() const { return _ready; }
+    bool ended() const { return _end.ended; }
+
+    // Every listed unit, as the player sends them: the first entry chosen,
+    // then the panel's "all" button.
+    bool deployAll() {
+        RkWidgetSoldierPlayedInfo* panel = RkWidgetSoldierPlayedInfo::getCurrPlayedInfo();
+        engine::Node* entry = panel ? panel->findInChildByName("btnTouch") : nullptr;
+        if (!entry || !engine::testkit::tap(entry)) return false;
+        step();
+        engine::Node* all = panel->findInChildByName("btnAllPlayed");
+        return all && engine::testkit::tap(all) &&
+               RkBattleWorld::getCurrWorld()->undeployedTempIds.empty();
     }
-    bool startCrowd(int members) {
-        _document = std::make_unique<tinyxml2::XMLDocument>();
-        _document->Parse(crowdedLevel(members).c_str());
-        _level = engine::RefPtr<RkBattleItem>(new RkBattleItem());
-        _level->release();
-        _level->parseByXML(_document->RootElement());
-        _level->init();
-        RkBattleSession::Setup setup;
-        setup.level = _level.get();
-        setup.seed = 3;
-        setup.maxPeople = members * 2 + 100;
-        return start(setup);
-    }
-    RkBattleSession* session() const { return _session.get(); }
+    static void step() { engine::testkit::stepFixedFrames(1); }
 
 private:
     RkTestAssetRoot _sample{"rk-world-bench-", RK_RES_DIR};
+    EndWatch _end;
     bool _ready = false;
-    std::unique_ptr<tinyxml2::XMLDocument> _document;
-    engine::RefPtr<RkBattleItem> _level;
-    engine::RefPtr<RkBattleSession> _session;
 };
 
 void BM_BattleFrame(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
-    BattleFixture fixture;
-    if (!fixture.startCrowd(members)) {
+    SceneBattle battle(members, "", "");
+    if (!battle.ready() || !battle.deployAll()) {
         state.SkipWithError("the battle did not start");
         return;
     }
-    RkBattleSession* battle = fixture.session();
-    battle->step();
-    battle->step();
-    battle->deployAll();
     // Settle the arrivals before timing.
-    for (int i = 0; i < 60; ++i) battle->step();
-    state.counters["units"] = static_cast<double>(battle->world()->players.size());
-    for (auto _ : state) battle->step();
+    for (int i = 0; i < 60; ++i) battle.step();
+    state.counters["units"] = static_cast<double>(RkBattleWorld::getCurrWorld()->players.size());
+    for (auto _ : state) battle.step();
 }
 BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
-// The standard sample campaign battle from its first frame to its end (600
-// simulated seconds); "speed" is simulated seconds per second of wall time.
+// The standard sample campaign battle from its first frame on the scene to
+// its end (600 simulated seconds); real time over the simulated seconds
+// gives how much faster than real time it plays.
 void BM_SampleCampaignBattle(benchmark::State& state) {
     for (auto _ : state) {
-        BattleFixture fixture;
-        RkBattleSession::Setup setup;
-        setup.group = "BATTLE_GROUP_01";
-        setup.name = "BATTLE_01_01";
-        setup.seed = 5;
-        if (!fixture.start(setup)) {
+        SceneBattle battle(0, "BATTLE_GROUP_01", "BATTLE_01_01");
+        if (!battle.ready() || !battle.deployAll()) {
             state.SkipWithError("the battle did not start");
             return;
         }
-        RkBattleSession* battle = fixture.session();
-        battle->step();
-        battle->deployAll();
-        const int frames = battle->runToEnd(60 * 700);
+        int frames = 0;
+        while (!battle.ended() && frames < 60 * 700) {
+            battle.step();
+            ++frames;
+        }
         state.counters["simulated_s"] = frames / 60.0;
     }
 }

@@ -30,6 +30,9 @@ struct Scheduler::Timer {
     double accumulated = 0.0;  // towards the next firing
     double sinceLast = 0.0;    // handed to the callable
     bool inDelay = false;
+    // The target's pause state, copied here so the pass reads the timer
+    // alone.
+    bool paused = false;
     bool dead = false;
     bool retainTarget = false;
     bool isUpdate = false;
@@ -109,6 +112,7 @@ void Scheduler::schedule(Ref* target, const std::string& key, std::function<void
     timer->addedFrame = _frame;
     TargetState& state = stateFor(target, options.paused);
     timer->state = &state;
+    timer->paused = state.paused;
     state.timers.push_back(timer.get());
     _timers.push_back(std::move(timer));
 }
@@ -137,6 +141,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, std::function<void(flo
     timer->addedFrame = _frame;
     TargetState& state = stateFor(target, paused);
     timer->state = &state;
+    timer->paused = state.paused;
     state.update = timer.get();
     insertByPriority(_ticking ? _pendingUpdates : _updates, std::move(timer));
 }
@@ -169,18 +174,34 @@ void Scheduler::kill(Timer* timer) {
         v.erase(std::find(v.begin(), v.end(), timer));
     }
     if (state->timers.empty() && !state->update) _targets.erase(timer->target);
-    _needsCompact = true;
-    if (!_ticking) compact();
+    ++_deadCount;
+    if (_ticking) {
+        // The pass may be inside this very callable; it goes when the pass ends.
+        _killedInPass.push_back(timer);
+        return;
+    }
+    // What the callable holds goes now, as it would with the timer; the
+    // callable dies last, since its captures may unschedule more.
+    std::function<void(float)> gone = std::move(timer->fn);
+    timer->fn = nullptr;
+    compactIfSparse();
+}
+
+void Scheduler::setPaused(Ref* target, bool paused) {
+    auto it = _targets.find(target);
+    if (it == _targets.end()) return;
+    TargetState& state = *it->second;
+    state.paused = paused;
+    for (Timer* t : state.timers) t->paused = paused;
+    if (state.update) state.update->paused = paused;
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    auto it = _targets.find(target);
-    if (it != _targets.end()) it->second->paused = true;
+    setPaused(target, true);
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    auto it = _targets.find(target);
-    if (it != _targets.end()) it->second->paused = false;
+    setPaused(target, false);
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
@@ -219,30 +240,47 @@ void Scheduler::tick(float dt, unsigned long long frame) {
     _ticking = true;
     for (size_t i = 0; i < _updates.size(); ++i) {
         Timer& u = *_updates[i];
-        if (u.dead || u.addedFrame == frame || u.state->paused) continue;
+        if (u.dead || u.addedFrame == frame || u.paused) continue;
         invoke(u, dt);
     }
     // Timers created during this pass are appended and wait for the next frame.
     const size_t count = _timers.size();
     for (size_t i = 0; i < count; ++i) {
         Timer& t = *_timers[i];
-        if (t.dead || t.addedFrame == frame || t.state->paused) continue;
+        if (t.dead || t.addedFrame == frame || t.paused) continue;
         runTimer(t, dt);
     }
     _ticking = false;
+    // The callables of the timers that went during the pass go at its end;
+    // they die after the lists are settled, since their captures may
+    // unschedule more.
+    std::vector<std::function<void(float)>> gone;
+    gone.reserve(_killedInPass.size());
+    for (Timer* t : _killedInPass) {
+        gone.push_back(std::move(t->fn));
+        t->fn = nullptr;
+    }
+    _killedInPass.clear();
     for (auto& u : _pendingUpdates) {
-        if (!u->dead) insertByPriority(_updates, std::move(u));
+        if (u->dead) {
+            --_deadCount;
+        } else {
+            insertByPriority(_updates, std::move(u));
+        }
     }
     _pendingUpdates.clear();
-    compact();
+    compactIfSparse();
 }
 
-void Scheduler::compact() {
-    if (!_needsCompact) return;
+// Dead entries are skipped by the pass and swept only once they are as many
+// as the live ones, so each removal costs amortised constant time however
+// long the lists are.
+void Scheduler::compactIfSparse() {
+    if (_deadCount == 0 || _deadCount * 2 < _timers.size() + _updates.size()) return;
     auto dead = [](const std::unique_ptr<Timer>& t) { return !t || t->dead; };
     _timers.erase(std::remove_if(_timers.begin(), _timers.end(), dead), _timers.end());
     _updates.erase(std::remove_if(_updates.begin(), _updates.end(), dead), _updates.end());
-    _needsCompact = false;
+    _deadCount = 0;
 }
 
 size_t Scheduler::timerCount() const {
@@ -262,9 +300,10 @@ void Scheduler::clear() {
     _timers.clear();
     _updates.clear();
     _pendingUpdates.clear();
+    _killedInPass.clear();
     _frame = 0;
     _ticking = false;
-    _needsCompact = false;
+    _deadCount = 0;
 }
 
 }  // namespace engine

@@ -90,9 +90,10 @@ private:
     Timer* findTimer(const Ref* target, const std::string& key) const;
     Timer* findUpdate(const Ref* target) const;
     void kill(Timer* timer);
+    void setPaused(Ref* target, bool paused);
     void runTimer(Timer& timer, float dt);
     static void invoke(const Timer& timer, float dt);
-    void compact();
+    void compactIfSparse();
     static void insertByPriority(std::vector<std::unique_ptr<Timer>>& list,
                                  std::unique_ptr<Timer> timer);
     static void onRefDestroyed(Ref* ref);
@@ -101,9 +102,12 @@ private:
     std::vector<std::unique_ptr<Timer>> _pendingUpdates;
     std::vector<std::unique_ptr<Timer>> _timers;
     std::unordered_map<const Ref*, std::unique_ptr<TargetState>> _targets;
+    // Timers that went during the current pass, whose callables go at its end.
+    std::vector<Timer*> _killedInPass;
+    // Dead entries still in _timers and _updates.
+    size_t _deadCount = 0;
     unsigned long long _frame = 0;
     bool _ticking = false;
-    bool _needsCompact = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/RkBattleTypes.h"
@@ -26,6 +27,79 @@ double directionDegrees(const engine::Vec2& a, const engine::Vec2& b) {
     return std::atan2(static_cast<double>(b.y) - a.y, static_cast<double>(b.x) - a.x) * 180.0 /
            kPiDirection;
 }
+
+// The points the battle holds as they stand (the formation points of the
+// squads that have begun forming, then the world's occupied points), sorted
+// into cells as wide as the distance they keep others off, so a scan that
+// asks about many points looks at the few held near each instead of
+// walking every squad for every point.
+class HeldPoints {
+public:
+    explicit HeldPoints(const RkBattleWorldAccess& world) {
+        for (const RkBattleSoldier* squad : world.getSoldiers()) {
+            if (squad->formationBegun) hold(squad->occupyPoint);
+        }
+        for (const engine::Vec2& occupied : world.getOccupyPoints()) hold(occupied);
+        std::sort(_cells.begin(), _cells.end(),
+                  [](const Held& a, const Held& b) { return a.cell < b.cell; });
+    }
+
+    // Nothing held lies nearer than kReach to p.
+    bool isFree(const engine::Vec2& p) const {
+        for (const engine::Vec2& far : _far) {
+            if (far.distance(p) < kReach) return false;
+        }
+        // A point beyond the cells' span has none of theirs in reach; a
+        // point with no finite distance to anything is never kept off.
+        if (!p.isFinite() || std::fabs(p.x) > kSpan + kWindow || std::fabs(p.y) > kSpan + kWindow)
+            return true;
+        // The window is a little wider than the reach, so no rounding of
+        // the distance lets a held point outside it count.
+        const long long x0 = cellOf(p.x - kWindow);
+        const long long x1 = cellOf(p.x + kWindow);
+        const long long y0 = cellOf(p.y - kWindow);
+        const long long y1 = cellOf(p.y + kWindow);
+        for (long long x = x0; x <= x1; ++x) {
+            auto it = std::lower_bound(_cells.begin(), _cells.end(), key(x, y0),
+                                       [](const Held& h, long long k) { return h.cell < k; });
+            for (; it != _cells.end() && it->cell <= key(x, y1); ++it) {
+                if (it->point.distance(p) < kReach) return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr float kReach = 100.f;
+    static constexpr double kWindow = kReach + 1.0;
+    // Cells cover coordinates up to this far from the origin; points held
+    // beyond it are few (none on a map) and always walked.
+    static constexpr double kSpan = kFarthestPoint;
+
+    struct Held {
+        long long cell;
+        engine::Vec2 point;
+    };
+
+    static long long cellOf(double v) { return static_cast<long long>(std::floor(v / kReach)); }
+    // Row-major over cells, so one column's cells from y0 to y1 are
+    // consecutive in the sorted list.
+    static long long key(long long x, long long y) { return x * kKeyStride + y; }
+    static constexpr long long kKeyStride = 1LL << 32;
+
+    void hold(const engine::Vec2& point) {
+        // A point without a finite distance to any other keeps nothing off.
+        if (!point.isFinite()) return;
+        if (std::fabs(point.x) > kSpan || std::fabs(point.y) > kSpan) {
+            _far.push_back(point);
+            return;
+        }
+        _cells.push_back({key(cellOf(point.x), cellOf(point.y)), point});
+    }
+
+    std::vector<Held> _cells;
+    std::vector<engine::Vec2> _far;
+};
 
 long long gridStart(long long start, long long lowest) {
     return start >= lowest ? start : start + (lowest - start + 9) / 10 * 10;
@@ -164,14 +238,7 @@ bool RkUtility::canLook(const engine::Vec2& a, const engine::Vec2& b, float rang
 
 bool RkUtility::canFixation(const engine::Vec2& p) {
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
-    if (!world) return true;
-    for (const RkBattleSoldier* squad : world->getSoldiers()) {
-        if (squad->formationBegun && squad->occupyPoint.distance(p) < 100.f) return false;
-    }
-    for (const engine::Vec2& occupied : world->getOccupyPoints()) {
-        if (occupied.distance(p) < 100.f) return false;
-    }
-    return true;
+    return !world || HeldPoints(*world).isFree(p);
 }
 
 bool RkUtility::canMove(int colour, const engine::Vec2& p) {
@@ -191,8 +258,11 @@ engine::Vec2 RkUtility::getNormalPoint(int colour, const engine::Vec2& p) {
 engine::Vec2 RkUtility::getNormalPointBySoldier(const engine::Vec2& p) {
     const RkMapObstacleData* obstacles = currentObstacles();
     if (!obstacles) return engine::Vec2();
-    auto qualifies = [obstacles](const engine::Vec2& q) {
-        return obstacles->isObstacle(kObstacleInfantry, q) && canFixation(q);
+    // Obstacle data comes from the live battle, and nothing moves while
+    // the scan runs, so its held points are sorted once.
+    const HeldPoints held(*RkBattleWorldAccess::getCurrWorld());
+    auto qualifies = [obstacles, &held](const engine::Vec2& q) {
+        return obstacles->isObstacle(kObstacleInfantry, q) && held.isFree(q);
     };
     if (qualifies(p)) return p;
     return scanFreePoint(p, qualifies);

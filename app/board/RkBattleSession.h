@@ -147,7 +147,3 @@ private:
     int _frame = 0;
     int _savedMaxPeople = -1;
 };
-
-// The whole-frame benchmark still loads its player through the name the
-// session had before it played on the battle scene.
-using RkBattleTestBoard = RkBattleSession;

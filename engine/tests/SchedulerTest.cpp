@@ -1,3 +1,7 @@
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/MainThreadQueue.h"
@@ -249,6 +253,69 @@ TEST_F(SchedulerTest, NodeRemovingItselfInItsTickLivesToTheEndOfTheFrame) {
     EXPECT_TRUE(aliveAfterRemove);
     EXPECT_EQ(trace.back(), "~bar");
     EXPECT_EQ(Scheduler::getInstance().timerCount(), 0u);
+}
+
+// Removed timers are swept from the list only now and then; the ones left
+// keep their creation order whatever was removed before them, outside a
+// frame or during one, and timers made later still come after.
+TEST_F(SchedulerTest, TimersKeepTheirOrderThroughRemovalsOutsideAndDuringFrames) {
+    auto& s = Scheduler::getInstance();
+    Countdown owner;
+    std::vector<int> fired;
+    const auto add = [&](int id) {
+        s.schedule(&owner, std::to_string(id), [&fired, id](float) { fired.push_back(id); }, {});
+    };
+    for (int id = 0; id < 12; ++id) add(id);
+    testkit::advanceFrames(1);
+    // Outside a frame: a few (no sweep), then most of the rest (a sweep).
+    for (int id : {1, 4, 7}) s.unschedule(&owner, std::to_string(id));
+    fired.clear();
+    testkit::advanceFrames(1);
+    EXPECT_EQ(fired, (std::vector<int>{0, 2, 3, 5, 6, 8, 9, 10, 11}));
+    for (int id : {0, 3, 5, 8, 9, 11}) s.unschedule(&owner, std::to_string(id));
+    // During a frame: a timer removes one after it and adds one.
+    s.schedule(&owner, "13",
+               [&](float) {
+                   fired.push_back(13);
+                   s.unschedule(&owner, "12");
+                   if (!s.isScheduled(&owner, "14")) add(14);
+               },
+               {});
+    add(12);
+    add(2);
+    fired.clear();
+    testkit::advanceFrames(1);
+    EXPECT_EQ(fired, (std::vector<int>{6, 10, 13, 2}));
+    fired.clear();
+    testkit::advanceFrames(1);
+    EXPECT_EQ(fired, (std::vector<int>{6, 10, 13, 2, 14}));
+    EXPECT_EQ(s.timerCount(), 5u);
+}
+
+// What a removed timer's callable holds is let go at once outside a frame
+// and by the end of the frame during one, though the timer may stay in the
+// list until a later sweep.
+TEST_F(SchedulerTest, ARemovedTimersCallableIsLetGoWithoutWaitingForASweep) {
+    auto& s = Scheduler::getInstance();
+    Countdown owner;
+    for (int id = 0; id < 8; ++id) s.schedule(&owner, std::to_string(id), [](float) {}, {});
+    auto held = std::make_shared<int>(0);
+    s.schedule(&owner, "outside", [held](float) {}, {});
+    s.unschedule(&owner, "outside");
+    EXPECT_EQ(held.use_count(), 1);
+
+    s.schedule(&owner, "inside", [held](float) {}, {});
+    long duringPass = 0;
+    s.schedule(&owner, "remover",
+               [&](float) {
+                   s.unschedule(&owner, "inside");
+                   duringPass = held.use_count();
+               },
+               {});
+    testkit::advanceFrames(1);
+    EXPECT_EQ(duringPass, 2) << "kept while the pass runs";
+    EXPECT_EQ(held.use_count(), 1);
+    s.unscheduleAllForTarget(&owner);
 }
 
 }  // namespace

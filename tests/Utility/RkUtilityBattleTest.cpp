@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/RkBattleTypes.h"
@@ -251,6 +252,32 @@ TEST_F(UtilityWorldGeometryTest, FormationPointKeepsAwayFromHeldPoints) {
     EXPECT_GE(p.distance({60, 60}), 100.f);
     EXPECT_TRUE(RkUtility::canMove(kObstacleInfantry, p));
     EXPECT_NE(p, engine::Vec2());
+}
+
+// The held points are looked up by cell; the answer must be that of a walk
+// over all of them, also across cell edges, at just under and at exactly the
+// distance, below zero and far off the map.
+TEST_F(UtilityWorldGeometryTest, HeldPointsKeepOffExactlyWhatAWalkOverThemWould) {
+    RkTestBattleWorld world;
+    world.loadObstacles(kTwoSquares);
+    world.makeLevel("map_test", 1000, 1000);
+    world.occupyPoints = {{0, 0},     {99.99f, 0},  {199.5f, 300}, {-150, -40},  {400, 400},
+                          {400, 500}, {1e9f, 1e9f}, {3e9f, -5},    {700.f, 650}, {-1e9f, 50}};
+    const auto walk = [&](const engine::Vec2& p) {
+        for (const engine::Vec2& held : world.occupyPoints) {
+            if (held.distance(p) < 100.f) return false;
+        }
+        return true;
+    };
+    std::vector<engine::Vec2> probes = {{100, 0},          {199.99f, 0},  {199.98f, 0},
+                                        {99.5f, 300},      {299.5f, 300}, {-250, -40},
+                                        {-249.9f, -40},    {400, 600},    {400, 599.9f},
+                                        {1e9f - 99, 1e9f}, {3e9f, 90},    {-1e9f + 99.f, 50}};
+    for (float x = -300; x <= 900; x += 37.5f) {
+        for (float y = -200; y <= 800; y += 43.7f) probes.push_back({x, y});
+    }
+    for (const engine::Vec2& p : probes)
+        EXPECT_EQ(RkUtility::canFixation(p), walk(p)) << p.x << "," << p.y;
 }
 
 }  // namespace
