@@ -24,7 +24,7 @@ const std::map<std::string, Args>& commands() {
         {"wait-for", Args::Word},      {"wait-scene", Args::Word},    {"wait-reply", Args::Word},
         {"wait-quit", Args::None},     {"back", Args::None},          {"menu", Args::None},
         {"expect", Args::WordAndText}, {"expect-notice", Args::Text}, {"report", Args::None},
-        {"follow-page", Args::None},   {"pay-answer", Args::Word},
+        {"follow-page", Args::None},   {"pay-answer", Args::Word},    {"no-tutorial", Args::None},
     };
     return table;
 }
@@ -165,6 +165,15 @@ bool RkPlayScript::parse(const std::string& source, const std::string& origin, R
             error = where + "pay-answer takes success, failure or unconfirmed, not \"" + step.word +
                     "\"";
             return false;
+        }
+        // The server is started before the first action, with it.
+        if (step.command == "no-tutorial") {
+            if (!out._steps.empty()) {
+                error = where + "no-tutorial comes before every other action";
+                return false;
+            }
+            out._noTutorial = true;
+            continue;
         }
         out._steps.push_back(step);
     }

@@ -34,6 +34,10 @@ class RkPlayTrace;
 //   pay-answer ANSWER    until the game asks for a payment, then answer it as
 //                        the app's payment would: success, failure or
 //                        unconfirmed (needs the in-process stand-in server)
+//   no-tutorial          before every other action: new players of the
+//                        in-process server start with the tutorial off, as
+//                        with --no-tutorial (for sessions about other
+//                        features)
 //
 // TEXT may be put in double quotes to keep blanks at its ends, and a PATH
 // to keep the blanks inside it ("widgetSoldier_Group 1").
@@ -62,6 +66,9 @@ public:
     // The built-in first session of a new player with that account.
     static std::string firstSession(const std::string& userName, const std::string& password);
 
+    // The script asks for the tutorial to be off ("no-tutorial").
+    bool keepsTutorialOff() const { return _noTutorial; }
+
     // Runs the steps in order; false with what broke, naming the line.
     // payments is null when no stand-in server runs in-process.
     bool run(RkPlayDriver& driver, RkPlayTrace& trace, PaymentStandIn* payments,
@@ -79,4 +86,5 @@ private:
 
     std::string _origin;
     std::vector<Step> _steps;
+    bool _noTutorial = false;
 };

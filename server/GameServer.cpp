@@ -23,6 +23,7 @@
 #include "server/JsonText.h"
 #include "server/LeagueHandlers.h"
 #include "server/LegionHandlers.h"
+#include "server/PlayerRecord.h"
 #include "server/RequestSignature.h"
 #include "server/RewardHandlers.h"
 #include "server/ShopHandlers.h"
@@ -176,6 +177,8 @@ bool GameServer::start() {
                         _options.templatePath.c_str());
             return false;
         }
+        for (const char* setting : {"induction", "scenario"})
+            player_record::setSetting(_template, setting, _options.tutorial ? "1" : "0");
         for (const auto& check : _startChecks) {
             if (!check(_template)) return false;
         }

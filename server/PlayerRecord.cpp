@@ -438,6 +438,28 @@ double settingReal(const rapidjson::Value& record, const std::string& name) {
     return std::atof(settingText(record, name).c_str());
 }
 
+void setSetting(rapidjson::Document& record, const std::string& name, const std::string& value) {
+    Allocator& allocator = record.GetAllocator();
+    if (!record.IsObject()) record.SetObject();
+    auto config = record.FindMember("config");
+    if (config == record.MemberEnd()) {
+        record.AddMember("config", rapidjson::Value(rapidjson::kObjectType), allocator);
+        config = record.FindMember("config");
+    }
+    if (!config->value.IsObject()) config->value.SetObject();
+    rapidjson::Value& rows = ensureArray(config->value, "configItems", allocator);
+    for (rapidjson::Value& row : rows.GetArray()) {
+        if (json_text::getString(row, "name") == name) {
+            json_text::setString(row, "value", value, allocator);
+            return;
+        }
+    }
+    rapidjson::Value row(rapidjson::kObjectType);
+    json_text::setString(row, "name", name, allocator);
+    json_text::setString(row, "value", value, allocator);
+    rows.PushBack(row, allocator);
+}
+
 int weaponCount(const rapidjson::Value& record, const std::string& name) {
     if (const rapidjson::Value* weapons = arrayOf(record, "weapons")) {
         for (const rapidjson::Value& entry : weapons->GetArray()) {

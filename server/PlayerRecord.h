@@ -115,5 +115,8 @@ void setInstanceCount(rapidjson::Document& record, const std::string& name, int 
 int settingInt(const rapidjson::Value& record, const std::string& name);
 // The same as a real number.
 double settingReal(const rapidjson::Value& record, const std::string& name);
+// Sets the text of a server setting, adding its row (and the list) when
+// the record has none.
+void setSetting(rapidjson::Document& record, const std::string& name, const std::string& value);
 
 }  // namespace player_record

@@ -51,15 +51,16 @@ protected:
         ASSERT_TRUE(fs::exists(programPath())) << programPath() << " is not built";
     }
 
-    // Runs the program with args; stdout and stderr are kept apart.
+    // Runs the program with args; stdout and stderr are kept apart. The
+    // tutorial is off unless a test turns it on.
     int run(const std::string& args) { return runAs(programPath(), args); }
     // The same for a program at another path, from another working
     // directory when one is given.
     int runAs(const std::string& program, const std::string& args,
               const std::string& workingDir = std::string()) {
         const std::string command = (workingDir.empty() ? "" : "cd " + workingDir + " && ") +
-                                    program + " " + args + " >" + _dir.path() + "out.txt 2>" +
-                                    _dir.path() + "err.txt";
+                                    program + (_tutorial ? "" : " --no-tutorial") + " " + args +
+                                    " >" + _dir.path() + "out.txt 2>" + _dir.path() + "err.txt";
         int status = std::system(command.c_str());
         out = _dir.read("out.txt");
         err = _dir.read("err.txt");
@@ -94,6 +95,8 @@ protected:
         return _dir.path() + name + ".txt";
     }
 
+    // The tutorial tests turn it on.
+    bool _tutorial = false;
     engine::TempDir _dir{"rk-e2e-"};
     std::string out;
     std::string err;
@@ -471,6 +474,9 @@ TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) 
         {"--script " + writeScript("jump btnLogin\n", "c"), ":1: unknown action \"jump\""},
         {"--script " + writeScript("pay-answer maybe\n", "d"),
          ":1: pay-answer takes success, failure or unconfirmed"},
+        {"--script " + writeScript("# comment\nwait 1\nno-tutorial\n", "e"),
+         ":3: no-tutorial comes before every other action"},
+        {"--script " + writeScript("no-tutorial now\n", "f"), ":1: no-tutorial takes nothing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "server/JsonText.h"
+#include "server/PlayerRecord.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
@@ -101,6 +102,44 @@ TEST_F(TutorialTest, WithoutTheDataFileNoStepIsTaken) {
     ASSERT_EQ(std::remove((_dataDir + "/induction.xml").c_str()), 0);
     EXPECT_EQ(json_text::getInt(message(stepOf("3")), "code"), 0);
     EXPECT_EQ(storedRecordText(kPlayer), before);
+}
+
+TEST_F(TutorialTest, NewPlayersStartWithTheTutorialUnlessTheSwitchKeepsItOff) {
+    // A template with the tutorial on and one without the two rows.
+    const std::string onTemplate = _root.path() + "on.json";
+    const std::string bareTemplate = _root.path() + "bare.json";
+    rapidjson::Document record = storedRecord(kPlayer);
+    ASSERT_TRUE(json_text::writeFileAtomically(onTemplate, json_text::write(record)));
+    record.RemoveMember("config");
+    ASSERT_TRUE(json_text::writeFileAtomically(bareTemplate, json_text::write(record)));
+    const struct {
+        const char* what;
+        std::string templatePath;
+        bool tutorial;
+        int expected;
+    } cases[] = {
+        {"the shipped template", std::string(RK_SERVER_FIXTURES) + "/player_template.json", true,
+         1},
+        {"the shipped template, switched off",
+         std::string(RK_SERVER_FIXTURES) + "/player_template.json", false, 0},
+        {"a template with the tutorial on, switched off", onTemplate, false, 0},
+        {"a template without the settings", bareTemplate, true, 1},
+        {"a template without the settings, switched off", bareTemplate, false, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartServer([&](GameServerOptions& options) {
+            options.templatePath = c.templatePath;
+            options.tutorial = c.tutorial;
+        });
+        const std::string id = "newcomer" + std::to_string(++n);
+        rapidjson::Document reply = registerUser(id, "password1");
+        ASSERT_EQ(json_text::getInt(reply, "code"), 1) << json_text::write(reply);
+        EXPECT_EQ(player_record::settingInt(reply["value"], "induction"), c.expected);
+        EXPECT_EQ(player_record::settingInt(reply["value"], "scenario"), c.expected);
+        EXPECT_EQ(player_record::settingInt(storedRecord(id), "induction"), c.expected);
+    }
 }
 
 }  // namespace

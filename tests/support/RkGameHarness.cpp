@@ -114,6 +114,7 @@ RkGameHarness::RkGameHarness(const Options& harnessOptions) {
         options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
         if (!harnessOptions.playerTemplate.empty())
             options.templatePath = harnessOptions.playerTemplate;
+        options.tutorial = harnessOptions.tutorial;
         _serverClock = std::make_unique<GameClockMirror>();
         options.clock = _serverClock->reader();
         // Hero draws repeat from run to run.
