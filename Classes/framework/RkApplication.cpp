@@ -36,6 +36,7 @@
 #include "Classes/online/RkViewLogo.h"
 #include "Classes/online/RkViewPVPEditorMapSelect.h"
 #include "Classes/online/RkViewShop.h"
+#include "Classes/tutorial/RkInductionData.h"
 #include "engine/AudioEngine.h"
 
 namespace {
@@ -104,6 +105,7 @@ bool RkApplication::onLaunch() {
     RkUserHooks::install(&s_hooks);
     RkJniHelper::installNotificationHandler();
     RkBattleScenarioCheck::installOnce();
+    RkInductionData::getRkInductionData()->installChecks();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();
