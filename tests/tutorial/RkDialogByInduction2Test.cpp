@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserStateBase.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkUILayout.h"
+#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/tutorial/RkDialogByInduction2.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "Classes/tutorial/RkTutorialOverlays.h"
@@ -42,7 +44,8 @@ const char* const kSteps = R"(<induction version="1">
     </induction>
     <induction id="9003">
       <unlock name="TestScreen/btnTop" type="1" unlock_type="3" value=""/>
-      <do type="1" content="Up here" content_pos="300,200" say_direction="1"/>
+      <do type="1" content="Up here" content_pos="300,200" say_direction="1"
+          img="ui/icon/icon_warning.png" img_pos="30,40" induction_img="ui/icon/icon_error.png"/>
     </induction>
   </inductions>
   <scenarios/>
@@ -147,6 +150,7 @@ TEST_F(RkDialogByInduction2Test, PressingTheTargetCompletesReportsAndRunsItsButt
     EXPECT_EQ(stateOf(9001), 1);
     EXPECT_EQ(pressed, std::vector<std::string>{"btnTarget"});
     EXPECT_TRUE(target->isPropagateTouchEvents());
+    EXPECT_EQ(scene->childByTag(RkViewWaiting::kTag), nullptr);
     ASSERT_TRUE(waitForReports(1));
     EXPECT_EQ(reported(), std::vector<std::string>{R"({"lock_id":9001})"});
     game.advanceFrames(2);
@@ -170,6 +174,30 @@ TEST_F(RkDialogByInduction2Test, APressedStepIsReportedOnceWhenTheNextStartsBefo
     EXPECT_EQ(reported(), std::vector<std::string>{R"({"lock_id":9001})"});
 }
 
+TEST_F(RkDialogByInduction2Test, TheTutorialCheckPointsAtTheFirstPossibleStepsTarget) {
+    RkUserConfigItem* setting = RkUserData::getRkUserData()->config.getByName("induction");
+    ASSERT_NE(setting, nullptr);
+    setting->value.set(RkStringStruct("1"));
+    data()->installChecks();
+
+    scene->checkIndcutions(true);
+    RkDialogByInduction2* first = RkDialogByInduction2::getCurrInduction2();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getInductionItem(), step(9001));
+    EXPECT_EQ(first->getNode(), node("btnTarget"));
+    scene->checkIndcutions(true);
+    EXPECT_EQ(RkDialogByInduction2::getCurrInduction2(), first);
+
+    settleZoom(first);
+    EXPECT_TRUE(engine::testkit::tapAt(centreOf(node("btnTarget"))));
+    game.advanceFrames(2);
+    scene->checkIndcutions(true);
+    RkDialogByInduction2* second = RkDialogByInduction2::getCurrInduction2();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getInductionItem(), step(9002));
+    EXPECT_EQ(second->getNode(), node("btnOther"));
+}
+
 TEST_F(RkDialogByInduction2Test, PressEndingOutsideTheTargetLeavesTheStepAndTheGateOpen) {
     RkDialogByInduction2* overlay = open(9001, "btnTarget");
     ASSERT_NE(overlay, nullptr);
@@ -185,6 +213,12 @@ TEST_F(RkDialogByInduction2Test, PressEndingOutsideTheTargetLeavesTheStepAndTheG
     EXPECT_TRUE(pressed.empty());
     EXPECT_TRUE(RkDialogByInduction2::isTouchGateOpen());
     EXPECT_EQ(RkDialogByInduction2::getCurrInduction2(), overlay);
+    // A cancelled press lets the next one in too.
+    ASSERT_TRUE(input().touchBegan(inside.x, inside.y));
+    input().touchCancelled(inside.x, inside.y);
+    EXPECT_TRUE(RkDialogByInduction2::isTouchGateOpen());
+    EXPECT_FALSE(static_cast<engine::ui::Widget*>(node("btnTarget"))->isHighlighted());
+    EXPECT_EQ(stateOf(9001), 0);
     // The next try goes through.
     EXPECT_TRUE(engine::testkit::tapAt(inside));
     EXPECT_EQ(stateOf(9001), 1);
@@ -309,10 +343,18 @@ TEST_F(RkDialogByInduction2Test, TheBubbleShowsTheStepsTextOnlyWhenItHasOne) {
     EXPECT_TRUE(mirrored->getBubble()->isVisible());
     EXPECT_TRUE(mirrored->getBubbleBackground()->isFlippedX());
     EXPECT_FLOAT_EQ(mirrored->getBubbleText()->positionX(), 60.f);
+    // The step's pictures: the mark on the target, the image where it says.
+    EXPECT_EQ(mirrored->getMarkImage()->texturePath(), "ui/icon/icon_error.png");
+    EXPECT_EQ(mirrored->getMarkImage()->position(), mirrored->getTargetRect().center());
+    EXPECT_EQ(mirrored->getImage()->texturePath(), "ui/icon/icon_warning.png");
+    EXPECT_EQ(mirrored->getImage()->position(), engine::Vec2(30.f, 40.f));
+    EXPECT_TRUE(mirrored->getImage()->isVisible());
 
     RkDialogByInduction2* silent = open(9002, "btnOther");
     ASSERT_NE(silent, nullptr);
     EXPECT_FALSE(silent->getBubble()->isVisible());
+    EXPECT_FALSE(silent->getImage()->isVisible());
+    EXPECT_FALSE(silent->getMarkImage()->isVisible());
 }
 
 TEST_F(RkDialogByInduction2Test, TheWindowIsCutToTheTargetAndZoomsIn) {
