@@ -36,6 +36,7 @@
 #include "Classes/online/RkViewLogo.h"
 #include "Classes/online/RkViewPVPEditorMapSelect.h"
 #include "Classes/online/RkViewShop.h"
+#include "Classes/tutorial/RkDialogByInduction2.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "engine/AudioEngine.h"
 
@@ -131,6 +132,7 @@ bool RkApplication::onLaunch() {
     RkDialogGiftBase::registerWithHome();
     RkViewShop::registerWithHome();
     RkDialogTempShop::registerWithQuickShop();
+    RkDialogByInduction2::registerWithTutorial();
     RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
 
     RkNormalScene* scene = RkNormalScene::create();
