@@ -27,6 +27,7 @@
 #include "server/RewardHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SkillHandlers.h"
+#include "server/TutorialHandlers.h"
 #include "server/WeaponHandlers.h"
 
 namespace {
@@ -118,6 +119,7 @@ GameServer::GameServer(GameServerOptions options)
                          _options.heroDrawSeed);
     registerRewardHandlers(*this, _options);
     registerShopHandlers(*this, std::make_shared<GameTables>(_options.dataDir), _ledger);
+    registerTutorialHandlers(*this, _options.dataDir);
 }
 
 GameServer::~GameServer() {

@@ -294,6 +294,22 @@ void raiseModuleState(rapidjson::Document& record, int id, int state) {
     modules.PushBack(entry, allocator);
 }
 
+bool markInductionDone(rapidjson::Document& record, int id) {
+    Allocator& allocator = record.GetAllocator();
+    rapidjson::Value& steps = ensureArray(record, "inductions", allocator);
+    for (rapidjson::Value& entry : steps.GetArray()) {
+        if (json_text::getInt(entry, "lock_id", -1) != id) continue;
+        if (json_text::getInt(entry, "state") == 1) return false;
+        json_text::setInt(entry, "state", 1, allocator);
+        return true;
+    }
+    rapidjson::Value entry(rapidjson::kObjectType);
+    json_text::setInt(entry, "lock_id", id, allocator);
+    json_text::setInt(entry, "state", 1, allocator);
+    steps.PushBack(entry, allocator);
+    return true;
+}
+
 const rapidjson::Value* findUnit(const rapidjson::Value& record, UnitKind kind,
                                  const std::string& name) {
     switch (kind) {
