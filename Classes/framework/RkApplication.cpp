@@ -36,6 +36,7 @@
 #include "Classes/online/RkViewLogo.h"
 #include "Classes/online/RkViewPVPEditorMapSelect.h"
 #include "Classes/online/RkViewShop.h"
+#include "Classes/tutorial/RkDialogByScenario.h"
 #include "engine/AudioEngine.h"
 
 namespace {
@@ -129,6 +130,7 @@ bool RkApplication::onLaunch() {
     RkDialogGiftBase::registerWithHome();
     RkViewShop::registerWithHome();
     RkDialogTempShop::registerWithQuickShop();
+    RkDialogByScenario::registerWithTutorial();
     RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
 
     RkNormalScene* scene = RkNormalScene::create();
