@@ -54,6 +54,10 @@ RkDialogByScenario::~RkDialogByScenario() {
 }
 
 RkDialogByScenario* RkDialogByScenario::getDialogByScenario(RkScenarioItem* item) {
+    if (!item) {
+        engine::log("story: no scene to show");
+        return s_currDialog;
+    }
     if (s_currDialog) {
         if (s_currDialog->getScenario() != item) {
             s_currDialog->openState.set(RkDialogByScenarioOpenState::NotOpen);
@@ -64,7 +68,7 @@ RkDialogByScenario* RkDialogByScenario::getDialogByScenario(RkScenarioItem* item
     }
     RkGameSceneBase* next = RkGameSceneBase::getNextScene();
     if (!next) {
-        engine::log("story %d: no scene to show it on", item ? item->id.get() : 0);
+        engine::log("story %d: no scene to show it on", item->id.get());
         return nullptr;
     }
     RkDialogByScenario* dialog = create();

@@ -92,4 +92,13 @@ TEST_F(DialogByScenarioBattleTest, LeavingTheBattleWithTheDialogOpenLeavesNoDial
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
+TEST_F(DialogByScenarioBattleTest, TheProgramCanEndWithTheDialogOpen) {
+    ASSERT_NO_FATAL_FAILURE(loadScenes({{9101, 1, 1, 0, "Hold the bridge"}}));
+    enterBattle();
+    ASSERT_NE(RkDialogByScenario::getCurrDialog(), nullptr);
+    engine::testkit::resetEngine();
+    EXPECT_EQ(RkDialogByScenario::getCurrDialog(), nullptr);
+    EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
 }  // namespace
