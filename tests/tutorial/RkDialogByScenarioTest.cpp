@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/RkUserData.h"
-#include "Classes/data/RkUserStateBase.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkUILayout.h"
-#include "Classes/framework/RkWorldBubbleMessage.h"
 #include "Classes/tutorial/RkDialogByScenario.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "Classes/tutorial/RkScenarioItem.h"
@@ -32,6 +29,8 @@ constexpr int kCompleted = RkDialogByScenario::kCompletedType;
 // called "Captain", with the stand-in server behind it.
 class DialogByScenarioTest : public RkBootedGameTest {
 protected:
+    static constexpr const char* kPlayer = "story_01";
+
     RkGameHarness::Options harnessOptions() const override {
         RkGameHarness::Options options;
         options.sampleData = true;
@@ -50,7 +49,7 @@ protected:
         // The stand-in takes reports only of ids its own copy of the file has.
         game->writeAsset("xml/induction.xml", inductionXml(scenes));
         game->writeServerData("induction.xml", inductionXml(scenes));
-        ASSERT_NO_FATAL_FAILURE(registerToHome("story01", "secret_01", "Captain"));
+        ASSERT_NO_FATAL_FAILURE(registerToHome(kPlayer, "secret_01", "Captain"));
         game->advanceSeconds(2.0);
         ASSERT_TRUE(waitForHomeInput());
         RkInductionData* data = RkInductionData::getRkInductionData();
@@ -78,12 +77,30 @@ protected:
         game->waitUntil([] { return RkGameHarness::networkIdle(); });
     }
 
-    std::vector<LoggedRequest> reports() const {
-        std::vector<LoggedRequest> sent;
+    // The "msg" of every 150003 the stand-in received, oldest first.
+    std::vector<std::string> reported() const {
+        std::vector<std::string> sent;
         for (const LoggedRequest& request : game->server()->requests().ofType(kCompleted)) {
-            sent.push_back(request);
+            const std::string* msg = request.field("msg");
+            sent.push_back(msg ? *msg : "<no msg>");
         }
         return sent;
+    }
+
+    // The ids the stand-in's stored record holds as done.
+    std::vector<int> storedDone() {
+        std::vector<int> ids;
+        game->server()->withAccount(kPlayer, [&ids](PlayerAccount& account) {
+            const auto steps = account.record.FindMember("inductions");
+            if (steps == account.record.MemberEnd() || !steps->value.IsArray()) return false;
+            for (const auto& entry : steps->value.GetArray()) {
+                if (entry.IsObject() && entry.HasMember("lock_id") && entry["lock_id"].IsInt() &&
+                    entry.HasMember("state") && entry["state"] == 1)
+                    ids.push_back(entry["lock_id"].GetInt());
+            }
+            return false;
+        });
+        return ids;
     }
 
     size_t buttonSounds() const { return game->effectsPlayed("music/button.ogg").size(); }
@@ -135,13 +152,13 @@ TEST_F(DialogByScenarioTest, ATapDuringTheOpeningOnlyPlaysTheSound) {
     EXPECT_EQ(buttonSounds(), sounds + 1);
     EXPECT_EQ(RkDialogByScenario::getCurrDialog(), dialog);
     EXPECT_EQ(recordState(9001), 0);
-    EXPECT_TRUE(reports().empty());
+    EXPECT_TRUE(reported().empty());
 
     ASSERT_TRUE(tapDialog());
     settle();
     EXPECT_EQ(RkDialogByScenario::getCurrDialog(), nullptr);
     EXPECT_EQ(recordState(9001), 1);
-    EXPECT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reported().size(), 1u);
 }
 
 TEST_F(DialogByScenarioTest, AFinishedSceneIsReportedOnceUnlessItCanRepeat) {
@@ -153,7 +170,7 @@ TEST_F(DialogByScenarioTest, AFinishedSceneIsReportedOnceUnlessItCanRepeat) {
     ASSERT_TRUE(tapDialog());
     settle();
     EXPECT_EQ(recordState(9001), 1);
-    EXPECT_TRUE(reports().empty()) << "a scene that can repeat is not reported";
+    EXPECT_TRUE(reported().empty()) << "a scene that can repeat is not reported";
     ASSERT_EQ(RkDialogByScenario::getCurrDialog(), dialog);
     EXPECT_EQ(dialog->getScenario()->id.get(), 9002);
     EXPECT_EQ(game->textOf("txtContent"), "Only once");
@@ -162,10 +179,8 @@ TEST_F(DialogByScenarioTest, AFinishedSceneIsReportedOnceUnlessItCanRepeat) {
     ASSERT_TRUE(tapDialog());
     settle();
     EXPECT_EQ(recordState(9002), 1);
-    const std::vector<LoggedRequest> sent = reports();
-    ASSERT_EQ(sent.size(), 1u);
-    ASSERT_NE(sent[0].field("msg"), nullptr);
-    EXPECT_EQ(*sent[0].field("msg"), "{\"lock_id\":9002}");
+    EXPECT_EQ(reported(), std::vector<std::string>{"{\"lock_id\":9002}"});
+    EXPECT_EQ(storedDone(), std::vector<int>{9002});
     EXPECT_EQ(RkDialogByScenario::getCurrDialog(), nullptr);
 }
 
@@ -185,9 +200,7 @@ TEST_F(DialogByScenarioTest, ANoticeThatFollowsShowsAndTheDialogStaysWithoutRepo
     ASSERT_TRUE(tapDialog());
     settle();
     EXPECT_EQ(RkDialogByScenario::getCurrDialog(), nullptr);
-    std::vector<std::string> ids;
-    for (const LoggedRequest& request : reports()) ids.push_back(*request.field("msg"));
-    EXPECT_EQ(ids, std::vector<std::string>{"{\"lock_id\":9001}"})
+    EXPECT_EQ(reported(), std::vector<std::string>{"{\"lock_id\":9001}"})
         << "the story scene is reported once; a notice scene is only marked done";
 }
 
