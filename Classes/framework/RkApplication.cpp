@@ -37,6 +37,7 @@
 #include "Classes/online/RkViewPVPEditorMapSelect.h"
 #include "Classes/online/RkViewShop.h"
 #include "Classes/tutorial/RkDialogByScenario.h"
+#include "Classes/tutorial/RkInductionData.h"
 #include "engine/AudioEngine.h"
 
 namespace {
@@ -105,6 +106,7 @@ bool RkApplication::onLaunch() {
     RkUserHooks::install(&s_hooks);
     RkJniHelper::installNotificationHandler();
     RkBattleScenarioCheck::installOnce();
+    RkInductionData::getRkInductionData()->installChecks();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();

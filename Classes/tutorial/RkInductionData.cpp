@@ -71,6 +71,14 @@ bool RkInductionData::loadInductionFile(const std::string& path) {
     return parsed;
 }
 
+void RkInductionData::resetTutorialData() {
+    _vecInductionItem.clear();
+    _vecScenarioItem.clear();
+    _recordIndex.clear();
+    _loaded = false;
+    openers() = Openers();
+}
+
 void RkInductionData::ensureLoaded() {
     if (!_loaded) loadInductionFile(kFilePath);
 }

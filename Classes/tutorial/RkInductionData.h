@@ -43,6 +43,9 @@ public:
     // Reads path (the fixed file by default) and binds its rows; a file
     // that does not parse leaves no steps and no scenes.
     bool loadInductionFile(const std::string& path = kFilePath);
+    // Drops the steps, scenes and both openers; the next use reads the file
+    // again (a fresh game state in tests).
+    void resetTutorialData();
 
     // The steps and scenes in file order (the file is read on first use).
     const RkVectorDataTemplate<RkInductionItem>& getInductionItems();

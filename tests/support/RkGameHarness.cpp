@@ -155,6 +155,7 @@ void RkGameHarness::resetGameState() {
     RkUtility::resetRandom();
     RkInductionData::getRkInductionData()->setInductionCheck(nullptr);
     RkInductionData::getRkInductionData()->setScenarioCheck(nullptr);
+    RkInductionData::getRkInductionData()->resetTutorialData();
     RkTutorialOverlays::reset();
     RkWidgetSoldierPlayedInfo::setPausePanelCreator(nullptr);
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();

@@ -26,7 +26,7 @@ protected:
     void TearDown() override {
         data()->setScenarioCheck(nullptr);
         data()->setInductionCheck(nullptr);
-        RkInductionData::setStoryOpener(nullptr);
+        data()->resetTutorialData();
         RkBattleScreenFixture::TearDown();
     }
 

@@ -39,7 +39,6 @@ protected:
 
     void TearDown() override {
         if (!HasFatalFailure() && game && game->application()) game->assertIdle();
-        RkInductionData::setStoryOpener(nullptr);
         RkBootedGameTest::TearDown();
         engine::TextureCache::getInstance().removeAllTextures();
     }
@@ -52,9 +51,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(registerToHome(kPlayer, "secret_01", "Captain"));
         game->advanceSeconds(2.0);
         ASSERT_TRUE(waitForHomeInput());
-        RkInductionData* data = RkInductionData::getRkInductionData();
-        ASSERT_TRUE(data->loadInductionFile());
-        data->installChecks();
+        ASSERT_TRUE(RkInductionData::getRkInductionData()->loadInductionFile());
         setSetting("scenario", "1");
     }
 
