@@ -37,6 +37,7 @@
 #include "Classes/online/RkViewPVPEditorMapSelect.h"
 #include "Classes/online/RkViewShop.h"
 #include "Classes/tutorial/RkDialogByInduction2.h"
+#include "Classes/tutorial/RkDialogByScenario.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "engine/AudioEngine.h"
 
@@ -133,6 +134,7 @@ bool RkApplication::onLaunch() {
     RkViewShop::registerWithHome();
     RkDialogTempShop::registerWithQuickShop();
     RkDialogByInduction2::registerWithTutorial();
+    RkDialogByScenario::registerWithTutorial();
     RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
 
     RkNormalScene* scene = RkNormalScene::create();
