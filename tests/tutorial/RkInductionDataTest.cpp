@@ -20,7 +20,8 @@ TEST_F(InductionDataTest, LoadsStepsAndScenesWithTheirActionsFromTheFixedPath) {
     game.writeWritable("induction.xml",
                        "<induction><inductions><item id=\"9\"/></inductions>"
                        "</induction>");
-    game.writeAsset(RkInductionData::kFilePath, rktest::readFixture("induction_scenes.xml"));
+    game.writeAsset(RkInductionData::kFilePath,
+                    rktest::readTutorialFixture("induction_scenes.xml"));
     data()->resetTutorialData();
 
     const auto& scenes = data()->getScenarioItems();

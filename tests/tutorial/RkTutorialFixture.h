@@ -35,7 +35,7 @@ inline const char* tutorialScreenLayout() {
 </layout>)";
 }
 
-inline std::string readFixture(const std::string& name) {
+inline std::string readTutorialFixture(const std::string& name) {
     std::ifstream in(std::string(RK_SOURCE_DIR) + "/tests/tutorial/fixtures/" + name);
     std::stringstream text;
     text << in.rdbuf();
@@ -79,7 +79,7 @@ protected:
 
     // The fixture installed as the shipped file and read from there.
     void loadTutorial(const std::string& fixture) {
-        game.writeAsset(RkInductionData::kFilePath, readFixture(fixture));
+        game.writeAsset(RkInductionData::kFilePath, readTutorialFixture(fixture));
         ASSERT_TRUE(data()->loadInductionFile()) << fixture;
     }
 
