@@ -89,7 +89,7 @@ bool RkHeadlessGame::loadScript(std::string& source, std::string& origin,
                                 std::string& error) const {
     if (_options.scriptPath.empty()) {
         auto account = newAccount();
-        source = RkPlayScript::firstSession(account.first, account.second);
+        source = RkPlayScript::firstSession(account.first, account.second, _options.tutorial);
         origin = "first session";
         return true;
     }
