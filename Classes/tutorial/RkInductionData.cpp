@@ -40,8 +40,11 @@ std::vector<std::string> splitPath(const std::string& path) {
     }
 }
 
+// Before the login there is no player record, and the tutorial is off;
+// the checks never make the store themselves.
 bool settingOn(const char* name) {
-    return RkUserData::getRkUserData()->getConfigData(name) != 0;
+    RkUserData* user = RkUserData::peekRkUserData();
+    return user && user->getConfigData(name) != 0;
 }
 
 }  // namespace
@@ -109,8 +112,9 @@ void RkInductionData::indexRecords(const std::vector<RkUserStateBase*>& rows) {
 }
 
 RkUserStateBase* RkInductionData::getInductionRecord(int id, bool create) {
-    RkVectorDataTemplate<RkUserStateBase>& list = RkUserData::getRkUserData()->induction;
-    const std::vector<RkUserStateBase*>& rows = list.getRows();
+    RkUserData* user = RkUserData::peekRkUserData();
+    if (!user) return nullptr;
+    const std::vector<RkUserStateBase*>& rows = user->induction.getRows();
     // The stored pointer is only trusted once it compares equal to a live
     // row of the list, so records dropped or lists bound anew are never read.
     auto valid = [&rows, id](const RecordSlot& slot) {
@@ -218,6 +222,12 @@ void RkInductionData::runInductionCheck() {
     const RkVectorDataTemplate<RkInductionItem>& steps = getInductionItems();
     for (RkInductionItem* step : steps.getRows()) {
         if (!step->canDoInduction()) continue;
+        if (!step->getDo()->isStepAction()) {
+            // Started, it would do nothing and hold back every later step.
+            engine::log("induction %d: no step action of type %d", step->id.get(),
+                        step->getDo()->type.get());
+            continue;
+        }
         const std::string path = step->getTargetPath();
         engine::Node* target = queryInductionNode(path);
         if (!target) continue;
@@ -238,6 +248,12 @@ bool RkInductionData::runScenarioCheck() {
     if (!settingOn("scenario")) return false;
     for (RkScenarioItem* scene : getScenarioItems().getRows()) {
         if (!scene->canDoScenario()) continue;
+        if (!scene->getDo()->isSceneAction()) {
+            // Nothing would show it, yet it would count as started each time.
+            engine::log("scenario %d: no scene action of type %d", scene->id.get(),
+                        scene->getDo()->type.get());
+            continue;
+        }
         _scenarioStarted = true;
         scene->doScenario();
         return true;

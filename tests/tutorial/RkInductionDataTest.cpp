@@ -101,6 +101,14 @@ TEST_F(InductionDataTest, TheSettingsAtZeroStartNothingAndTestNoStep) {
     EXPECT_FALSE(data()->checkScenarios());
     EXPECT_TRUE(stories.empty());
     EXPECT_EQ(recordElements(), 0);
+
+    // Before the login: no player record, and the checks make none.
+    RkUserData::destroyRkUserData();
+    data()->checkInductions();
+    EXPECT_FALSE(data()->checkScenarios());
+    data()->clearScenarios();
+    EXPECT_EQ(RkUserData::peekRkUserData(), nullptr);
+    EXPECT_TRUE(pointed.empty());
 }
 
 TEST_F(InductionDataTest, TheFirstPossibleStepWhoseTargetExistsStarts) {
@@ -128,13 +136,14 @@ TEST_F(InductionDataTest, TheFirstPossibleStepWhoseTargetExistsStarts) {
     EXPECT_EQ(events.back().args, (std::vector<std::string>{"induction", "id:102"}));
 }
 
-TEST_F(InductionDataTest, APointerStepOnAPlainNodeDoesNotStart) {
+TEST_F(InductionDataTest, StepsThatCouldNeverFinishDoNotStart) {
     loadPlayer(rktest::playerFile(1, 0, ""));
     game.writeAsset(
         RkInductionData::kFilePath,
         "<induction><inductions>"
         "<item id=\"1\"><unlock name=\"ScreenA/group/plain\" type=\"2\"/>"
         "<do type=\"1\"/></item>"
+        "<item id=\"4\"><unlock name=\"ScreenA/btnA\" type=\"2\"/><do type=\"7\"/></item>"
         "<item id=\"2\"><unlock name=\"ScreenA/btnA\" type=\"2\"/><do type=\"1\"/></item>"
         "<item id=\"3\"><unlock name=\"ScreenA/btnA\" type=\"2\"/></item>"
         "</inductions></induction>");
