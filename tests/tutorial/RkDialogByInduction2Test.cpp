@@ -23,7 +23,7 @@
 #include "engine/ui/Text.h"
 #include "server/GameServer.h"
 #include "tests/support/RkGameHarness.h"
-#include "tests/support/RkTemplatePlayer.h"
+#include "tests/tutorial/RkTutorialFixture.h"
 
 namespace {
 
@@ -75,7 +75,9 @@ protected:
     void SetUp() override {
         game.writeAsset("xml/induction.xml", kSteps);
         game.writeAsset("layouts/LayerTutorialTestScreen.xml", kScreen);
-        ASSERT_TRUE(rktest::loginTemplatePlayer("pilot01"));
+        game.writeWritable("user.xml", rktest::playerFile(0, 0, ""));
+        RkUserData::destroyRkUserData();
+        ASSERT_NE(RkUserData::getRkUserData(), nullptr);
         ASSERT_TRUE(data()->loadInductionFile());
         RkGameSceneBase::setCanLoadXML(true);
         RkDialogByInduction2::registerWithTutorial();
