@@ -441,6 +441,23 @@ TEST_F(RkDialogByInduction2Test, AStepThatCanNoLongerBeDoneIsCompletedOnceAndThe
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
 }
 
+TEST_F(RkDialogByInduction2Test, AnOverlayThatGoesDuringAPressLetsTheGateOpen) {
+    RkDialogByInduction2* overlay = open(9001, "btnTarget");
+    ASSERT_NE(overlay, nullptr);
+    settleZoom(overlay);
+    const engine::Vec2 inside = centreOf(node("btnTarget"));
+    ASSERT_TRUE(input().touchBegan(inside.x, inside.y));
+    screen->removeFromParent();
+    screen = nullptr;
+    ASSERT_TRUE(
+        game.waitUntil([] { return RkDialogByInduction2::getCurrInduction2() == nullptr; }, 1.0));
+    EXPECT_TRUE(RkDialogByInduction2::isTouchGateOpen());
+    input().touchEnded(inside.x, inside.y);
+    game.advanceFrames(2);
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_EQ(stateOf(9001), 1);
+}
+
 TEST_F(RkDialogByInduction2Test, ThePromptsCloserMarksTheStepDoneWithoutReporting) {
     RkDialogByInduction2* overlay = open(9001, "btnTarget");
     ASSERT_NE(overlay, nullptr);
