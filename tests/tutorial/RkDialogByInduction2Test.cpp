@@ -119,6 +119,12 @@ protected:
     void settleZoom(RkDialogByInduction2* overlay) {
         ASSERT_TRUE(game.waitUntil([&] { return overlay->isZoomedIn(); }, 2.0));
     }
+    // Step 9001 on btnTarget, zoomed in.
+    RkDialogByInduction2* shownOnTarget() {
+        RkDialogByInduction2* overlay = open(9001, "btnTarget");
+        if (overlay) settleZoom(overlay);
+        return overlay;
+    }
     // The lock ids of the 150003 requests the server has received.
     std::vector<std::string> reported() const {
         std::vector<std::string> ids;
@@ -164,9 +170,8 @@ TEST_F(RkDialogByInduction2Test, PressingTheTargetCompletesReportsAndRunsItsButt
 }
 
 TEST_F(RkDialogByInduction2Test, APressedStepIsReportedOnceWhenTheNextStartsBeforeItGoes) {
-    RkDialogByInduction2* overlay = open(9001, "btnTarget");
+    RkDialogByInduction2* overlay = shownOnTarget();
     ASSERT_NE(overlay, nullptr);
-    settleZoom(overlay);
     EXPECT_TRUE(engine::testkit::tapAt(centreOf(node("btnTarget"))));
     // The button's own screen asks for the next step while the pressed
     // overlay still stands.
@@ -201,9 +206,8 @@ TEST_F(RkDialogByInduction2Test, TheTutorialCheckPointsAtTheFirstPossibleStepsTa
 }
 
 TEST_F(RkDialogByInduction2Test, PressEndingOutsideTheTargetLeavesTheStepAndTheGateOpen) {
-    RkDialogByInduction2* overlay = open(9001, "btnTarget");
+    RkDialogByInduction2* overlay = shownOnTarget();
     ASSERT_NE(overlay, nullptr);
-    settleZoom(overlay);
     const engine::Vec2 inside = centreOf(node("btnTarget"));
     ASSERT_TRUE(input().touchBegan(inside.x, inside.y));
     EXPECT_FALSE(RkDialogByInduction2::isTouchGateOpen());
@@ -229,9 +233,8 @@ TEST_F(RkDialogByInduction2Test, PressEndingOutsideTheTargetLeavesTheStepAndTheG
 TEST_F(RkDialogByInduction2Test, PressEndingInsideATargetThatWasNotPressedReopensTheGate) {
     auto* target = static_cast<engine::ui::Widget*>(node("btnTarget"));
     target->setEnabled(false);
-    RkDialogByInduction2* overlay = open(9001, "btnTarget");
+    RkDialogByInduction2* overlay = shownOnTarget();
     ASSERT_NE(overlay, nullptr);
-    settleZoom(overlay);
 
     EXPECT_TRUE(engine::testkit::tapAt(centreOf(target)));
     EXPECT_EQ(stateOf(9001), 0);
@@ -244,9 +247,8 @@ TEST_F(RkDialogByInduction2Test, PressEndingInsideATargetThatWasNotPressedReopen
 }
 
 TEST_F(RkDialogByInduction2Test, TapsOnTheDarkAreaReachNothing) {
-    RkDialogByInduction2* overlay = open(9001, "btnTarget");
+    RkDialogByInduction2* overlay = shownOnTarget();
     ASSERT_NE(overlay, nullptr);
-    settleZoom(overlay);
     for (const char* name : {"btnOther", "btnTop"}) {
         EXPECT_TRUE(engine::testkit::tapAt(centreOf(node(name)))) << name;
     }
@@ -442,9 +444,8 @@ TEST_F(RkDialogByInduction2Test, AStepThatCanNoLongerBeDoneIsCompletedOnceAndThe
 }
 
 TEST_F(RkDialogByInduction2Test, AnOverlayThatGoesDuringAPressLetsTheGateOpen) {
-    RkDialogByInduction2* overlay = open(9001, "btnTarget");
+    RkDialogByInduction2* overlay = shownOnTarget();
     ASSERT_NE(overlay, nullptr);
-    settleZoom(overlay);
     const engine::Vec2 inside = centreOf(node("btnTarget"));
     ASSERT_TRUE(input().touchBegan(inside.x, inside.y));
     screen->removeFromParent();
