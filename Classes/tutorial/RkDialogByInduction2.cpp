@@ -95,17 +95,18 @@ RkDialogByInduction2* RkDialogByInduction2::getDialogByInduction(RkInductionItem
         engine::log("tutorial step %d: its target is not a widget; not started", step->id.get());
         return nullptr;
     }
-    if (RkDialogByInduction2* shown = s_currInduction) {
-        if (shown->getInductionItem() == step) {
-            return shown;
-        }
-        shown->completedInduction();
-        s_touchGateHolder = nullptr;
+    RkDialogByInduction2* shown = s_currInduction;
+    if (shown && shown->getInductionItem() == step) {
+        return shown;
     }
     RkGameSceneBase* scene = RkGameSceneBase::getNextScene();
     if (!scene) {
         engine::log("tutorial step %d: no scene to show its pointer on", step->id.get());
         return nullptr;
+    }
+    if (shown) {
+        shown->completedInduction();
+        s_touchGateHolder = nullptr;
     }
     RkDialogByInduction2* overlay = create();
     if (!overlay) {

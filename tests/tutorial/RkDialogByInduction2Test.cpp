@@ -23,7 +23,7 @@
 #include "engine/ui/Text.h"
 #include "server/GameServer.h"
 #include "tests/support/RkGameHarness.h"
-#include "tests/support/RkTemplatePlayer.h"
+#include "tests/tutorial/RkTutorialFixture.h"
 
 namespace {
 
@@ -75,7 +75,9 @@ protected:
     void SetUp() override {
         game.writeAsset("xml/induction.xml", kSteps);
         game.writeAsset("layouts/LayerTutorialTestScreen.xml", kScreen);
-        ASSERT_TRUE(rktest::loginTemplatePlayer("pilot01"));
+        game.writeWritable("user.xml", rktest::playerFile(0, 0, ""));
+        RkUserData::destroyRkUserData();
+        ASSERT_NE(RkUserData::getRkUserData(), nullptr);
         ASSERT_TRUE(data()->loadInductionFile());
         RkGameSceneBase::setCanLoadXML(true);
         RkDialogByInduction2::registerWithTutorial();
@@ -116,6 +118,12 @@ protected:
     // Lets the zoom-in end, so the overlay stands as the player sees it.
     void settleZoom(RkDialogByInduction2* overlay) {
         ASSERT_TRUE(game.waitUntil([&] { return overlay->isZoomedIn(); }, 2.0));
+    }
+    // Step 9001 on btnTarget, zoomed in.
+    RkDialogByInduction2* shownOnTarget() {
+        RkDialogByInduction2* overlay = open(9001, "btnTarget");
+        if (overlay) settleZoom(overlay);
+        return overlay;
     }
     // The lock ids of the 150003 requests the server has received.
     std::vector<std::string> reported() const {
@@ -162,9 +170,8 @@ TEST_F(RkDialogByInduction2Test, PressingTheTargetCompletesReportsAndRunsItsButt
 }
 
 TEST_F(RkDialogByInduction2Test, APressedStepIsReportedOnceWhenTheNextStartsBeforeItGoes) {
-    RkDialogByInduction2* overlay = open(9001, "btnTarget");
+    RkDialogByInduction2* overlay = shownOnTarget();
     ASSERT_NE(overlay, nullptr);
-    settleZoom(overlay);
     EXPECT_TRUE(engine::testkit::tapAt(centreOf(node("btnTarget"))));
     // The button's own screen asks for the next step while the pressed
     // overlay still stands.
@@ -199,9 +206,8 @@ TEST_F(RkDialogByInduction2Test, TheTutorialCheckPointsAtTheFirstPossibleStepsTa
 }
 
 TEST_F(RkDialogByInduction2Test, PressEndingOutsideTheTargetLeavesTheStepAndTheGateOpen) {
-    RkDialogByInduction2* overlay = open(9001, "btnTarget");
+    RkDialogByInduction2* overlay = shownOnTarget();
     ASSERT_NE(overlay, nullptr);
-    settleZoom(overlay);
     const engine::Vec2 inside = centreOf(node("btnTarget"));
     ASSERT_TRUE(input().touchBegan(inside.x, inside.y));
     EXPECT_FALSE(RkDialogByInduction2::isTouchGateOpen());
@@ -227,9 +233,8 @@ TEST_F(RkDialogByInduction2Test, PressEndingOutsideTheTargetLeavesTheStepAndTheG
 TEST_F(RkDialogByInduction2Test, PressEndingInsideATargetThatWasNotPressedReopensTheGate) {
     auto* target = static_cast<engine::ui::Widget*>(node("btnTarget"));
     target->setEnabled(false);
-    RkDialogByInduction2* overlay = open(9001, "btnTarget");
+    RkDialogByInduction2* overlay = shownOnTarget();
     ASSERT_NE(overlay, nullptr);
-    settleZoom(overlay);
 
     EXPECT_TRUE(engine::testkit::tapAt(centreOf(target)));
     EXPECT_EQ(stateOf(9001), 0);
@@ -242,9 +247,8 @@ TEST_F(RkDialogByInduction2Test, PressEndingInsideATargetThatWasNotPressedReopen
 }
 
 TEST_F(RkDialogByInduction2Test, TapsOnTheDarkAreaReachNothing) {
-    RkDialogByInduction2* overlay = open(9001, "btnTarget");
+    RkDialogByInduction2* overlay = shownOnTarget();
     ASSERT_NE(overlay, nullptr);
-    settleZoom(overlay);
     for (const char* name : {"btnOther", "btnTop"}) {
         EXPECT_TRUE(engine::testkit::tapAt(centreOf(node(name)))) << name;
     }
@@ -437,6 +441,22 @@ TEST_F(RkDialogByInduction2Test, AStepThatCanNoLongerBeDoneIsCompletedOnceAndThe
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(RkDialogByInduction2::getCurrInduction2(), nullptr);
     EXPECT_EQ(RkUILayout::getLockTouchNum(), 0);
+}
+
+TEST_F(RkDialogByInduction2Test, AnOverlayThatGoesDuringAPressLetsTheGateOpen) {
+    RkDialogByInduction2* overlay = shownOnTarget();
+    ASSERT_NE(overlay, nullptr);
+    const engine::Vec2 inside = centreOf(node("btnTarget"));
+    ASSERT_TRUE(input().touchBegan(inside.x, inside.y));
+    screen->removeFromParent();
+    screen = nullptr;
+    ASSERT_TRUE(
+        game.waitUntil([] { return RkDialogByInduction2::getCurrInduction2() == nullptr; }, 1.0));
+    EXPECT_TRUE(RkDialogByInduction2::isTouchGateOpen());
+    input().touchEnded(inside.x, inside.y);
+    game.advanceFrames(2);
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_EQ(stateOf(9001), 1);
 }
 
 TEST_F(RkDialogByInduction2Test, ThePromptsCloserMarksTheStepDoneWithoutReporting) {
