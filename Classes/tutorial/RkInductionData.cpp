@@ -218,6 +218,12 @@ void RkInductionData::runInductionCheck() {
     const RkVectorDataTemplate<RkInductionItem>& steps = getInductionItems();
     for (RkInductionItem* step : steps.getRows()) {
         if (!step->canDoInduction()) continue;
+        if (!step->getDo()->isStepAction()) {
+            // Started, it would do nothing and hold back every later step.
+            engine::log("induction %d: no step action of type %d", step->id.get(),
+                        step->getDo()->type.get());
+            continue;
+        }
         const std::string path = step->getTargetPath();
         engine::Node* target = queryInductionNode(path);
         if (!target) continue;
@@ -238,6 +244,12 @@ bool RkInductionData::runScenarioCheck() {
     if (!settingOn("scenario")) return false;
     for (RkScenarioItem* scene : getScenarioItems().getRows()) {
         if (!scene->canDoScenario()) continue;
+        if (!scene->getDo()->isSceneAction()) {
+            // Nothing would show it, yet it would count as started each time.
+            engine::log("scenario %d: no scene action of type %d", scene->id.get(),
+                        scene->getDo()->type.get());
+            continue;
+        }
         _scenarioStarted = true;
         scene->doScenario();
         return true;

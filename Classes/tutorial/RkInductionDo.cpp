@@ -49,6 +49,16 @@ bool RkInductionDo::init() {
     return true;
 }
 
+bool RkInductionDo::isStepAction() const {
+    const int kind = type.get();
+    return kind == kPointer || kind == kMoveNode;
+}
+
+bool RkInductionDo::isSceneAction() const {
+    const int kind = type.get();
+    return kind == kStoryDialog || kind == kNotice || kind == kOtherNotice;
+}
+
 void RkInductionDo::doInduction(engine::Node* target) {
     switch (type.get()) {
         case kPointer:
@@ -62,8 +72,6 @@ void RkInductionDo::doInduction(engine::Node* target) {
             RkInductionData::getRkInductionData()->checkInductions();
             break;
         default:
-            engine::log("induction %d: no step action of type %d", _item ? _item->id.get() : 0,
-                        type.get());
             break;
     }
     sendAnalytics(_item);
@@ -81,8 +89,6 @@ void RkInductionDo::doScenario(RkScenarioItem* scene) {
             if (scene) scene->completedScenario();
             break;
         default:
-            engine::log("scenario %d: no scene action of type %d", scene ? scene->id.get() : 0,
-                        type.get());
             break;
     }
     sendAnalytics(scene);

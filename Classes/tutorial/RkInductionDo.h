@@ -26,6 +26,10 @@ public:
     RkInductionItem* getInductionItem() const { return _item; }
     void setInductionItem(RkInductionItem* item) { _item = item; }
 
+    // Whether the action's type is one a step or a scene can carry out.
+    bool isStepAction() const;
+    bool isSceneAction() const;
+
     void doInduction(engine::Node* target);
     void doScenario(RkScenarioItem* scene);
     // "content" is "<path>-<x>,<y>": a scroll view at path jumps to the

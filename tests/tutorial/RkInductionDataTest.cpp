@@ -127,13 +127,14 @@ TEST_F(InductionDataTest, TheFirstPossibleStepWhoseTargetExistsStarts) {
     EXPECT_EQ(events.back().args, (std::vector<std::string>{"induction", "id:102"}));
 }
 
-TEST_F(InductionDataTest, APointerStepOnAPlainNodeDoesNotStart) {
+TEST_F(InductionDataTest, StepsThatCouldNeverFinishDoNotStart) {
     loadPlayer(rktest::playerFile(1, 0, ""));
     game.writeAsset(
         RkInductionData::kFilePath,
         "<induction><inductions>"
         "<item id=\"1\"><unlock name=\"ScreenA/group/plain\" type=\"2\"/>"
         "<do type=\"1\"/></item>"
+        "<item id=\"4\"><unlock name=\"ScreenA/btnA\" type=\"2\"/><do type=\"7\"/></item>"
         "<item id=\"2\"><unlock name=\"ScreenA/btnA\" type=\"2\"/><do type=\"1\"/></item>"
         "<item id=\"3\"><unlock name=\"ScreenA/btnA\" type=\"2\"/></item>"
         "</inductions></induction>");
