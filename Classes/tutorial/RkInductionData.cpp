@@ -40,8 +40,11 @@ std::vector<std::string> splitPath(const std::string& path) {
     }
 }
 
+// Before the login there is no player record, and the tutorial is off;
+// the checks never make the store themselves.
 bool settingOn(const char* name) {
-    return RkUserData::getRkUserData()->getConfigData(name) != 0;
+    RkUserData* user = RkUserData::peekRkUserData();
+    return user && user->getConfigData(name) != 0;
 }
 
 }  // namespace
@@ -109,8 +112,9 @@ void RkInductionData::indexRecords(const std::vector<RkUserStateBase*>& rows) {
 }
 
 RkUserStateBase* RkInductionData::getInductionRecord(int id, bool create) {
-    RkVectorDataTemplate<RkUserStateBase>& list = RkUserData::getRkUserData()->induction;
-    const std::vector<RkUserStateBase*>& rows = list.getRows();
+    RkUserData* user = RkUserData::peekRkUserData();
+    if (!user) return nullptr;
+    const std::vector<RkUserStateBase*>& rows = user->induction.getRows();
     // The stored pointer is only trusted once it compares equal to a live
     // row of the list, so records dropped or lists bound anew are never read.
     auto valid = [&rows, id](const RecordSlot& slot) {

@@ -66,7 +66,9 @@ bool RkInductionUnlockItem::getUnlockState() const {
 bool RkInductionUnlockItem::getUnlockNoneState() const {
     const int v = RkXmlValue::parseInt(value.getCString());
     const std::string text = value.getString();
-    RkUserData* user = RkUserData::getRkUserData();
+    // Without a player record (before the login) no condition holds.
+    RkUserData* user = RkUserData::peekRkUserData();
+    if (!user) return false;
     switch (unlock_type.get()) {
         case 1:
             return user->diamond.get() >= v;

@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files.writeStringToFile(kPlayer, writable + "user.xml");
     files.writeStringToFile(fuzz::text(data, size), writable + "induction.xml");
 
+    RkUserData::getRkUserData();
     RkInductionData* tutorial = RkInductionData::getRkInductionData();
     tutorial->resetTutorialData();
     tutorial->installChecks();

@@ -100,6 +100,14 @@ TEST_F(InductionDataTest, TheSettingsAtZeroStartNothingAndTestNoStep) {
     EXPECT_FALSE(data()->checkScenarios());
     EXPECT_TRUE(stories.empty());
     EXPECT_EQ(recordElements(), 0);
+
+    // Before the login: no player record, and the checks make none.
+    RkUserData::destroyRkUserData();
+    data()->checkInductions();
+    EXPECT_FALSE(data()->checkScenarios());
+    data()->clearScenarios();
+    EXPECT_EQ(RkUserData::peekRkUserData(), nullptr);
+    EXPECT_TRUE(pointed.empty());
 }
 
 TEST_F(InductionDataTest, TheFirstPossibleStepWhoseTargetExistsStarts) {
