@@ -129,6 +129,8 @@ TEST_F(DialogByScenarioTest, ShowsTheSceneOnTheNextSceneWithItsPicturesAndTexts)
     EXPECT_EQ(head3->position().y, 240.f);
     EXPECT_TRUE(dialog->findInChildByName("panContainerBg")->isVisible());
     EXPECT_EQ(dialog->openState.get(), RkDialogByScenarioOpenState::Open);
+    EXPECT_EQ(RkDialogByScenario::getDialogByScenario(dialog->getScenario()), dialog);
+    EXPECT_FALSE(dialog->animating.get()) << "the same scene is not opened again";
 
     ASSERT_TRUE(tapDialog());
     game->advanceFrames(2);
