@@ -24,7 +24,8 @@ protected:
 // Each load of the home scene sets the repeatable scene back to not done,
 // so it plays once per visit, and the player file keeps one record of it.
 TEST_F(HomeVisitTest, EveryVisitHomeReplaysTheRepeatableSceneOnOneRecord) {
-    game->writeAsset(RkInductionData::kFilePath, rktest::readFixture("induction_scenes.xml"));
+    game->writeAsset(RkInductionData::kFilePath,
+                     rktest::readTutorialFixture("induction_scenes.xml"));
     ASSERT_NO_FATAL_FAILURE(registerToHome("pilot_tut", "secret_tut"));
     RkUserData* user = RkUserData::getRkUserData();
     ASSERT_NE(user->config.getByName("scenario"), nullptr);
