@@ -53,6 +53,24 @@ rapidjson::Value& ensureArray(rapidjson::Value& object, const char* name, Alloca
     return it->value;
 }
 
+// Raises the "state" of the entry of list whose key is id to state (states
+// never go down), adding the entry when there is none; true when it changed.
+bool raiseState(rapidjson::Document& record, const char* list, const char* key, int id, int state) {
+    Allocator& allocator = record.GetAllocator();
+    rapidjson::Value& entries = ensureArray(record, list, allocator);
+    for (rapidjson::Value& entry : entries.GetArray()) {
+        if (json_text::getInt(entry, key, -1) != id) continue;
+        if (json_text::getInt(entry, "state") >= state) return false;
+        json_text::setInt(entry, "state", state, allocator);
+        return true;
+    }
+    rapidjson::Value entry(rapidjson::kObjectType);
+    json_text::setInt(entry, key, id, allocator);
+    json_text::setInt(entry, "state", state, allocator);
+    entries.PushBack(entry, allocator);
+    return true;
+}
+
 const rapidjson::Value* entryWith(const rapidjson::Value* list, const char* key,
                                   const std::string& text) {
     if (list == nullptr) return nullptr;
@@ -280,34 +298,11 @@ bool isUnlocked(const rapidjson::Value& record, int id) {
 }
 
 void raiseModuleState(rapidjson::Document& record, int id, int state) {
-    Allocator& allocator = record.GetAllocator();
-    rapidjson::Value& modules = ensureArray(record, "moduels", allocator);
-    for (rapidjson::Value& entry : modules.GetArray()) {
-        if (json_text::getInt(entry, "id", -1) != id) continue;
-        if (json_text::getInt(entry, "state") < state)
-            json_text::setInt(entry, "state", state, allocator);
-        return;
-    }
-    rapidjson::Value entry(rapidjson::kObjectType);
-    json_text::setInt(entry, "id", id, allocator);
-    json_text::setInt(entry, "state", state, allocator);
-    modules.PushBack(entry, allocator);
+    raiseState(record, "moduels", "id", id, state);
 }
 
 bool markInductionDone(rapidjson::Document& record, int id) {
-    Allocator& allocator = record.GetAllocator();
-    rapidjson::Value& steps = ensureArray(record, "inductions", allocator);
-    for (rapidjson::Value& entry : steps.GetArray()) {
-        if (json_text::getInt(entry, "lock_id", -1) != id) continue;
-        if (json_text::getInt(entry, "state") == 1) return false;
-        json_text::setInt(entry, "state", 1, allocator);
-        return true;
-    }
-    rapidjson::Value entry(rapidjson::kObjectType);
-    json_text::setInt(entry, "lock_id", id, allocator);
-    json_text::setInt(entry, "state", 1, allocator);
-    steps.PushBack(entry, allocator);
-    return true;
+    return raiseState(record, "inductions", "lock_id", id, 1);
 }
 
 const rapidjson::Value* findUnit(const rapidjson::Value& record, UnitKind kind,
