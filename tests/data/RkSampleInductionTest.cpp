@@ -1,12 +1,10 @@
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
-#include "Classes/framework/RkUILayout.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "engine/ui/Widget.h"
 #include "tests/support/RkBootedGameTest.h"
@@ -71,17 +69,9 @@ private:
     tinyxml2::XMLDocument _doc;
 };
 
-// The widget a step's path names: the first piece a registered screen, each
-// further piece found by name inside the node before.
+// The widget a step's path names, found as the tutorial finds it.
 engine::Node* resolve(const std::string& path) {
-    std::vector<std::string> pieces;
-    std::stringstream in(path);
-    for (std::string piece; std::getline(in, piece, '/');) pieces.push_back(piece);
-    if (pieces.size() < 2) return nullptr;
-    engine::Node* node = RkInductionData::getRkInductionData()->getUI(pieces[0]);
-    for (size_t i = 1; node && i < pieces.size(); ++i)
-        node = RkUILayout::findInChildByName(node, pieces[i]);
-    return node;
+    return RkInductionData::getRkInductionData()->queryInductionNode(path);
 }
 
 // The path a player's tap takes: the path without its screen.
