@@ -33,11 +33,7 @@ std::string RkInductionItem::getTargetPath() const {
 }
 
 RkUserStateBase* RkInductionItem::getRecord() const {
-    return getRecord(id.get());
-}
-
-RkUserStateBase* RkInductionItem::getRecord(int id) {
-    return RkInductionData::getRkInductionData()->getInductionRecord(id);
+    return RkInductionData::getRkInductionData()->getInductionRecord(id.get());
 }
 
 bool RkInductionItem::canDo() {

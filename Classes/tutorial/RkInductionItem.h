@@ -35,8 +35,6 @@ public:
     // The player's record of this id, created with state 0 when missing;
     // null when no player record is loaded.
     RkUserStateBase* getRecord() const;
-    // The same for any id.
-    static RkUserStateBase* getRecord(int id);
 
     RkDataPropertyTemplate<int> id;
 

@@ -64,16 +64,18 @@ bool RkInductionUnlockItem::getUnlockState() const {
 }
 
 bool RkInductionUnlockItem::getUnlockNoneState() const {
-    const int v = RkXmlValue::parseInt(value.getCString());
-    const std::string text = value.getString();
+    // Read per kind, as the kind needs it: this runs for every scene on
+    // every battle frame.
+    const char* text = value.getCString();
+    auto number = [text] { return RkXmlValue::parseInt(text); };
     // Without a player record (before the login) no condition holds.
     RkUserData* user = RkUserData::peekRkUserData();
     if (!user) return false;
     switch (unlock_type.get()) {
         case 1:
-            return user->diamond.get() >= v;
+            return user->diamond.get() >= number();
         case 2:
-            return user->level.get() >= v;
+            return user->level.get() >= number();
         case 3:
             return RkInductionData::getRkInductionData()->queryInductionNode(name.getString()) !=
                    nullptr;
@@ -82,7 +84,7 @@ bool RkInductionUnlockItem::getUnlockNoneState() const {
             return build && build->isUpgrading();
         }
         case 5:
-            return recordStateIs(v, 1);
+            return recordStateIs(number(), 1);
         case 6:
             return runningBattle() && user->currBattleGroupName.get().text == text;
         case 7:
@@ -94,21 +96,22 @@ bool RkInductionUnlockItem::getUnlockNoneState() const {
         }
         case 9: {
             RkBattleWorldState* world = runningBattle();
-            return world && world->getBattleSeconds() / kBattleRoundSeconds == v;
+            return world && world->getBattleSeconds() / kBattleRoundSeconds == number();
         }
         case 10:
-            return user->isUnlockInstructor(v);
+            return user->isUnlockInstructor(number());
         case 11: {
             RkBattleWorldState* world = runningBattle();
             RkBattleResultCondition* condition = world ? world->getResultCondition() : nullptr;
+            const int v = number();
             if (!condition || v < 0 || static_cast<size_t>(v) >= condition->victory.size())
                 return false;
             return condition->victory.at(static_cast<size_t>(v))->getUnlockState();
         }
         case 12:
-            return !user->isUnlock(v);
+            return !user->isUnlock(number());
         case 13:
-            return recordStateIs(v, 0);
+            return recordStateIs(number(), 0);
         case 14: {
             RkBattleWorldState* world = runningBattle();
             return world && world->hasStartedEscort(kEscortQuerySide);
@@ -117,18 +120,18 @@ bool RkInductionUnlockItem::getUnlockNoneState() const {
             return user->currBattleName.get().text == text;
         case 17: {
             RkUserBuild* build = namedBuild(user, name.getString());
-            return build && build->level.get() == v;
+            return build && build->level.get() == number();
         }
         case 18:
-            return RkGameSceneBase::getSceneId() == v;
+            return RkGameSceneBase::getSceneId() == number();
         case 19:
-            return user->isUnlock(v);
+            return user->isUnlock(number());
         case 20:
-            return user->battleMode.get() == v;
+            return user->battleMode.get() == number();
         case 21: {
             RkViewBattleResult* panel = RkViewBattleResult::getCurrRkViewBattleResult();
             return panel && panel->getShownResult() != RkViewBattleResult::kNoResultShown &&
-                   panel->getShownResult() == v;
+                   panel->getShownResult() == number();
         }
         default:
             // Kind 15 and unknown kinds never hold.
