@@ -102,7 +102,7 @@ protected:
     static RkInductionData* data() { return RkInductionData::getRkInductionData(); }
     static RkInductionItem* step(int id) { return data()->getInductionItem(id); }
     static int stateOf(int id) {
-        RkUserStateBase* record = RkInductionItem::getRecord(id);
+        RkUserStateBase* record = data()->getInductionRecord(id);
         return record ? record->state.get() : -1;
     }
     engine::Node* node(const std::string& name) const { return screen->findInChildByName(name); }

@@ -8,6 +8,7 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserStateBase.h"
 #include "Classes/framework/RkGameSceneBase.h"
+#include "Classes/tutorial/RkInductionData.h"
 #include "Classes/tutorial/RkInductionItem.h"
 
 // What the story dialog's tests share: a tutorial file of their own scenes,
@@ -59,7 +60,7 @@ public:
 };
 
 inline int recordState(int id) {
-    RkUserStateBase* record = RkInductionItem::getRecord(id);
+    RkUserStateBase* record = RkInductionData::getRkInductionData()->getInductionRecord(id);
     return record ? record->state.get() : -1;
 }
 
