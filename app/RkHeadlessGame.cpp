@@ -89,7 +89,7 @@ bool RkHeadlessGame::loadScript(std::string& source, std::string& origin,
                                 std::string& error) const {
     if (_options.scriptPath.empty()) {
         auto account = newAccount();
-        source = RkPlayScript::firstSession(account.first, account.second);
+        source = RkPlayScript::firstSession(account.first, account.second, _options.tutorial);
         origin = "first session";
         return true;
     }
@@ -117,6 +117,7 @@ int RkHeadlessGame::run() {
         std::fprintf(stderr, "rk_headless: %s\n", error.c_str());
         return kCannotStart;
     }
+    if (script.keepsTutorialOff()) _options.tutorial = false;
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setAssetRoot(_options.resDir + "/");
@@ -136,6 +137,7 @@ int RkHeadlessGame::run() {
         serverOptions.clock = serverClock->reader();
         serverOptions.dataDir = _options.resDir + "/xml";
         serverOptions.stateDir = _options.serverStateDir;
+        serverOptions.tutorial = _options.tutorial;
         const std::pair<const char*, std::string*> fixtures[] = {
             {kTemplate, &serverOptions.templatePath},
             {kLegions, &serverOptions.legionFixturePath},

@@ -20,6 +20,11 @@ struct RkHeadlessOptions {
     std::string playerTemplatePath;
     // The player's script; empty plays the built-in first session.
     std::string scriptPath;
+    // New players of the in-process server start with the tutorial on, and
+    // the built-in first session follows it; false keeps it off (a server
+    // given with --server must then keep it off too) and plays the session
+    // without it.
+    bool tutorial = true;
     // The game's writable directory; empty makes a fresh temporary one,
     // removed at the end.
     std::string stateDir;

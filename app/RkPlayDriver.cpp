@@ -7,6 +7,7 @@
 
 #include "Classes/framework/RkDialogReconnection.h"
 #include "Classes/framework/RkViewWaiting.h"
+#include "Classes/tutorial/RkDialogByInduction2.h"
 #include "app/RkPlayTrace.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -173,18 +174,32 @@ bool RkPlayDriver::tap(const std::string& path, const engine::Vec2* point, std::
     } else {
         claimed = engine::testkit::tapAt(node->convertToWorldSpace(*point));
     }
+    return afterTap("tap " + path, claimed, error);
+}
+
+bool RkPlayDriver::afterTap(const std::string& what, bool claimed, std::string& error) {
     if (!claimed) {
-        error = "tap " + path + ": nothing took the touch";
+        error = what + ": nothing took the touch";
         return false;
     }
     // A request the tap started counts against the same limit as the wait
     // for the node, so the step ends once that limit has passed.
     if (!stepFrame() && !ended()) {
-        error = "tap " + path + ": no reply came within " + seconds(_wallLimit) +
-                " s of wall-clock time";
+        error = what + ": no reply came within " + seconds(_wallLimit) + " s of wall-clock time";
         return false;
     }
     return true;
+}
+
+bool RkPlayDriver::tapPointer(std::string& error) {
+    RkDialogByInduction2* pointer = nullptr;
+    auto zoomedIn = [&] {
+        pointer = RkDialogByInduction2::getCurrInduction2();
+        return pointer && pointer->isZoomedIn() && !pointer->isClosing() && inputReady();
+    };
+    if (!waitUntil(zoomedIn, "wait for a tutorial pointer", error)) return false;
+    return afterTap("tap-pointer", engine::testkit::tapAt(pointer->getTargetRect().center()),
+                    error);
 }
 
 engine::ui::TextField* RkPlayDriver::waitForTextField(const std::string& path, std::string& error) {

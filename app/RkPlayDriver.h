@@ -53,6 +53,10 @@ public:
     // With a point: that point of the node's own space; on a scroll view a
     // point of its inner container (the battle map), scrolled into view.
     bool tap(const std::string& path, const engine::Vec2* point, std::string& error);
+    // Waits until a tutorial pointer has zoomed in on its target, then taps
+    // the middle of the window it leaves open, so the pointer passes the
+    // touch on to the target.
+    bool tapPointer(std::string& error);
     // Waits for a visible text field by path; null (with error) when none
     // shows in time.
     engine::ui::TextField* waitForTextField(const std::string& path, std::string& error);
@@ -71,6 +75,8 @@ public:
 
 private:
     bool reconnectionDialogShown() const;
+    // What follows a tap: an error when nothing claimed it, else one frame.
+    bool afterTap(const std::string& what, bool claimed, std::string& error);
     void pressKey(engine::KeyCode code);
 
     RkPlayTrace& _trace;

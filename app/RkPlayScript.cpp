@@ -24,7 +24,8 @@ const std::map<std::string, Args>& commands() {
         {"wait-for", Args::Word},      {"wait-scene", Args::Word},    {"wait-reply", Args::Word},
         {"wait-quit", Args::None},     {"back", Args::None},          {"menu", Args::None},
         {"expect", Args::WordAndText}, {"expect-notice", Args::Text}, {"report", Args::None},
-        {"follow-page", Args::None},   {"pay-answer", Args::Word},
+        {"follow-page", Args::None},   {"pay-answer", Args::Word},    {"no-tutorial", Args::None},
+        {"tap-pointer", Args::None},
     };
     return table;
 }
@@ -166,50 +167,81 @@ bool RkPlayScript::parse(const std::string& source, const std::string& origin, R
                     "\"";
             return false;
         }
+        // The server is started before the first action, with it.
+        if (step.command == "no-tutorial") {
+            if (!out._steps.empty()) {
+                error = where + "no-tutorial comes before every other action";
+                return false;
+            }
+            out._noTutorial = true;
+            continue;
+        }
         out._steps.push_back(step);
     }
     return true;
 }
 
-std::string RkPlayScript::firstSession(const std::string& userName, const std::string& password) {
-    return "# The first session of a new player.\n"
-           "wait-for txtInputUsername\n"
-           "type txtInputUsername " +
-           userName +
-           "\n"
-           "type txtInputPassword " +
-           password +
-           "\n"
-           "tap cbxSavePwd\n"
-           "tap btnRegister\n"
-           "wait-reply 160002\n"
-           "wait-for txtInputName\n"
-           "# The nickname page slides in.\n"
-           "wait 1\n"
-           "tap btnRegetNickname\n"
-           "wait-reply 300046\n"
-           "tap header_3/imgHeader\n"
-           "tap btnResetNickname\n"
-           "wait-reply 300044\n"
-           "wait-scene RkHomeScene\n"
-           "wait 2\n"
-           "report\n"
-           "# Into the first campaign battle with every squad.\n"
-           "tap btnBattle\n"
-           "wait 1\n"
-           "tap battle/btnStart\n"
-           "wait 2\n"
-           "tap BATTLE_GROUP_01\n"
-           "wait 1\n"
-           "tap widgetBattle_BATTLE_01_01/btnStart\n"
-           "wait 1\n"
-           "tap \"widgetSoldier_Group 1\"\n"
-           "tap \"widgetSoldier_Group 2\"\n"
-           "tap \"widgetSoldier_Group 3\"\n"
-           "tap btnStartFighting\n"
-           "wait-reply 210001\n"
-           "wait-scene RkBattleScene\n"
-           "wait 2\n"
+std::string RkPlayScript::firstSession(const std::string& userName, const std::string& password,
+                                       bool tutorial) {
+    const std::string registration =
+        "# The first session of a new player.\n"
+        "wait-for txtInputUsername\n"
+        "type txtInputUsername " +
+        userName +
+        "\n"
+        "type txtInputPassword " +
+        password +
+        "\n"
+        "tap cbxSavePwd\n"
+        "tap btnRegister\n"
+        "wait-reply 160002\n"
+        "wait-for txtInputName\n"
+        "# The nickname page slides in.\n"
+        "wait 1\n"
+        "tap btnRegetNickname\n"
+        "wait-reply 300046\n"
+        "tap header_3/imgHeader\n"
+        "tap btnResetNickname\n"
+        "wait-reply 300044\n"
+        "wait-scene RkHomeScene\n"
+        "wait 2\n"
+        "report\n";
+    const std::string intoBattle =
+        tutorial ? "# The tutorial leads into the first campaign battle: the battle button,\n"
+                   "# then the welcome story that the fight-mode page plays as it opens.\n"
+                   "tap-pointer\n"
+                   "wait-for Scenario/panContainer\n"
+                   "wait 1\n"
+                   "tap Scenario/panContainer\n"
+                   "# The campaign card, the first battle, the first squad, the start.\n"
+                   "tap-pointer\n"
+                   "tap-pointer\n"
+                   "tap-pointer\n"
+                   "tap-pointer\n"
+                   "wait-reply 210001\n"
+                   "wait-scene RkBattleScene\n"
+                   "# The battle stands still until its opening story is read.\n"
+                   "wait-for Scenario/panContainer\n"
+                   "wait 2\n"
+                   "tap Scenario/panContainer\n"
+                   "wait 1\n"
+                 : "# Into the first campaign battle with every squad.\n"
+                   "tap btnBattle\n"
+                   "wait 1\n"
+                   "tap battle/btnStart\n"
+                   "wait 2\n"
+                   "tap BATTLE_GROUP_01\n"
+                   "wait 1\n"
+                   "tap widgetBattle_BATTLE_01_01/btnStart\n"
+                   "wait 1\n"
+                   "tap \"widgetSoldier_Group 1\"\n"
+                   "tap \"widgetSoldier_Group 2\"\n"
+                   "tap \"widgetSoldier_Group 3\"\n"
+                   "tap btnStartFighting\n"
+                   "wait-reply 210001\n"
+                   "wait-scene RkBattleScene\n"
+                   "wait 2\n";
+    return registration + intoBattle +
            "# Everything deployed; the AI fights it out.\n"
            "tap btnAllPlayed\n"
            "wait 620\n"
@@ -264,6 +296,7 @@ bool RkPlayScript::runStep(const Step& step, RkPlayDriver& driver, RkPlayTrace& 
     }
     if (c == "follow-page") return followPage(driver, trace, error);
     if (c == "tap") return driver.tap(step.word, step.hasPoint ? &step.point : nullptr, error);
+    if (c == "tap-pointer") return driver.tapPointer(error);
     if (c == "wait") return driver.advance(step.seconds, error);
     if (c == "wait-for") {
         return driver.waitUntil([&] { return driver.findNode(step.word) != nullptr; },

@@ -34,6 +34,13 @@ class RkPlayTrace;
 //   pay-answer ANSWER    until the game asks for a payment, then answer it as
 //                        the app's payment would: success, failure or
 //                        unconfirmed (needs the in-process stand-in server)
+//   tap-pointer          until a tutorial pointer has zoomed in, then tap the
+//                        middle of its window, which it passes on to the
+//                        widget it points at
+//   no-tutorial          before every other action: new players of the
+//                        in-process server start with the tutorial off, as
+//                        with --no-tutorial (for sessions about other
+//                        features)
 //
 // TEXT may be put in double quotes to keep blanks at its ends, and a PATH
 // to keep the blanks inside it ("widgetSoldier_Group 1").
@@ -59,8 +66,14 @@ public:
     // False with "origin:line: ..." for a line it cannot read.
     static bool parse(const std::string& source, const std::string& origin, RkPlayScript& out,
                       std::string& error);
-    // The built-in first session of a new player with that account.
-    static std::string firstSession(const std::string& userName, const std::string& password);
+    // The built-in first session of a new player with that account,
+    // following the tutorial of the sample data (or, without it, going into
+    // the first battle with every squad).
+    static std::string firstSession(const std::string& userName, const std::string& password,
+                                    bool tutorial);
+
+    // The script asks for the tutorial to be off ("no-tutorial").
+    bool keepsTutorialOff() const { return _noTutorial; }
 
     // Runs the steps in order; false with what broke, naming the line.
     // payments is null when no stand-in server runs in-process.
@@ -79,4 +92,5 @@ private:
 
     std::string _origin;
     std::vector<Step> _steps;
+    bool _noTutorial = false;
 };

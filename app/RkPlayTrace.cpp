@@ -87,6 +87,7 @@ void RkPlayTrace::poll() {
     pollNotices();
     pollPages();
     pollBattleResult();
+    pollTutorial();
     pollSubscription();
 }
 

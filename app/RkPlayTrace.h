@@ -10,7 +10,9 @@
 
 class RequestLog;
 class RkEvent;
+class RkInductionItem;
 class RkNetWorkScene;
+class RkScenarioItem;
 namespace engine {
 class Node;
 }
@@ -24,6 +26,9 @@ class Node;
 //   [   5.00s] notice "User names have 6 to 15 letters, digits or underscores"
 //   [   7.20s] page 2001 Create a legion
 //   [ 412.50s] battle won BATTLE_01_03 (3 stars)
+//   [   6.10s] tutorial step 1 points at MainUI/btnBattle
+//   [   6.90s] tutorial step 1 done
+//   [   7.70s] story 1001
 // It is polled once per frame and looks at the scene tree, the notice list
 // and the replies of the current network scene; requests are read from the
 // in-process server's log when there is one. Passwords, password hashes
@@ -62,6 +67,9 @@ private:
     void pollRequests();
     void pollSubscription();
     void pollBattleResult();
+    // The step a tutorial pointer shows, the steps done and the story
+    // scenes shown (RkPlayTraceTutorial.cpp).
+    void pollTutorial();
 
     std::FILE* _out;
     const RequestLog* _requests = nullptr;
@@ -76,6 +84,11 @@ private:
     // The result panel whose outcome has been printed.
     const engine::Node* _resultShown = nullptr;
     std::map<int, int> _replies;
+    const RkInductionItem* _pointedStep = nullptr;
+    const RkScenarioItem* _storyShown = nullptr;
+    // The player record whose done steps are known, and those steps.
+    const void* _tutorialRecord = nullptr;
+    std::set<int> _stepsDone;
     RkNetWorkScene* _replyScene = nullptr;
     RkEvent* _replyHandle = nullptr;
 };

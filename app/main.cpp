@@ -15,7 +15,7 @@ namespace {
 void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: rk_headless [--server URL | --server-state DIR] [--player-template FILE]\n"
-                 "                   [--script FILE]\n"
+                 "                   [--script FILE] [--no-tutorial]\n"
                  "                   [--state DIR] [--res DIR] [--timeout SECONDS]\n"
                  "                   [--game-timeout SECONDS] [--quiet] [--log]\n"
                  "  --server        the game server's base address (default: the stand-in\n"
@@ -27,7 +27,12 @@ void usage(std::FILE* out) {
                  "                  from (default: the stand-in server's own template)\n"
                  "  --script        actions to play (default: the built-in first session:\n"
                  "                  register, choose a nickname and a head, reach the home\n"
-                 "                  screen, quit through the exit dialog)\n"
+                 "                  screen, follow the tutorial into the first battle and\n"
+                 "                  back, quit through the exit dialog)\n"
+                 "  --no-tutorial   new players of the in-process server start with the\n"
+                 "                  tutorial off, and the built-in first session plays\n"
+                 "                  without it (with --server, that server must keep it off:\n"
+                 "                  rk_game_server --no-tutorial)\n"
                  "  --state         the game's writable directory (default: a fresh temporary\n"
                  "                  one, removed at the end)\n"
                  "  --res           the asset root (default: the res/ directory found beside\n"
@@ -123,6 +128,8 @@ int main(int argc, char** argv) {
             battle.lineupPath = argv[++i];
         } else if (arg == "--inputs" && hasValue) {
             battle.inputsPath = argv[++i];
+        } else if (arg == "--no-tutorial") {
+            options.tutorial = false;
         } else if (arg == "--quiet") {
             options.trace = false;
         } else if (arg == "--log") {

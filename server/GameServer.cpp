@@ -23,10 +23,12 @@
 #include "server/JsonText.h"
 #include "server/LeagueHandlers.h"
 #include "server/LegionHandlers.h"
+#include "server/PlayerRecord.h"
 #include "server/RequestSignature.h"
 #include "server/RewardHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SkillHandlers.h"
+#include "server/TutorialHandlers.h"
 #include "server/WeaponHandlers.h"
 
 namespace {
@@ -118,6 +120,7 @@ GameServer::GameServer(GameServerOptions options)
                          _options.heroDrawSeed);
     registerRewardHandlers(*this, _options);
     registerShopHandlers(*this, std::make_shared<GameTables>(_options.dataDir), _ledger);
+    registerTutorialHandlers(*this, _options.dataDir);
 }
 
 GameServer::~GameServer() {
@@ -174,6 +177,8 @@ bool GameServer::start() {
                         _options.templatePath.c_str());
             return false;
         }
+        for (const char* setting : {"induction", "scenario"})
+            player_record::setSetting(_template, setting, _options.tutorial ? "1" : "0");
         for (const auto& check : _startChecks) {
             if (!check(_template)) return false;
         }

@@ -71,6 +71,10 @@ struct GameServerOptions {
     std::optional<std::uint32_t> heroDrawSeed;
     // Bytes of received requests kept for requests(); 0 keeps none.
     size_t requestLogBytes = 4 * 1024 * 1024;
+    // New players start with the tutorial's steps and story scenes on (the
+    // settings "induction" and "scenario" at 1, whatever the template says);
+    // false keeps both at 0, for runs about other features.
+    bool tutorial = true;
 };
 
 // What a message handler works on. Handlers run one at a time under the

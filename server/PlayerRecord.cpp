@@ -53,6 +53,24 @@ rapidjson::Value& ensureArray(rapidjson::Value& object, const char* name, Alloca
     return it->value;
 }
 
+// Raises the "state" of the entry of list whose key is id to state (states
+// never go down), adding the entry when there is none; true when it changed.
+bool raiseState(rapidjson::Document& record, const char* list, const char* key, int id, int state) {
+    Allocator& allocator = record.GetAllocator();
+    rapidjson::Value& entries = ensureArray(record, list, allocator);
+    for (rapidjson::Value& entry : entries.GetArray()) {
+        if (json_text::getInt(entry, key, -1) != id) continue;
+        if (json_text::getInt(entry, "state") >= state) return false;
+        json_text::setInt(entry, "state", state, allocator);
+        return true;
+    }
+    rapidjson::Value entry(rapidjson::kObjectType);
+    json_text::setInt(entry, key, id, allocator);
+    json_text::setInt(entry, "state", state, allocator);
+    entries.PushBack(entry, allocator);
+    return true;
+}
+
 const rapidjson::Value* entryWith(const rapidjson::Value* list, const char* key,
                                   const std::string& text) {
     if (list == nullptr) return nullptr;
@@ -280,18 +298,11 @@ bool isUnlocked(const rapidjson::Value& record, int id) {
 }
 
 void raiseModuleState(rapidjson::Document& record, int id, int state) {
-    Allocator& allocator = record.GetAllocator();
-    rapidjson::Value& modules = ensureArray(record, "moduels", allocator);
-    for (rapidjson::Value& entry : modules.GetArray()) {
-        if (json_text::getInt(entry, "id", -1) != id) continue;
-        if (json_text::getInt(entry, "state") < state)
-            json_text::setInt(entry, "state", state, allocator);
-        return;
-    }
-    rapidjson::Value entry(rapidjson::kObjectType);
-    json_text::setInt(entry, "id", id, allocator);
-    json_text::setInt(entry, "state", state, allocator);
-    modules.PushBack(entry, allocator);
+    raiseState(record, "moduels", "id", id, state);
+}
+
+bool markInductionDone(rapidjson::Document& record, int id) {
+    return raiseState(record, "inductions", "lock_id", id, 1);
 }
 
 const rapidjson::Value* findUnit(const rapidjson::Value& record, UnitKind kind,
@@ -420,6 +431,28 @@ int settingInt(const rapidjson::Value& record, const std::string& name) {
 
 double settingReal(const rapidjson::Value& record, const std::string& name) {
     return std::atof(settingText(record, name).c_str());
+}
+
+void setSetting(rapidjson::Document& record, const std::string& name, const std::string& value) {
+    Allocator& allocator = record.GetAllocator();
+    if (!record.IsObject()) record.SetObject();
+    auto config = record.FindMember("config");
+    if (config == record.MemberEnd()) {
+        record.AddMember("config", rapidjson::Value(rapidjson::kObjectType), allocator);
+        config = record.FindMember("config");
+    }
+    if (!config->value.IsObject()) config->value.SetObject();
+    rapidjson::Value& rows = ensureArray(config->value, "configItems", allocator);
+    for (rapidjson::Value& row : rows.GetArray()) {
+        if (json_text::getString(row, "name") == name) {
+            json_text::setString(row, "value", value, allocator);
+            return;
+        }
+    }
+    rapidjson::Value row(rapidjson::kObjectType);
+    json_text::setString(row, "name", name, allocator);
+    json_text::setString(row, "value", value, allocator);
+    rows.PushBack(row, allocator);
 }
 
 int weaponCount(const rapidjson::Value& record, const std::string& name) {

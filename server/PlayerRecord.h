@@ -73,6 +73,9 @@ int moduleState(const rapidjson::Value& record, int id);
 bool isUnlocked(const rapidjson::Value& record, int id);
 // Raises a module's state to state (states never go down); one entry per id.
 void raiseModuleState(rapidjson::Document& record, int id, int state);
+// Marks a tutorial step or story scene done in "inductions" (state 1, one
+// entry per id); false when it was done already.
+bool markInductionDone(rapidjson::Document& record, int id);
 
 // An owned squad, hero or tank entry whose "name" equals name exactly.
 const rapidjson::Value* findUnit(const rapidjson::Value& record, UnitKind kind,
@@ -112,5 +115,8 @@ void setInstanceCount(rapidjson::Document& record, const std::string& name, int 
 int settingInt(const rapidjson::Value& record, const std::string& name);
 // The same as a real number.
 double settingReal(const rapidjson::Value& record, const std::string& name);
+// Sets the text of a server setting, adding its row (and the list) when
+// the record has none.
+void setSetting(rapidjson::Document& record, const std::string& name, const std::string& value);
 
 }  // namespace player_record

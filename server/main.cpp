@@ -20,7 +20,7 @@ void usage() {
         stderr,
         "usage: rk_game_server [--host ADDR] [--port N] [--data DIR] [--state DIR] "
         "[--template FILE] [--legions FILE] [--league FILE] [--gift-codes FILE] [--time-window S]\n"
-        "       [--request-log BYTES]\n"
+        "       [--request-log BYTES] [--no-tutorial]\n"
         "  --host      address to bind (default 127.0.0.1)\n"
         "  --port      port (default 8080; 0 picks a free one)\n"
         "  --data      directory of the data files (default the sample set res/xml)\n"
@@ -36,6 +36,8 @@ void usage() {
         "  --request-log  bytes of received requests kept in memory (default 0)\n"
         "  --gift-codes  the codes players can redeem (default\n"
         "              server/fixtures/gift_codes.json)\n"
+        "  --no-tutorial  new players start with the tutorial's steps and story\n"
+        "              scenes off (default: on)\n"
         "  Default files are looked for beside the program or the working\n"
         "  directory, or up to three directories above either.\n",
         GameServerOptions().signedTimeWindowSeconds);
@@ -101,6 +103,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.requestLogBytes = static_cast<size_t>(number);
+        } else if (arg == "--no-tutorial") {
+            options.tutorial = false;
         } else if (arg == "--host" && hasValue) {
             options.host = argv[++i];
         } else if (arg == "--data" && hasValue) {

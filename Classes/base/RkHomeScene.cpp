@@ -1,6 +1,7 @@
 #include "Classes/base/RkHomeScene.h"
 
 #include "Classes/base/RkMainUI.h"
+#include "Classes/tutorial/RkInductionData.h"
 
 RkHomeScene* RkHomeScene::create() {
     return engine::createWithInit<RkHomeScene>();
@@ -15,4 +16,6 @@ void RkHomeScene::loadScene() {
     addChild(screen);
     screen->loadJsonWithUI();
     screen->placeAtWindowCentre();
+    // Repeatable story scenes play again on every visit home.
+    RkInductionData::getRkInductionData()->clearScenarios();
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class RkBattleResultCondition;
+
 // The tallies and counters of the battle being fought that the result
 // conditions read, and the one call they make back into it. The battle
 // world implements it and registers itself while it lives.
@@ -25,6 +27,13 @@ public:
     virtual bool hasEnemySideUnit() const = 0;
     // Brings in the enemy rows whose "victory_index" is index.
     virtual void loadSoliderByVictory(int index) = 0;
+    // A battle is being fought (the layout editor's world is not one); an
+    // ended battle still counts until its world goes.
+    virtual bool isBattleRunning() const = 0;
+    // The level's victory, end and star rules; null without a level.
+    virtual RkBattleResultCondition* getResultCondition() const = 0;
+    // A member of side is an escort whose AI has already met a player unit.
+    virtual bool hasStartedEscort(int side) const = 0;
 
     // The live battle, or null outside a battle.
     static RkBattleWorldState* getCurrWorld();

@@ -36,6 +36,9 @@
 #include "Classes/online/RkViewLogo.h"
 #include "Classes/online/RkViewPVPEditorMapSelect.h"
 #include "Classes/online/RkViewShop.h"
+#include "Classes/tutorial/RkDialogByInduction2.h"
+#include "Classes/tutorial/RkDialogByScenario.h"
+#include "Classes/tutorial/RkInductionData.h"
 #include "engine/AudioEngine.h"
 
 namespace {
@@ -104,6 +107,7 @@ bool RkApplication::onLaunch() {
     RkUserHooks::install(&s_hooks);
     RkJniHelper::installNotificationHandler();
     RkBattleScenarioCheck::installOnce();
+    RkInductionData::getRkInductionData()->installChecks();
     RkViewLogo::registerWithFirstScene();
     RkViewLogin::registerWithStartScene();
     RkViewLegion::registerWithHome();
@@ -129,6 +133,8 @@ bool RkApplication::onLaunch() {
     RkDialogGiftBase::registerWithHome();
     RkViewShop::registerWithHome();
     RkDialogTempShop::registerWithQuickShop();
+    RkDialogByInduction2::registerWithTutorial();
+    RkDialogByScenario::registerWithTutorial();
     RkUnitAIFactory::install(&RkBattleUnitAIFactory::getInstance());
 
     RkNormalScene* scene = RkNormalScene::create();

@@ -103,6 +103,9 @@ public:
     int getCurrBatch() const override { return batch; }
     bool hasEnemySideUnit() const override { return enemyLeft; }
     void loadSoliderByVictory(int index) override { spawnedFor.push_back(index); }
+    bool isBattleRunning() const override { return running; }
+    RkBattleResultCondition* getResultCondition() const override { return condition; }
+    bool hasStartedEscort(int side) const override { return side == startedEscortSide; }
 
     std::map<std::string, int> kills;
     std::map<std::string, int> npc;
@@ -112,6 +115,9 @@ public:
     int seconds = 0;
     int batch = 0;
     bool enemyLeft = true;
+    bool running = true;
+    RkBattleResultCondition* condition = nullptr;
+    int startedEscortSide = 0;
     std::vector<int> spawnedFor;
 };
 

@@ -25,6 +25,10 @@ std::string programPath() {
         .string();
 }
 
+// The built-in first session waits out a whole battle in one step, which
+// takes a while in a sanitizer build on a busy machine.
+const std::string kWholeSession = "--timeout 120 ";
+
 // The script steps of the built-in first session up to the home screen.
 std::string registrationSteps(const std::string& name) {
     return "wait-for txtInputUsername\n"
@@ -51,15 +55,16 @@ protected:
         ASSERT_TRUE(fs::exists(programPath())) << programPath() << " is not built";
     }
 
-    // Runs the program with args; stdout and stderr are kept apart.
+    // Runs the program with args; stdout and stderr are kept apart. The
+    // tutorial is off unless a test turns it on.
     int run(const std::string& args) { return runAs(programPath(), args); }
     // The same for a program at another path, from another working
     // directory when one is given.
     int runAs(const std::string& program, const std::string& args,
               const std::string& workingDir = std::string()) {
         const std::string command = (workingDir.empty() ? "" : "cd " + workingDir + " && ") +
-                                    program + " " + args + " >" + _dir.path() + "out.txt 2>" +
-                                    _dir.path() + "err.txt";
+                                    program + (_tutorial ? "" : " --no-tutorial") + " " + args +
+                                    " >" + _dir.path() + "out.txt 2>" + _dir.path() + "err.txt";
         int status = std::system(command.c_str());
         out = _dir.read("out.txt");
         err = _dir.read("err.txt");
@@ -94,13 +99,15 @@ protected:
         return _dir.path() + name + ".txt";
     }
 
+    // The tutorial tests turn it on.
+    bool _tutorial = false;
     engine::TempDir _dir{"rk-e2e-"};
     std::string out;
     std::string err;
 };
 
 TEST_F(RkHeadlessProgramTest, BuiltInSessionReachesHomeAndQuitsThroughTheExitDialog) {
-    ASSERT_EQ(run("--state " + state()), 0) << out << err;
+    ASSERT_EQ(run(kWholeSession + "--state " + state()), 0) << out << err;
     for (const char* step :
          {"scene RkNormalScene", "open LayerLogo.csb (RkViewLogo)", "request 200001 xmlsafedata.do",
           "scene RkStartScene", "request 160002 register.do id=pilot", "reply 160002",
@@ -110,6 +117,11 @@ TEST_F(RkHeadlessProgramTest, BuiltInSessionReachesHomeAndQuitsThroughTheExitDia
           "open LayerDialogByExit.csb", "saved ", "done"}) {
         EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
     }
+    // Without the tutorial every squad goes into the battle.
+    EXPECT_NE(out.find("\"soldiers\":\"Group 1,Group 2,Group 3,\""), std::string::npos) << out;
+    EXPECT_EQ(out.find("tutorial"), std::string::npos) << out;
+    EXPECT_EQ(out.find("] story "), std::string::npos) << out;
+    EXPECT_EQ(out.find("request 150003"), std::string::npos) << out;
     // Nothing secret in the trace.
     EXPECT_EQ(out.find("pwd="), std::string::npos);
     EXPECT_EQ(out.find("sign="), std::string::npos);
@@ -126,6 +138,83 @@ TEST_F(RkHeadlessProgramTest, BuiltInSessionReachesHomeAndQuitsThroughTheExitDia
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The built-in first session of a new player follows the tutorial of the
+// sample data into the first battle and back home; the stand-in keeps
+// every step and story reported, and the next login of the account starts
+// after them.
+TEST_F(RkHeadlessProgramTest, BuiltInSessionFollowsTheTutorialAndALaterLoginStartsAfterIt) {
+    _tutorial = true;
+    const std::string accounts = _dir.path() + "accounts";
+    ASSERT_EQ(run(kWholeSession + "--state " + state() + " --server-state " + accounts), 0)
+        << out << err;
+    size_t at = 0;
+    for (const char* step : {"scene RkHomeScene",
+                             "tutorial step 1 done",
+                             "tutorial step 2 points at MainUI/btnBattle",
+                             "> tap-pointer",
+                             "request 150003 send.do msg={\"lock_id\":2}",
+                             "tutorial step 2 done",
+                             "story 1001",
+                             "request 150003 send.do msg={\"lock_id\":1001}",
+                             "tutorial step 3 points at ViewFightModeSelect/battle/btnStart",
+                             "tutorial step 3 done",
+                             "tutorial step 4 points at Battle/widgetBattle_BATTLE_01_01/btnStart",
+                             "tutorial step 4 done",
+                             "tutorial step 5 points at Battle/widgetSoldier_Group 1/btnTouch",
+                             "tutorial step 5 done",
+                             "tutorial step 6 points at Battle/btnStartFighting",
+                             "request 210001 send.do msg={\"battle_group\":\"BATTLE_GROUP_01\","
+                             "\"battle_name\":\"BATTLE_01_01\",\"battle_type\":\"battles\","
+                             "\"soldiers\":\"Group 1\"",
+                             "tutorial step 6 done",
+                             "story 1002",
+                             "scene RkBattleScene",
+                             "request 150003 send.do msg={\"lock_id\":1002}",
+                             "> tap btnAllPlayed",
+                             "battle lost BATTLE_01_01",
+                             "scene RkHomeScene",
+                             "open LayerDialogByExit.csb",
+                             "saved ",
+                             "done"}) {
+        const size_t found = out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << "\n" << out;
+        at = found;
+    }
+    EXPECT_TRUE(err.empty()) << err;
+
+    rapidjson::Document stored;
+    for (const auto& entry : fs::directory_iterator(accounts)) {
+        if (entry.path().filename().string().rfind("player_", 0) == 0) {
+            ASSERT_TRUE(json_text::parseObjectFile(entry.path().string(), stored));
+        }
+    }
+    ASSERT_TRUE(stored.IsObject() && stored.HasMember("record"));
+    EXPECT_EQ(json_text::write(stored["record"]["inductions"]),
+              R"([{"lock_id":2,"state":1},{"lock_id":1001,"state":1},{"lock_id":3,"state":1},)"
+              R"({"lock_id":4,"state":1},{"lock_id":5,"state":1},{"lock_id":6,"state":1},)"
+              R"({"lock_id":1002,"state":1}])");
+
+    // The remembered account logs in again and opens the fight-mode page:
+    // no step and no story plays again.
+    const std::string again = writeScript(
+        "wait-for btnLogin\n"
+        "tap btnLogin\n"
+        "wait-reply 160001\n"
+        "wait-scene RkHomeScene\n"
+        "wait 2\n"
+        "tap btnBattle\n"
+        "wait 2\n"
+        "back\n"
+        "tap DialogByExit/btnClose\n"
+        "wait-quit\n");
+    ASSERT_EQ(run("--state " + state() + " --server-state " + accounts + " --script " + again), 0)
+        << out << err;
+    EXPECT_NE(out.find("open LayerViewFightModeSelect.csb"), std::string::npos) << out;
+    EXPECT_EQ(out.find("tutorial step"), std::string::npos) << out;
+    EXPECT_EQ(out.find("] story "), std::string::npos) << out;
+    EXPECT_EQ(out.find("request 150003"), std::string::npos) << out;
+}
+
 // Against a server that keeps its accounts, the next start logs in with the
 // remembered name and password without typing either.
 TEST_F(RkHeadlessProgramTest, NextStartLogsInWithTheRememberedAccount) {
@@ -139,7 +228,7 @@ TEST_F(RkHeadlessProgramTest, NextStartLogsInWithTheRememberedAccount) {
         "tap DialogByExit/btnClose\n"
         "wait-quit\n");
     const std::string accounts = " --server-state " + _dir.path() + "accounts";
-    ASSERT_EQ(run("--state " + state() + accounts), 0) << out << err;
+    ASSERT_EQ(run(kWholeSession + "--state " + state() + accounts), 0) << out << err;
     const size_t at = out.find("register.do id=");
     ASSERT_NE(at, std::string::npos) << out;
     const std::string name = out.substr(at + 15, out.find('\n', at) - at - 15);
@@ -433,7 +522,8 @@ TEST_F(RkHeadlessProgramTest, APaymentAnswerNeedsTheInProcessServer) {
 // Nothing is found through paths of the build machine: the sample data is
 // looked for beside the program or the working directory.
 TEST_F(RkHeadlessProgramTest, SampleDataIsFoundNearTheProgramOrSaysWhereItLooked) {
-    EXPECT_EQ(runAs(programPath(), "--state " + state(), RK_SOURCE_DIR), 0) << out << err;
+    EXPECT_EQ(runAs(programPath(), kWholeSession + "--state " + state(), RK_SOURCE_DIR), 0)
+        << out << err;
     EXPECT_NE(out.find("(in-process stand-in, data files res/xml)"), std::string::npos) << out;
 
     // The same program elsewhere, with no res/ near it or its working
@@ -473,6 +563,9 @@ TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) 
         {"--script " + writeScript("jump btnLogin\n", "c"), ":1: unknown action \"jump\""},
         {"--script " + writeScript("pay-answer maybe\n", "d"),
          ":1: pay-answer takes success, failure or unconfirmed"},
+        {"--script " + writeScript("# comment\nwait 1\nno-tutorial\n", "e"),
+         ":3: no-tutorial comes before every other action"},
+        {"--script " + writeScript("no-tutorial now\n", "f"), ":1: no-tutorial takes nothing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -491,7 +584,8 @@ namespace {
 TEST_F(RkHeadlessProgramTest, PlayerTemplateStartsNewPlayersFromTheGivenRecord) {
     const std::string veteran =
         std::string(RK_SOURCE_DIR) + "/server/fixtures/veteran_template.json";
-    ASSERT_EQ(run("--state " + state() + " --player-template " + veteran), 0) << out << err;
+    ASSERT_EQ(run(kWholeSession + "--state " + state() + " --player-template " + veteran), 0)
+        << out << err;
     for (const char* line :
          {"medals 200",
           "hero Zhang (SUPER_zhang_1001) Lv1/3  HP 320/320  WEAPON_thompson  skills "

@@ -114,6 +114,7 @@ RkGameHarness::RkGameHarness(const Options& harnessOptions) {
         options.pwhashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
         if (!harnessOptions.playerTemplate.empty())
             options.templatePath = harnessOptions.playerTemplate;
+        options.tutorial = harnessOptions.tutorial;
         _serverClock = std::make_unique<GameClockMirror>();
         options.clock = _serverClock->reader();
         // Hero draws repeat from run to run.
@@ -155,6 +156,7 @@ void RkGameHarness::resetGameState() {
     RkUtility::resetRandom();
     RkInductionData::getRkInductionData()->setInductionCheck(nullptr);
     RkInductionData::getRkInductionData()->setScenarioCheck(nullptr);
+    RkInductionData::getRkInductionData()->resetTutorialData();
     RkTutorialOverlays::reset();
     RkWidgetSoldierPlayedInfo::setPausePanelCreator(nullptr);
     RkBattleHttpData* http = RkBattleHttpData::getHttpData();

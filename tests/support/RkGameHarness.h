@@ -45,6 +45,10 @@ public:
         // The record every new player starts from; empty takes the server's
         // default.
         std::string playerTemplate;
+        // New players start with the tutorial's steps and story scenes on;
+        // off for the tests of other features, which would otherwise meet
+        // its pointer overlays and story dialogs.
+        bool tutorial = false;
     };
     // A player of the sample data set some way into the game: 200 medals,
     // the political department at level 2, the hero at updateLv 3, a

@@ -224,6 +224,7 @@ void RkViewBattleResult::calcBattleResultData() {
     RkBattleItem* row = world ? world->getBattleItem() : nullptr;
     RkBattleResultCondition* condition = row ? row->getResultCondition() : nullptr;
     victory.set(condition && condition->canVictory());
+    _shownResult = victory.get() ? kVictoryShown : kDefeatShown;
     const std::string battleName = RkUserData::getRkUserData()->currBattleName.get().text;
     auto* icon = findWidget<engine::ui::ImageView>("imgIconResult");
     if (icon) icon->setVisible(true);

@@ -95,6 +95,9 @@ public:
     RkDataPropertyDefaultTemplate<bool> victory{false};
     // Whether the server took the result; nothing is granted otherwise.
     bool isAccepted() const { return _accepted; }
+    // Once the reply decided it: kVictoryShown or kDefeatShown; 0 before.
+    enum ShownResult { kNoResultShown = 0, kVictoryShown = 1, kDefeatShown = 2 };
+    int getShownResult() const { return _shownResult; }
 
 private:
     // The victory conditions, the kill tally and the losses.
@@ -106,4 +109,5 @@ private:
     engine::Timeline* _timeline = nullptr;
     RkScreenReply _reply;
     bool _accepted = false;
+    int _shownResult = kNoResultShown;
 };

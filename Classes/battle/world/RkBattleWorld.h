@@ -183,6 +183,9 @@ public:
     int getCurrBatch() const override { return currBatch.get(); }
     bool hasEnemySideUnit() const override;
     void loadSoliderByVictory(int index) override;
+    bool isBattleRunning() const override { return worldMode.get() == kModeBattle; }
+    RkBattleResultCondition* getResultCondition() const override;
+    bool hasStartedEscort(int side) const override;
 
     // RkBattleWorldAccess
     const std::vector<RkBattlePlayer*>& getPlayers() const override { return players; }

@@ -1,9 +1,11 @@
 #include <algorithm>
 
 #include "Classes/battle/RkBattleHudLink.h"
+#include "Classes/battle/ai/RkBattleNPCAI.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
+#include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkMeritData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSoldier.h"
@@ -80,6 +82,18 @@ int RkBattleWorld::getRemainCHNSoldierCount() const {
 bool RkBattleWorld::hasEnemySideUnit() const {
     return std::any_of(players.begin(), players.end(),
                        [](RkBattlePlayer* p) { return p->side == kSideEnemy; });
+}
+
+RkBattleResultCondition* RkBattleWorld::getResultCondition() const {
+    return _battleItem ? _battleItem->getResultCondition() : nullptr;
+}
+
+bool RkBattleWorld::hasStartedEscort(int side) const {
+    return std::any_of(players.begin(), players.end(), [side](RkBattlePlayer* p) {
+        if (p->side != side || !p->isNPC) return false;
+        auto* escort = dynamic_cast<RkBattleNPCAI*>(p->getBattleAI());
+        return escort && escort->npcStarted;
+    });
 }
 
 void RkBattleWorld::removeTempId(int tempId) {
