@@ -1,11 +1,10 @@
 // The whole main road as a player meets it: the headless program starts,
 // runs the logo and the data-file sync, registers a new account, chooses a
-// nickname and a head, stands idle on the home screen for two seconds of
-// game time and quits through the exit dialog (saving the player file),
-// against the stand-in server it starts in-process. Each iteration is one
-// process from start to exit.
-#include <sys/wait.h>
-#include <unistd.h>
+// nickname and a head, follows the tutorial from the home screen into the
+// first campaign battle, plays it to its end, goes home again and quits
+// through the exit dialog (saving the player file), against the stand-in
+// server it starts in-process. Each iteration is one process from start to
+// exit.
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,6 +2,7 @@
 // tutorial file of 200 scenes against a player of 200 step records: half
 // the scenes are done, the rest wait for another battle (a battle name and
 // a round of the battle clock), so every frame tests all 200 and plays none.
+// The same check over the shipped tutorial, every step and scene done.
 
 #include <benchmark/benchmark.h>
 
@@ -48,22 +49,32 @@ std::string tutorialFile() {
     return xml + "</scenarios></induction>";
 }
 
+std::string playerFile(const std::string& records) {
+    return "<data version=\"1\"><config><item name=\"scenario\" value=\"1\"/></config>"
+           "<user level=\"5\"><induction>" +
+           records + "</induction></user></data>";
+}
+
 // The records in the reverse order of the scenes, so no lookup is lucky.
-std::string playerFile() {
-    std::string xml =
-        "<data version=\"1\"><config><item name=\"scenario\" value=\"1\"/></config>"
-        "<user level=\"5\"><induction>";
+std::string crowdRecords() {
+    std::string xml;
     for (int id = kScenes; id >= 1; --id) {
         xml += "<item id=\"" + std::to_string(id) + "\" state=\"" + std::to_string(id % 2) + "\"/>";
     }
-    return xml + "</induction></user></data>";
+    return xml;
 }
 
-void BM_StoryCheckPerBattleFrame(benchmark::State& state) {
-    RkTestAssetRoot root("rk-tutorial-bench-");
+// Every step and scene of the shipped tutorial done.
+std::string sampleRecords() {
+    std::string xml;
+    for (int id : {1, 2, 3, 4, 5, 6, 1001, 1002, 1003, 1004})
+        xml += "<item id=\"" + std::to_string(id) + "\" state=\"1\"/>";
+    return xml;
+}
+
+void storyCheck(benchmark::State& state, RkTestAssetRoot& root, const std::string& records) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.writeStringToFile(tutorialFile(), root.root() + RkInductionData::kFilePath);
-    files.writeStringToFile(playerFile(), root.writable() + "user.xml");
+    files.writeStringToFile(playerFile(records), root.writable() + "user.xml");
     RkUserData::getRkUserData()->currBattleName.set(RkStringStruct("BATTLE_01_01"));
     BenchWorld world;
     RkInductionData* tutorial = RkInductionData::getRkInductionData();
@@ -75,7 +86,20 @@ void BM_StoryCheckPerBattleFrame(benchmark::State& state) {
     tutorial->resetTutorialData();
     tutorial->setScenarioCheck(nullptr);
 }
+
+void BM_StoryCheckPerBattleFrame(benchmark::State& state) {
+    RkTestAssetRoot root("rk-tutorial-bench-");
+    engine::FileUtils::getInstance().writeStringToFile(tutorialFile(),
+                                                       root.root() + RkInductionData::kFilePath);
+    storyCheck(state, root, crowdRecords());
+}
 BENCHMARK(BM_StoryCheckPerBattleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StoryCheckPerBattleFrameSample(benchmark::State& state) {
+    RkTestAssetRoot root("rk-tutorial-bench-", RK_RES_DIR);
+    storyCheck(state, root, sampleRecords());
+}
+BENCHMARK(BM_StoryCheckPerBattleFrameSample)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
