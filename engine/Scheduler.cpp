@@ -10,6 +10,14 @@ namespace engine {
 namespace {
 // Frame times are sums of floats; this keeps 6 x (1/60) from missing 0.1.
 constexpr double kEpsilon = 1e-6;
+
+// Leaves a timer without its callable and hands that to the caller, who
+// decides when it (and what it captured) dies.
+std::function<void(float)> takeCallable(std::function<void(float)>& fn) {
+    std::function<void(float)> taken = std::move(fn);
+    fn = nullptr;
+    return taken;
+}
 }  // namespace
 
 struct Scheduler::TargetState {
@@ -182,8 +190,7 @@ void Scheduler::kill(Timer* timer) {
     }
     // What the callable holds goes now, as it would with the timer; the
     // callable dies last, since its captures may unschedule more.
-    std::function<void(float)> gone = std::move(timer->fn);
-    timer->fn = nullptr;
+    const std::function<void(float)> gone = takeCallable(timer->fn);
     compactIfSparse();
 }
 
@@ -256,10 +263,7 @@ void Scheduler::tick(float dt, unsigned long long frame) {
     // unschedule more.
     std::vector<std::function<void(float)>> gone;
     gone.reserve(_killedInPass.size());
-    for (Timer* t : _killedInPass) {
-        gone.push_back(std::move(t->fn));
-        t->fn = nullptr;
-    }
+    for (Timer* t : _killedInPass) gone.push_back(takeCallable(t->fn));
     _killedInPass.clear();
     for (auto& u : _pendingUpdates) {
         if (u->dead) {
