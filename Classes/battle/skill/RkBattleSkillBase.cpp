@@ -144,19 +144,19 @@ bool RkBattleSkillBase::setCurrSkill() {
     return true;
 }
 
-bool RkBattleSkillBase::isCanFreeUse() const {
+RkUserSkillFreeInfo* RkBattleSkillBase::freeInfo() const {
     RkSkillTemplate* row = skillRow.get();
     RkUserData* user = RkUserData::peekRkUserData();
-    if (!row || !user) return true;
-    RkUserSkillFreeInfo* info = user->getSkillFreeInfo(row->name.getString());
+    return row && user ? user->getSkillFreeInfo(row->name.getString()) : nullptr;
+}
+
+bool RkBattleSkillBase::isCanFreeUse() const {
+    RkUserSkillFreeInfo* info = freeInfo();
     return !info || info->free_count.get() > 0;
 }
 
 void RkBattleSkillBase::consumeOnceSkillFreeCount() {
-    RkSkillTemplate* row = skillRow.get();
-    RkUserData* user = RkUserData::peekRkUserData();
-    if (!row || !user) return;
-    RkUserSkillFreeInfo* info = user->getSkillFreeInfo(row->name.getString());
+    RkUserSkillFreeInfo* info = freeInfo();
     if (info && info->free_count.get() > 0) info->free_count.set(info->free_count.get() - 1);
 }
 

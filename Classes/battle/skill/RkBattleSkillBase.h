@@ -15,6 +15,7 @@ class RkBattleSoldier;
 class RkBufferBase;
 class RkSkillLevelTemplate;
 class RkSkillTemplate;
+class RkUserSkillFreeInfo;
 
 namespace engine {
 class RadialProgress;
@@ -135,6 +136,9 @@ protected:
     void stopTimers();
 
 private:
+    // The player's free-use record for the row's name; null without a row,
+    // a player or a record.
+    RkUserSkillFreeInfo* freeInfo() const;
     void onAnchorDestroyed(engine::Ref* sender);
     void finishWaiting();
     void dropAnchorWatch();
