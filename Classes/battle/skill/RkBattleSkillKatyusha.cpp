@@ -40,11 +40,15 @@ bool RkBattleSkillKatyusha::isPaidUse() const {
     return getRow() && _uses > getRow()->ammos.get();
 }
 
+bool RkBattleSkillKatyusha::canPay() const {
+    return player() && player()->curr_ammos.get() >= getRow()->def.get();
+}
+
 void RkBattleSkillKatyusha::doSkill() {
     RkSkillTemplate* skill = getRow();
     if (!skill || _phase != Phase::Idle || !getAnchor()) return;
     if (_uses >= skill->hp.get()) return;
-    if (isPaidUse() && (!player() || player()->curr_ammos.get() < skill->def.get())) return;
+    if (isPaidUse() && !canPay()) return;
     // The next tap must reach this skill: not while another one waits.
     if (!setCurrSkill()) return;
     RkBattleSkillBase::doSkill();
@@ -124,12 +128,12 @@ void RkBattleSkillKatyusha::playAction() {
     if (!skill || !anchor) return;
     if (isPaidUse()) {
         // Checked again: the ammunition may have gone since the button.
-        RkUserData* user = player();
-        if (!user || user->curr_ammos.get() < skill->def.get()) {
+        if (!canPay()) {
             engine::log("rocket barrage: not enough ammunition left to set up");
             finish();
             return;
         }
+        RkUserData* user = player();
         user->curr_ammos.set(user->curr_ammos.get() - skill->def.get());
     }
     removeRing();
