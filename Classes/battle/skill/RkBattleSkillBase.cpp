@@ -46,6 +46,13 @@ void RkBattleSkillBase::stopTimers() {
     engine::Scheduler::getInstance().unscheduleAllForTarget(this);
 }
 
+void RkBattleSkillBase::scheduleEvery(const std::string& key, float seconds,
+                                      std::function<void(float)> fn) {
+    engine::Scheduler::Options every;
+    every.interval = seconds;
+    engine::Scheduler::getInstance().schedule(this, key, std::move(fn), every);
+}
+
 void RkBattleSkillBase::onPlayAnimationEndEvent(engine::Ref* /*sender*/) {}
 
 void RkBattleSkillBase::onRemoveProgressEvent(engine::Ref* /*sender*/) {

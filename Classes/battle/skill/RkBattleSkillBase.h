@@ -132,6 +132,9 @@ protected:
     static std::string serverSetting(const std::string& name);
     static int serverNumber(const std::string& name);
 
+    // A timer of the skill firing every `seconds` until it is unscheduled or
+    // the skill's timers stop.
+    void scheduleEvery(const std::string& key, float seconds, std::function<void(float)> fn);
     // The circle and every timer of the skill stop.
     void stopTimers();
 

@@ -31,8 +31,6 @@ RkUserData* player() {
 }  // namespace
 
 RkBattleSkillKatyusha::~RkBattleSkillKatyusha() {
-    engine::Scheduler::getInstance().unschedule(this, kCountKey);
-    engine::Scheduler::getInstance().unschedule(this, kAttackKey);
     removeRing();
 }
 
@@ -147,10 +145,7 @@ void RkBattleSkillKatyusha::onPlayAnimationEndEvent(engine::Ref* /*sender*/) {
     randomBombPoints();
     ++_uses;
     _phase = Phase::CountingDown;
-    engine::Scheduler::Options every;
-    every.interval = 1.f;
-    engine::Scheduler::getInstance().schedule(
-        this, kCountKey, [this](float dt) { attackCountTimer(dt); }, every);
+    scheduleEvery(kCountKey, 1.f, [this](float dt) { attackCountTimer(dt); });
 }
 
 void RkBattleSkillKatyusha::randomBombPoints() {
@@ -177,10 +172,8 @@ void RkBattleSkillKatyusha::attackCountTimer(float /*dt*/) {
     engine::Scheduler::getInstance().unschedule(this, kCountKey);
     RkBattleHudLink::get().setCurrSimpleInfo("");
     _phase = Phase::Firing;
-    engine::Scheduler::Options every;
-    every.interval = static_cast<float>(serverNumber("katyusha_attack_interval"));
-    engine::Scheduler::getInstance().schedule(
-        this, kAttackKey, [this](float dt) { startAttack(dt); }, every);
+    scheduleEvery(kAttackKey, static_cast<float>(serverNumber("katyusha_attack_interval")),
+                  [this](float dt) { startAttack(dt); });
 }
 
 void RkBattleSkillKatyusha::startAttack(float /*dt*/) {
@@ -236,8 +229,6 @@ void RkBattleSkillKatyusha::stopSkill() {
 }
 
 void RkBattleSkillKatyusha::leaveSoldier() {
-    engine::Scheduler::getInstance().unschedule(this, kCountKey);
-    engine::Scheduler::getInstance().unschedule(this, kAttackKey);
     removeRing();
     _phase = Phase::Idle;
     RkBattleSkillBase::leaveSoldier();
