@@ -9,7 +9,6 @@ const char* const kTimerKey = "archery_count";
 }
 
 RkBattleSkillArcheryTraditions::~RkBattleSkillArcheryTraditions() {
-    engine::Scheduler::getInstance().unschedule(this, kTimerKey);
     unbind();
 }
 
@@ -24,10 +23,8 @@ void RkBattleSkillArcheryTraditions::doNormalSkill() {
 void RkBattleSkillArcheryTraditions::doSkill() {
     if (!getSoldier() || !getRow() || _uses >= getRow()->ammos.get()) return;
     ++_uses;
-    engine::Scheduler::Options every;
-    every.interval = static_cast<float>(getRow()->att_angle.get());
-    engine::Scheduler::getInstance().schedule(
-        this, kTimerKey, [this](float dt) { attackCountTimer(dt); }, every);
+    scheduleEvery(kTimerKey, static_cast<float>(getRow()->att_angle.get()),
+                  [this](float dt) { attackCountTimer(dt); });
     getSoldier()->aimedShot = true;
 }
 

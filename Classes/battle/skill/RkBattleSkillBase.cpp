@@ -46,6 +46,13 @@ void RkBattleSkillBase::stopTimers() {
     engine::Scheduler::getInstance().unscheduleAllForTarget(this);
 }
 
+void RkBattleSkillBase::scheduleEvery(const std::string& key, float seconds,
+                                      std::function<void(float)> fn) {
+    engine::Scheduler::Options every;
+    every.interval = seconds;
+    engine::Scheduler::getInstance().schedule(this, key, std::move(fn), every);
+}
+
 void RkBattleSkillBase::onPlayAnimationEndEvent(engine::Ref* /*sender*/) {}
 
 void RkBattleSkillBase::onRemoveProgressEvent(engine::Ref* /*sender*/) {
@@ -144,19 +151,19 @@ bool RkBattleSkillBase::setCurrSkill() {
     return true;
 }
 
-bool RkBattleSkillBase::isCanFreeUse() const {
+RkUserSkillFreeInfo* RkBattleSkillBase::freeInfo() const {
     RkSkillTemplate* row = skillRow.get();
     RkUserData* user = RkUserData::peekRkUserData();
-    if (!row || !user) return true;
-    RkUserSkillFreeInfo* info = user->getSkillFreeInfo(row->name.getString());
+    return row && user ? user->getSkillFreeInfo(row->name.getString()) : nullptr;
+}
+
+bool RkBattleSkillBase::isCanFreeUse() const {
+    RkUserSkillFreeInfo* info = freeInfo();
     return !info || info->free_count.get() > 0;
 }
 
 void RkBattleSkillBase::consumeOnceSkillFreeCount() {
-    RkSkillTemplate* row = skillRow.get();
-    RkUserData* user = RkUserData::peekRkUserData();
-    if (!row || !user) return;
-    RkUserSkillFreeInfo* info = user->getSkillFreeInfo(row->name.getString());
+    RkUserSkillFreeInfo* info = freeInfo();
     if (info && info->free_count.get() > 0) info->free_count.set(info->free_count.get() - 1);
 }
 

@@ -15,6 +15,7 @@ class RkBattleSoldier;
 class RkBufferBase;
 class RkSkillLevelTemplate;
 class RkSkillTemplate;
+class RkUserSkillFreeInfo;
 
 namespace engine {
 class RadialProgress;
@@ -131,10 +132,16 @@ protected:
     static std::string serverSetting(const std::string& name);
     static int serverNumber(const std::string& name);
 
+    // A timer of the skill firing every `seconds` until it is unscheduled or
+    // the skill's timers stop.
+    void scheduleEvery(const std::string& key, float seconds, std::function<void(float)> fn);
     // The circle and every timer of the skill stop.
     void stopTimers();
 
 private:
+    // The player's free-use record for the row's name; null without a row,
+    // a player or a record.
+    RkUserSkillFreeInfo* freeInfo() const;
     void onAnchorDestroyed(engine::Ref* sender);
     void finishWaiting();
     void dropAnchorWatch();

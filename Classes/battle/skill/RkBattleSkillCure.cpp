@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/battle/RkBattleTypes.h"
 #include "Classes/battle/RkBattleWorldAccess.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
@@ -47,7 +48,7 @@ void RkBattleSkillCure::onPlayAnimationEndEvent(engine::Ref* /*sender*/) {
         std::vector<RkBattlePlayer*> enemies;
         if (world)
             world->getPlayerByPointAndRange(enemies, member->getPosition(),
-                                            static_cast<float>(member->getAIRange()), kEnemySide);
+                                            static_cast<float>(member->getAIRange()), kSideEnemy);
         if (member->getBattleAction()) member->getBattleAction()->shifted(enemies.empty() ? 1 : 2);
     }
     removeSelfSkillBySoldier();

@@ -8,8 +8,6 @@
 // of the healer and its squad.
 class RkBattleSkillCure : public RkBattleSkillBase {
 public:
-    static constexpr int kEnemySide = 20;
-
     void doSkill() override;
     void onPlayAnimationEndEvent(engine::Ref* sender) override;
 

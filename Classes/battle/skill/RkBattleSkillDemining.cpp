@@ -23,6 +23,13 @@ std::vector<RkEffectsMines*> minesOnMap(RkBattleWorldAccess* world) {
     return mines;
 }
 
+// Some sapper stands within reach of the mine.
+bool withinReach(const std::vector<RkBattlePlayer*>& sappers, RkEffectsMines* mine, float reach) {
+    return std::any_of(sappers.begin(), sappers.end(), [&](RkBattlePlayer* sapper) {
+        return sapper->getPosition().distance(mine->position()) <= reach;
+    });
+}
+
 void takeOff(RkBattleWorldAccess* world, RkEffectsMines* mine) {
     mine->finished = true;
     world->onPlayEffectEnd(mine);
@@ -59,10 +66,8 @@ void RkBattleSkillDemining::clearInBattle() {
     const std::vector<RkBattlePlayer*> sappers = members();
     for (RkEffectsMines* mine : minesOnMap(world)) {
         if (mine->side != otherSide) continue;
-        const bool reached = std::any_of(sappers.begin(), sappers.end(), [&](RkBattlePlayer* m) {
-            return m->getPosition().distance(mine->position()) <= reach;
-        });
-        if (reached && RkUtility::random(1, 100) <= chance) takeOff(world, mine);
+        if (withinReach(sappers, mine, reach) && RkUtility::random(1, 100) <= chance)
+            takeOff(world, mine);
     }
 }
 
@@ -71,10 +76,7 @@ void RkBattleSkillDemining::clearInEditor() {
     const float reach = static_cast<float>(getRow()->att_angle.get());
     const std::vector<RkBattlePlayer*> sappers = members();
     for (RkEffectsMines* mine : minesOnMap(world)) {
-        const bool reached = std::any_of(sappers.begin(), sappers.end(), [&](RkBattlePlayer* m) {
-            return m->getPosition().distance(mine->position()) <= reach;
-        });
-        if (!reached) continue;
+        if (!withinReach(sappers, mine, reach)) continue;
         takeOff(world, mine);
         world->setMineCount(world->getMineCount() + 1);
     }

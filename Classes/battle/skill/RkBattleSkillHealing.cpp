@@ -5,22 +5,14 @@
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkSkillData.h"
-#include "engine/Scheduler.h"
 
 namespace {
 const char* const kReloadKey = "healing_reload";
 }
 
-RkBattleSkillHealing::~RkBattleSkillHealing() {
-    engine::Scheduler::getInstance().unschedule(this, kReloadKey);
-}
-
 void RkBattleSkillHealing::doNormalSkill() {
     if (!getRow()) return;
-    engine::Scheduler::Options every;
-    every.interval = getRow()->speed.get();
-    engine::Scheduler::getInstance().schedule(
-        this, kReloadKey, [this](float dt) { reloadBuffer(dt); }, every);
+    scheduleEvery(kReloadKey, getRow()->speed.get(), [this](float dt) { reloadBuffer(dt); });
 }
 
 void RkBattleSkillHealing::reloadBuffer(float /*dt*/) {

@@ -6,7 +6,6 @@
 // wounded, regains "att" HP, never above its maximum, until "hp" in all.
 class RkBattleSkillHealing : public RkBattleSkillBase {
 public:
-    ~RkBattleSkillHealing() override;
     void create(RkBattlePlayer* /*layout*/) override {}
     void doSkill() override {}
     void doNormalSkill() override;

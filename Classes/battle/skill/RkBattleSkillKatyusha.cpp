@@ -31,8 +31,6 @@ RkUserData* player() {
 }  // namespace
 
 RkBattleSkillKatyusha::~RkBattleSkillKatyusha() {
-    engine::Scheduler::getInstance().unschedule(this, kCountKey);
-    engine::Scheduler::getInstance().unschedule(this, kAttackKey);
     removeRing();
 }
 
@@ -40,11 +38,15 @@ bool RkBattleSkillKatyusha::isPaidUse() const {
     return getRow() && _uses > getRow()->ammos.get();
 }
 
+bool RkBattleSkillKatyusha::canPay() const {
+    return player() && player()->curr_ammos.get() >= getRow()->def.get();
+}
+
 void RkBattleSkillKatyusha::doSkill() {
     RkSkillTemplate* skill = getRow();
     if (!skill || _phase != Phase::Idle || !getAnchor()) return;
     if (_uses >= skill->hp.get()) return;
-    if (isPaidUse() && (!player() || player()->curr_ammos.get() < skill->def.get())) return;
+    if (isPaidUse() && !canPay()) return;
     // The next tap must reach this skill: not while another one waits.
     if (!setCurrSkill()) return;
     RkBattleSkillBase::doSkill();
@@ -124,12 +126,12 @@ void RkBattleSkillKatyusha::playAction() {
     if (!skill || !anchor) return;
     if (isPaidUse()) {
         // Checked again: the ammunition may have gone since the button.
-        RkUserData* user = player();
-        if (!user || user->curr_ammos.get() < skill->def.get()) {
+        if (!canPay()) {
             engine::log("rocket barrage: not enough ammunition left to set up");
             finish();
             return;
         }
+        RkUserData* user = player();
         user->curr_ammos.set(user->curr_ammos.get() - skill->def.get());
     }
     removeRing();
@@ -143,10 +145,7 @@ void RkBattleSkillKatyusha::onPlayAnimationEndEvent(engine::Ref* /*sender*/) {
     randomBombPoints();
     ++_uses;
     _phase = Phase::CountingDown;
-    engine::Scheduler::Options every;
-    every.interval = 1.f;
-    engine::Scheduler::getInstance().schedule(
-        this, kCountKey, [this](float dt) { attackCountTimer(dt); }, every);
+    scheduleEvery(kCountKey, 1.f, [this](float dt) { attackCountTimer(dt); });
 }
 
 void RkBattleSkillKatyusha::randomBombPoints() {
@@ -173,10 +172,8 @@ void RkBattleSkillKatyusha::attackCountTimer(float /*dt*/) {
     engine::Scheduler::getInstance().unschedule(this, kCountKey);
     RkBattleHudLink::get().setCurrSimpleInfo("");
     _phase = Phase::Firing;
-    engine::Scheduler::Options every;
-    every.interval = static_cast<float>(serverNumber("katyusha_attack_interval"));
-    engine::Scheduler::getInstance().schedule(
-        this, kAttackKey, [this](float dt) { startAttack(dt); }, every);
+    scheduleEvery(kAttackKey, static_cast<float>(serverNumber("katyusha_attack_interval")),
+                  [this](float dt) { startAttack(dt); });
 }
 
 void RkBattleSkillKatyusha::startAttack(float /*dt*/) {
@@ -232,8 +229,6 @@ void RkBattleSkillKatyusha::stopSkill() {
 }
 
 void RkBattleSkillKatyusha::leaveSoldier() {
-    engine::Scheduler::getInstance().unschedule(this, kCountKey);
-    engine::Scheduler::getInstance().unschedule(this, kAttackKey);
     removeRing();
     _phase = Phase::Idle;
     RkBattleSkillBase::leaveSoldier();

@@ -50,6 +50,8 @@ public:
 
 private:
     bool isPaidUse() const;
+    // The player has the row's "def" of ammunition for a paid use.
+    bool canPay() const;
     void showRing();
     void removeRing();
     // Back to idle: timers, ring and info go, the squad is free again.

@@ -7,14 +7,12 @@
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/unit/RkBufferBase.h"
 #include "Classes/data/RkSkillData.h"
-#include "engine/Scheduler.h"
 
 namespace {
 const char* const kReloadKey = "tactical_reload";
 }
 
 RkBattleSkillTactical::~RkBattleSkillTactical() {
-    engine::Scheduler::getInstance().unschedule(this, kReloadKey);
     // The buffer leaves every list that holds it as it is deleted.
     _buffer.reset();
 }
@@ -23,10 +21,7 @@ void RkBattleSkillTactical::doNormalSkill() {
     RkSkillTemplate* skill = getRow();
     if (!skill || _buffer) return;
     _buffer = makeRowBuffer(kBufferType);
-    engine::Scheduler::Options every;
-    every.interval = skill->detect_range.get();
-    engine::Scheduler::getInstance().schedule(
-        this, kReloadKey, [this](float dt) { reloadBuffer(dt); }, every);
+    scheduleEvery(kReloadKey, skill->detect_range.get(), [this](float dt) { reloadBuffer(dt); });
 }
 
 void RkBattleSkillTactical::reloadBuffer(float /*dt*/) {
