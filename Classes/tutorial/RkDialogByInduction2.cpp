@@ -1,9 +1,7 @@
 #include "Classes/tutorial/RkDialogByInduction2.h"
 
-#include "Classes/Utility/RkJsonData.h"
 #include "Classes/framework/RkDialogByClose.h"
 #include "Classes/framework/RkGameSceneBase.h"
-#include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "Classes/tutorial/RkInductionDo.h"
 #include "Classes/tutorial/RkInductionItem.h"
@@ -28,7 +26,6 @@ RkDialogByInduction2* s_currInduction = nullptr;
 // The overlay whose touch is in progress; none while the gate is open.
 RkDialogByInduction2* s_touchGateHolder = nullptr;
 
-const int kCompletedInductionType = 150003;
 const char* const kHandPicture = "image/component/wizard_fingel.png";
 const char* const kBubblePicture = "image/background/say_bg.png";
 const char* const kDefaultStencilPicture = "image/background/build_upgrade_consume.png";
@@ -408,9 +405,7 @@ void RkDialogByInduction2::completedInduction() {
 void RkDialogByInduction2::netCompletedInduction(int id) {
     // No waiting indicator: the player goes on at once and the reply is
     // not read.
-    RkJsonData json;
-    json.add("lock_id", id);
-    RkNetWorkScene::sendGameMessage(json, kCompletedInductionType);
+    RkInductionData::reportCompleted(id);
 }
 
 void RkDialogByInduction2::checkCanDoCuurInduction(float /*seconds*/) {

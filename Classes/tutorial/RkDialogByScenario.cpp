@@ -1,10 +1,8 @@
 #include "Classes/tutorial/RkDialogByScenario.h"
 
-#include "Classes/Utility/RkJsonData.h"
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkGameSceneBase.h"
-#include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/tutorial/RkInductionData.h"
 #include "Classes/tutorial/RkScenarioItem.h"
 #include "Classes/tutorial/RkTutorialOverlays.h"
@@ -183,7 +181,5 @@ void RkDialogByScenario::completedScenario() {
 }
 
 void RkDialogByScenario::netCompletedInduction(int id) {
-    RkJsonData json;
-    json.add("lock_id", id);
-    RkNetWorkScene::sendGameMessage(json, kCompletedType);
+    RkInductionData::reportCompleted(id);
 }

@@ -1,7 +1,9 @@
 #include "Classes/tutorial/RkInductionData.h"
 
+#include "Classes/Utility/RkJsonData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserStateBase.h"
+#include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkUILayout.h"
 #include "Classes/tutorial/RkInductionDo.h"
 #include "Classes/tutorial/RkInductionUnlockItem.h"
@@ -295,4 +297,10 @@ void RkInductionData::openStory(RkScenarioItem* scene) {
         return;
     }
     openers().story(scene);
+}
+
+void RkInductionData::reportCompleted(int id) {
+    RkJsonData json;
+    json.add("lock_id", id);
+    RkNetWorkScene::sendGameMessage(json, kCompletedType);
 }

@@ -35,6 +35,8 @@ class RkUserStateBase;
 class RkInductionData : public RkDataBase {
 public:
     static constexpr const char* kFilePath = "xml/induction.xml";
+    // The message that reports a step or scene done (reportCompleted).
+    static constexpr int kCompletedType = 150003;
 
     static RkInductionData* getRkInductionData();
 
@@ -102,6 +104,11 @@ public:
     static void setStoryOpener(StoryOpener opener);
     static void openPointer(RkInductionItem* step, engine::Node* target);
     static void openStory(RkScenarioItem* scene);
+
+    // Tells the server that step or scene id is done: message 150003
+    // {"lock_id": id}, the same from the pointer overlay and the story
+    // dialog. No waiting indicator; the reply is not read.
+    static void reportCompleted(int id);
 
 private:
     using UIMap = std::map<std::string, RkUILayout*>;

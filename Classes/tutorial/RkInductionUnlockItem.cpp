@@ -22,6 +22,11 @@ RkBattleWorldState* runningBattle() {
     return world && world->isBattleRunning() ? world : nullptr;
 }
 
+RkBattleResultCondition* runningResultCondition() {
+    RkBattleWorldState* world = runningBattle();
+    return world ? world->getResultCondition() : nullptr;
+}
+
 // Building names are looked up by prefix, so an empty one would match any.
 RkUserBuild* namedBuild(RkUserData* user, const std::string& buildName) {
     return buildName.empty() ? nullptr : user->getBuild(buildName);
@@ -90,8 +95,7 @@ bool RkInductionUnlockItem::getUnlockNoneState() const {
         case 7:
             return runningBattle() && user->currBattleName.get().text == text;
         case 8: {
-            RkBattleWorldState* world = runningBattle();
-            RkBattleResultCondition* condition = world ? world->getResultCondition() : nullptr;
+            RkBattleResultCondition* condition = runningResultCondition();
             return condition && (condition->canEnd() || condition->canVictory());
         }
         case 9: {
@@ -101,8 +105,7 @@ bool RkInductionUnlockItem::getUnlockNoneState() const {
         case 10:
             return user->isUnlockInstructor(number());
         case 11: {
-            RkBattleWorldState* world = runningBattle();
-            RkBattleResultCondition* condition = world ? world->getResultCondition() : nullptr;
+            RkBattleResultCondition* condition = runningResultCondition();
             const int v = number();
             if (!condition || v < 0 || static_cast<size_t>(v) >= condition->victory.size())
                 return false;
