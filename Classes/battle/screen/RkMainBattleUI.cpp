@@ -126,8 +126,7 @@ void RkMainBattleUI::onClickPlayer(engine::Ref* event) {
     auto* data = dynamic_cast<RkAutoDataEvent<RkBattleSoldier*>*>(event);
     if (!data) return;
     _selectedSoldier = data->getValue();
-    if (auto* panel = dynamic_cast<RkWidgetSoldierPlayedInfo*>(childByTag(kPanelTag)))
-        panel->selectSoldier(_selectedSoldier);
+    if (_playedInfo) _playedInfo->selectSoldier(_selectedSoldier);
 }
 
 bool RkMainBattleUI::hasPlayedItem(RkBattleSoldier* squad) const {

@@ -3,6 +3,8 @@
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/base/RkAssetName.h"
 #include "Classes/base/RkHoldPreview.h"
+#include "Classes/base/RkWeaponByName.h"
+#include "Classes/data/RkArmamentBase.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 
@@ -41,6 +43,11 @@ void RkWidgetFightItemBase::showWeaponShadow(const std::string& weaponName) {
     picture->setAdaptToContent(false);
     picture->loadTexture(RkAssetName::imageOr("image/weaponShadow/" + weaponName + "_MIN.png", ""));
     RkUtility::setImageSize(picture, 64, 32);
+}
+
+std::string RkWidgetFightItemBase::weaponPicture(const std::string& weaponName) {
+    RkWeaponTemplate* weapon = rkWeaponByExactName(weaponName);
+    return weapon ? weapon->icon.getString() : std::string();
 }
 
 void RkWidgetFightItemBase::onClickEvent(engine::Ref* sender, engine::ui::TouchEventType type) {

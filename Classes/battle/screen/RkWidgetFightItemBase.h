@@ -43,6 +43,8 @@ protected:
     void showCommon(bool filled, int attLevel);
     // "imgWeapon" shows the shadow picture of the named hand weapon.
     void showWeaponShadow(const std::string& weaponName);
+    // The icon of the hand weapon of exactly that name; empty for none.
+    static std::string weaponPicture(const std::string& weaponName);
 
     RkEventHandlerBase _clickEvents;
     RkWidgetLevelBox _attBox;

@@ -1,14 +1,9 @@
 #include "Classes/battle/screen/RkWidgetSoldierFightItem.h"
 
 #include "Classes/Utility/RkAutoDataEvent.h"
-#include "Classes/Utility/RkUtility.h"
-#include "Classes/base/RkAssetName.h"
 #include "Classes/base/RkUnitDetail.h"
-#include "Classes/base/RkWeaponByName.h"
-#include "Classes/data/RkArmamentBase.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "engine/ui/BitmapText.h"
-#include "engine/ui/ImageView.h"
 
 RkWidgetSoldierFightItem* RkWidgetSoldierFightItem::create(RkUserSoldier* squad) {
     RkWidgetSoldierFightItem* item = engine::createWithInit<RkWidgetSoldierFightItem>();
@@ -35,9 +30,7 @@ void RkWidgetSoldierFightItem::initInfos() {
 
 std::string RkWidgetSoldierFightItem::previewPicture() const {
     RkUserSoldier* squad = soldier.get();
-    RkWeaponTemplate* weapon =
-        squad ? rkWeaponByExactName(squad->weapon_name.getString()) : nullptr;
-    return weapon ? weapon->icon.getString() : std::string();
+    return squad ? weaponPicture(squad->weapon_name.getString()) : std::string();
 }
 
 void RkWidgetSoldierFightItem::raiseSelection() {

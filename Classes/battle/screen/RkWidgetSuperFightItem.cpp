@@ -3,9 +3,7 @@
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/base/RkAssetName.h"
 #include "Classes/base/RkUnitDetail.h"
-#include "Classes/base/RkWeaponByName.h"
 #include "Classes/base/RkWidgetMedalLevelBox.h"
-#include "Classes/data/RkArmamentBase.h"
 #include "Classes/data/RkUserSoldier.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/ImageView.h"
@@ -41,8 +39,7 @@ void RkWidgetSuperFightItem::initInfos() {
 
 std::string RkWidgetSuperFightItem::previewPicture() const {
     RkUserSuper* hero = soldier.get();
-    RkWeaponTemplate* weapon = hero ? rkWeaponByExactName(hero->weapon_name.getString()) : nullptr;
-    return weapon ? weapon->icon.getString() : std::string();
+    return hero ? weaponPicture(hero->weapon_name.getString()) : std::string();
 }
 
 void RkWidgetSuperFightItem::raiseSelection() {
