@@ -18,10 +18,6 @@
 
 namespace {
 const char* const kStayKey = "stay";
-
-bool isZero(const engine::Vec2& point) {
-    return point == engine::Vec2();
-}
 }  // namespace
 
 RkBatAIBase::RkBatAIBase() = default;

@@ -100,6 +100,8 @@ public:
     int routeIndex = 0;
 
 protected:
+    // The origin stands for "no point" (no destination, no look-at point).
+    static bool isZero(const engine::Vec2& point) { return point == engine::Vec2(); }
     // The member's squad, or null.
     RkBattleSoldier* squad() const;
     bool isWalking() const;
