@@ -57,9 +57,13 @@ RkBattleSoldier* RkBatAIBase::squad() const {
     return _owner ? _owner->getBattleSoldier() : nullptr;
 }
 
-bool RkBatAIBase::isWalking() const {
-    RkSpritePlayer* sprite = _owner ? _owner->getSpritePlayer() : nullptr;
+bool RkBatAIBase::isWalking(const RkBattlePlayer* member) {
+    const RkSpritePlayer* sprite = member ? member->getSpritePlayer() : nullptr;
     return sprite && RkUtility::canMove(sprite->getCurrentType());
+}
+
+bool RkBatAIBase::isWalking() const {
+    return isWalking(_owner);
 }
 
 bool RkBatAIBase::isWithdrawing() const {

@@ -64,6 +64,9 @@ public:
     // squad's occupy point go once nobody stands on it.
     static RkBattlePlayer* getAhead(RkBattlePlayer* member);
     static void releaseOccupyPoint(RkBattlePlayer* member);
+    // The member's sprite plays a walking animation; shared with the squad
+    // AI's handlers.
+    static bool isWalking(const RkBattlePlayer* member);
     void scanTarget();
     // Keeps fighting distance to the target; true when it acted.
     bool followFoe(float distance);
