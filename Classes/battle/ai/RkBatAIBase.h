@@ -22,8 +22,6 @@ class RkBattleWorldAccess;
 // step removes it after the call has returned.
 class RkBatAIBase : public engine::Ref {
 public:
-    // A member in a fight takes a newly seen enemy only this close.
-    static constexpr float kSwitchRange = 300.f;
     // Patrol: a route point counts as reached this close.
     static constexpr float kRoutePointReach = 60.f;
     // Column following: the goal lies beyond this much of the path.
