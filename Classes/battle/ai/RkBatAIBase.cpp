@@ -18,10 +18,6 @@
 
 namespace {
 const char* const kStayKey = "stay";
-
-bool isZero(const engine::Vec2& point) {
-    return point == engine::Vec2();
-}
 }  // namespace
 
 RkBatAIBase::RkBatAIBase() = default;
@@ -61,9 +57,13 @@ RkBattleSoldier* RkBatAIBase::squad() const {
     return _owner ? _owner->getBattleSoldier() : nullptr;
 }
 
-bool RkBatAIBase::isWalking() const {
-    RkSpritePlayer* sprite = _owner ? _owner->getSpritePlayer() : nullptr;
+bool RkBatAIBase::isWalking(const RkBattlePlayer* member) {
+    const RkSpritePlayer* sprite = member ? member->getSpritePlayer() : nullptr;
     return sprite && RkUtility::canMove(sprite->getCurrentType());
+}
+
+bool RkBatAIBase::isWalking() const {
+    return isWalking(_owner);
 }
 
 bool RkBatAIBase::isWithdrawing() const {

@@ -22,8 +22,6 @@ class RkBattleWorldAccess;
 // step removes it after the call has returned.
 class RkBatAIBase : public engine::Ref {
 public:
-    // A member in a fight takes a newly seen enemy only this close.
-    static constexpr float kSwitchRange = 300.f;
     // Patrol: a route point counts as reached this close.
     static constexpr float kRoutePointReach = 60.f;
     // Column following: the goal lies beyond this much of the path.
@@ -64,6 +62,9 @@ public:
     // squad's occupy point go once nobody stands on it.
     static RkBattlePlayer* getAhead(RkBattlePlayer* member);
     static void releaseOccupyPoint(RkBattlePlayer* member);
+    // The member's sprite plays a walking animation; shared with the squad
+    // AI's handlers.
+    static bool isWalking(const RkBattlePlayer* member);
     void scanTarget();
     // Keeps fighting distance to the target; true when it acted.
     bool followFoe(float distance);
@@ -100,6 +101,8 @@ public:
     int routeIndex = 0;
 
 protected:
+    // The origin stands for "no point" (no destination, no look-at point).
+    static bool isZero(const engine::Vec2& point) { return point == engine::Vec2(); }
     // The member's squad, or null.
     RkBattleSoldier* squad() const;
     bool isWalking() const;

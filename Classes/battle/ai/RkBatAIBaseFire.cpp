@@ -24,10 +24,6 @@ constexpr float kShotSpacing = 40.f;
 constexpr float kNarrowSpacing = 20.f;
 constexpr float kRadToDeg = 57.29578f;
 
-bool isZero(const engine::Vec2& point) {
-    return point == engine::Vec2();
-}
-
 // The node's origin on the map (the member's outer node's parent).
 engine::Vec2 mapPointOf(RkBattlePlayer* member, engine::Node* node) {
     engine::Node* outer = member->getOuterNode();

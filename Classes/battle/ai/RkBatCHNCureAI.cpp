@@ -10,7 +10,7 @@ int RkBatCHNCureAI::getAction(float dt) {
     if (answer != 1 || !_owner || canEvacuation()) return answer;
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
     RkBattleActionBase* action = _owner->getBattleAction();
-    if (!world || !action || isWalking() || _owner->getFinalPoint() != engine::Vec2()) {
+    if (!world || !action || isWalking() || !isZero(_owner->getFinalPoint())) {
         return answer;
     }
     bool enemyNear = false;

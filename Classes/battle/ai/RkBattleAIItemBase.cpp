@@ -20,11 +20,6 @@ bool keepsOwnMood(const RkBattlePlayer* member) {
     return member->explodeOnDeath || member->isNPC;
 }
 
-bool isWalking(const RkBattlePlayer* member) {
-    const RkSpritePlayer* sprite = member->getSpritePlayer();
-    return sprite && RkUtility::canMove(sprite->getCurrentType());
-}
-
 bool allMembersIn(const RkBattleSoldier* squad, int aiState) {
     const auto& members = squad->getPlayers();
     return std::all_of(members.begin(), members.end(),
@@ -143,7 +138,7 @@ int RkBattleAICombatFormation::doAI(RkBattlePlayer* member) {
     }
     const auto& points = squad->getMovePoints();
     const size_t index = static_cast<size_t>(member->soldierIndex);
-    if (!isWalking(member) && index < points.size() && member->getBattleAction()) {
+    if (!RkBatAIBase::isWalking(member) && index < points.size() && member->getBattleAction()) {
         member->getBattleAction()->run(points[index]);
     }
     return 1;

@@ -39,7 +39,7 @@ int RkBattleFighterAI::getAction(float /*dt*/) {
     _owner->setMapPosition(position);
     const float range = static_cast<float>(_owner->getAttackRange());
     const engine::Vec2 bomb = bombPoint.get();
-    if (bomb != engine::Vec2() && bomb.distance(position) <= range) return 0;
+    if (!isZero(bomb) && bomb.distance(position) <= range) return 0;
     const int enemySide = opposingSide(_owner->side);
     for (RkBattlePlayer* other : world->getPlayers()) {
         if (other->side != enemySide || other->getPosition().distance(position) > range) continue;

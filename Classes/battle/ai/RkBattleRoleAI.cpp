@@ -12,10 +12,6 @@
 namespace {
 constexpr int kSetTargetSkill = 14;
 constexpr float kRegroupDistance = 60.f;
-
-bool isZero(const engine::Vec2& point) {
-    return point == engine::Vec2();
-}
 }  // namespace
 
 int RkBattleRoleAI::getAction(float dt) {

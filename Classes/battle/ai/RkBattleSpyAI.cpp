@@ -42,7 +42,7 @@ int RkBattleSpyAI::getAction(float dt) {
         }
         _owner->setSpeed(kSpeedWalk);
     }
-    if (_owner->getFinalPoint() == engine::Vec2() || isWalking()) {
+    if (isZero(_owner->getFinalPoint()) || isWalking()) {
         autoMove();
     } else if (RkBattleActionBase* action = _owner->getBattleAction()) {
         action->moveAdvance(true, _owner->getFinalPoint());

@@ -32,7 +32,7 @@ void RkBattleTankAI::newAction() {
             break;
         }
         case kSoldierForcedMarch:
-            if (!isWalking() && _owner->getFinalPoint() == engine::Vec2()) {
+            if (!isWalking() && isZero(_owner->getFinalPoint())) {
                 _owner->battleState.set(kSoldierAlert);
                 alert();
             }
