@@ -74,11 +74,6 @@ protected:
         engine::Node* mask = RkUILayout::findInChildByName(editor(), "panMask");
         return mask && mask->isVisible();
     }
-    // Places a palette unit with a tap on its entry and one on the map.
-    void place(const std::string& name, const engine::Vec2& point) {
-        ASSERT_NO_FATAL_FAILURE(tapEntry("widgetSoldier_" + name));
-        ASSERT_TRUE(tapMap(point));
-    }
     // Every member withdrawn: the next world step lets them leave the map
     // (the world steps once the level's start countdown has run).
     void withdraw(RkBattleSoldier* squad) {
@@ -179,7 +174,7 @@ TEST_F(RkLayoutEditorUnitsTest, ASquadAndAHeroJoinAtTheNearestRallyPointAndWalkT
     EXPECT_EQ(editor()->getChosenUnitItem(), unitEntry("Group 1"));
 
     ASSERT_TRUE(tapMap({1600, 1000}));
-    ASSERT_NO_FATAL_FAILURE(place("Zhang", {400, 1700}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Zhang", {400, 1700}));
     ASSERT_EQ(editor()->getPlacedSoldiers().size(), 2u);
     RkBattleSoldier* squad = placed("Group 1");
     RkBattleSoldier* hero = placed("Zhang");
@@ -219,7 +214,7 @@ TEST_F(RkLayoutEditorUnitsTest, ASquadTheWorldCannotTakeKeepsItsEntry) {
     // No template of that title: the squad has no members to place.
     RkUserData::getRkUserData()->soldier.getRows()[2]->title.set(RkStringStruct("SOLDIER_none"));
     ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
-    ASSERT_NO_FATAL_FAILURE(place("Group 3", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 3", {1600, 1000}));
     EXPECT_TRUE(editor()->getPlacedSoldiers().empty());
     EXPECT_TRUE(unitEntry("Group 3")->isCanEnabled());
     EXPECT_EQ(editor()->getSelectedUnit(), nullptr);
@@ -230,7 +225,7 @@ TEST_F(RkLayoutEditorUnitsTest, ASquadTheWorldCannotTakeKeepsItsEntry) {
 TEST_F(RkLayoutEditorUnitsTest, ATankBecomesAMarkerOnTheMapThatIsNoBattleUnitAndIsNotSaved) {
     ASSERT_NO_FATAL_FAILURE(openEditor());
     const std::string before = editor()->saveText();
-    ASSERT_NO_FATAL_FAILURE(place(kTankOne, {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit(kTankOne, {1600, 1000}));
     RkBattleWorld* world = editor()->getWorld();
     EXPECT_TRUE(world->getSoldiers().empty());
     EXPECT_TRUE(world->players.empty());
@@ -266,8 +261,8 @@ TEST_F(RkLayoutEditorUnitsTest, ATankBecomesAMarkerOnTheMapThatIsNoBattleUnitAnd
 
 TEST_F(RkLayoutEditorUnitsTest, ASquadThatLeavesTheMapGivesItsEntryBackBeforeTheBoundary) {
     ASSERT_NO_FATAL_FAILURE(openEditor());
-    ASSERT_NO_FATAL_FAILURE(place("Group 1", {1600, 1000}));
-    ASSERT_NO_FATAL_FAILURE(place("Group 2", {1500, 1200}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 1", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 2", {1500, 1200}));
     ASSERT_FALSE(unitEntry("Group 1")->isCanEnabled());
     const long flagBefore = indexOf("widgetFlag");
     ASSERT_NO_FATAL_FAILURE(withdraw(placed("Group 1")));
@@ -280,17 +275,17 @@ TEST_F(RkLayoutEditorUnitsTest, ASquadThatLeavesTheMapGivesItsEntryBackBeforeThe
     EXPECT_GT(unitIndex("Group 2"), unitIndex("Group 1"));
     EXPECT_EQ(savedField(editor()->saveText(), "soldiers").find("Group 1"), std::string::npos);
     // And it can be placed again.
-    ASSERT_NO_FATAL_FAILURE(place("Group 1", {1700, 900}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 1", {1700, 900}));
     EXPECT_NE(placed("Group 1"), nullptr);
     game->assertIdle();
 }
 
 TEST_F(RkLayoutEditorUnitsTest, ASaveWithUnitsIsExactAndTheNextEditorPlacesThemAgain) {
     ASSERT_NO_FATAL_FAILURE(openEditor());
-    ASSERT_NO_FATAL_FAILURE(place("Group 1", {1600, 1000}));
-    ASSERT_NO_FATAL_FAILURE(place("Zhang", {1700, 1100}));
-    ASSERT_NO_FATAL_FAILURE(place("Group 3", {1500, 900}));
-    ASSERT_NO_FATAL_FAILURE(place(kTankOne, {1800, 1200}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 1", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Zhang", {1700, 1100}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 3", {1500, 900}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit(kTankOne, {1800, 1200}));
     tapEntry("widgetFlag/btnClick");
     ASSERT_TRUE(tapMap({1800, 1000}));
     const engine::Vec2 flag = editor()->getWorld()->otherObjects.back()->getMapPosition();
@@ -327,7 +322,7 @@ TEST_F(RkLayoutEditorUnitsTest, AHeroLeftOutAfterASaveOfThisLoginIsRemovedOnce) 
     // The record's own map list of the hero counts for nothing: only this
     // login's saves do.
     EXPECT_EQ(savedField(editor()->saveText(), "remove_supers"), "");
-    ASSERT_NO_FATAL_FAILURE(place("Zhang", {1700, 1100}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Zhang", {1700, 1100}));
     tapEntry("widgetFlag/btnClick");
     ASSERT_TRUE(tapMap({1800, 1000}));
     ASSERT_NO_FATAL_FAILURE(save(1));
@@ -394,8 +389,8 @@ TEST_F(RkLayoutEditorUnitsTest, ASavedLayoutPlacesOwnedUnitsByExactNameOnceAndAW
 
 TEST_F(RkLayoutEditorUnitsTest, LeavingWithUnitsWalkingAMarkerAndAChoiceIsClean) {
     ASSERT_NO_FATAL_FAILURE(openEditor());
-    ASSERT_NO_FATAL_FAILURE(place("Group 1", {1600, 1000}));
-    ASSERT_NO_FATAL_FAILURE(place(kTankOne, {1800, 1200}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 1", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit(kTankOne, {1800, 1200}));
     ASSERT_TRUE(game->tap("WidgetEditorMapSoldier/Panel_1"));
     tapEntry("widgetSoldier_Group 2");
     game->advanceSeconds(0.5);

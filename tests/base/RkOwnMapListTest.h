@@ -152,6 +152,11 @@ protected:
         game->advanceFrames(1);
         tapAndWait(path);
     }
+    // Places a palette unit with a tap on its entry and one on the map.
+    void placeUnit(const std::string& name, const engine::Vec2& point) {
+        ASSERT_NO_FATAL_FAILURE(tapEntry("widgetSoldier_" + name));
+        ASSERT_TRUE(tapMap(point));
+    }
     static RkBattleSoldier* placed(const std::string& name) {
         for (RkBattleSoldier* squad : editor()->getPlacedSoldiers()) {
             if (squad->soldierName == name) return squad;

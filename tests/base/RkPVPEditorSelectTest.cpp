@@ -77,10 +77,6 @@ protected:
         if (index >= soldiers.size() || soldiers[index]->getPlayers().empty()) return nullptr;
         return soldiers[index]->getPlayers().front();
     }
-    void placeUnit(const std::string& name, const engine::Vec2& point) {
-        ASSERT_NO_FATAL_FAILURE(tapEntry("widgetSoldier_" + name));
-        ASSERT_TRUE(tapMap(point));
-    }
     // The squad's skills of that row name.
     static size_t skillsNamed(const RkBattleSoldier* squad, const std::string& name) {
         size_t count = 0;
