@@ -51,21 +51,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
         ASSERT_NO_FATAL_FAILURE(openEditorOn(map));
     }
-    // Home after a save or the dialog's back, and the same map's editor
-    // again.
+    // The same map's editor again, from home after a save.
     void reopenEditor(size_t mapLists) {
-        ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
         game->advanceSeconds(1.0);
         ASSERT_NO_FATAL_FAILURE(openLeague());
         tapAndWait("btnMapSet");
         ASSERT_TRUE(game->waitForReplies(RkViewPVPEditorMapSelect::kRecordType, mapLists));
         game->advanceSeconds(1.0);
         ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
-    }
-    void save(size_t saved) {
-        tapAndWait("btnBack");
-        tapAndWait("DialogPVPEditorConfirm/btnSave");
-        ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType, saved));
     }
     static long unitIndex(const std::string& name) {
         return palette() ? palette()->indexOf(unitEntry(name)) : -2;
@@ -297,7 +290,7 @@ TEST_F(RkLayoutEditorUnitsTest, ASaveWithUnitsIsExactAndTheNextEditorPlacesThemA
         R"("mines":[],"flags":[{"point":")" + std::to_string(static_cast<int>(flag.x)) + "," +
         std::to_string(static_cast<int>(flag.y)) + R"(","name":""}]})";
     EXPECT_EQ(editor()->saveText(), expected);
-    ASSERT_NO_FATAL_FAILURE(save(1));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome(1));
     const auto sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
     EXPECT_EQ(*sent.back().field("msg"), expected);
     EXPECT_EQ(RkUserData::getRkUserData()->super.getRows()[0]->savedLayoutMapIds,
@@ -325,13 +318,13 @@ TEST_F(RkLayoutEditorUnitsTest, AHeroLeftOutAfterASaveOfThisLoginIsRemovedOnce) 
     ASSERT_NO_FATAL_FAILURE(placeUnit("Zhang", {1700, 1100}));
     tapEntry("widgetFlag/btnClick");
     ASSERT_TRUE(tapMap({1800, 1000}));
-    ASSERT_NO_FATAL_FAILURE(save(1));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome(1));
 
     ASSERT_NO_FATAL_FAILURE(reopenEditor(2));
     ASSERT_NE(placed("Zhang"), nullptr);
     ASSERT_NO_FATAL_FAILURE(withdraw(placed("Zhang")));
     EXPECT_TRUE(unitEntry("Zhang")->isCanEnabled());
-    ASSERT_NO_FATAL_FAILURE(save(2));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome(2));
     auto sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
     EXPECT_EQ(savedField(*sent.back().field("msg"), "remove_supers"), R"({"id":1})");
     EXPECT_EQ(savedField(*sent.back().field("msg"), "supers"), "");
@@ -339,7 +332,7 @@ TEST_F(RkLayoutEditorUnitsTest, AHeroLeftOutAfterASaveOfThisLoginIsRemovedOnce) 
 
     ASSERT_NO_FATAL_FAILURE(reopenEditor(3));
     EXPECT_EQ(placed("Zhang"), nullptr);
-    ASSERT_NO_FATAL_FAILURE(save(3));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome(3));
     sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
     EXPECT_EQ(savedField(*sent.back().field("msg"), "remove_supers"), "");
     ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
