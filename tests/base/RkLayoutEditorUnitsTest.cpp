@@ -31,19 +31,14 @@ protected:
         readNewPlayerTemplate(record);
         auto& allocator = record.GetAllocator();
         rapidjson::Value& squads = record["soldiers"];
-        for (const char* name : {"Medics", "Group 4"}) {
-            rapidjson::Value squad;
-            squad.CopyFrom(squads[0], allocator);
-            squad["name"].SetString(name, allocator);
-            if (std::string(name) == "Medics") {
-                squad["title"].SetString("SOLDIER_medic", allocator);
-                squad["weapon_name"].SetString("WEAPON_medkit", allocator);
-                squad["type"].SetInt(16);
-            } else {
-                squad["curr_peoples"].SetInt(0);
-            }
-            squads.PushBack(squad, allocator);
-        }
+        rapidjson::Value medics = squadLike(record, "Medics");
+        medics["title"].SetString("SOLDIER_medic", allocator);
+        medics["weapon_name"].SetString("WEAPON_medkit", allocator);
+        medics["type"].SetInt(16);
+        squads.PushBack(medics, allocator);
+        rapidjson::Value unmanned = squadLike(record, "Group 4");
+        unmanned["curr_peoples"].SetInt(0);
+        squads.PushBack(unmanned, allocator);
         addTanks(record, 2);
         return writePlayerTemplate(record, "editor_units_");
     }

@@ -41,6 +41,14 @@ protected:
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             record);
     }
+    // A copy of the template's first squad under another name, for a case
+    // to change before it adds it.
+    static rapidjson::Value squadLike(rapidjson::Document& record, const char* name) {
+        rapidjson::Value squad;
+        squad.CopyFrom(record["soldiers"][0], record.GetAllocator());
+        squad["name"].SetString(name, record.GetAllocator());
+        return squad;
+    }
     // Tanks of one kind, none in production.
     static void addTanks(rapidjson::Document& record, int count) {
         auto& allocator = record.GetAllocator();

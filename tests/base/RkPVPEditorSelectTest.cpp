@@ -28,9 +28,7 @@ protected:
         readNewPlayerTemplate(record);
         auto& allocator = record.GetAllocator();
         rapidjson::Value& squads = record["soldiers"];
-        rapidjson::Value sappers;
-        sappers.CopyFrom(squads[0], allocator);
-        sappers["name"].SetString("Sappers", allocator);
+        rapidjson::Value sappers = squadLike(record, "Sappers");
         sappers["title"].SetString("SOLDIER_sapper", allocator);
         sappers["weapon_name"].SetString("WEAPON_carbine", allocator);
         sappers["ai_name"].SetString("10017", allocator);
