@@ -31,19 +31,14 @@ protected:
         readNewPlayerTemplate(record);
         auto& allocator = record.GetAllocator();
         rapidjson::Value& squads = record["soldiers"];
-        for (const char* name : {"Medics", "Group 4"}) {
-            rapidjson::Value squad;
-            squad.CopyFrom(squads[0], allocator);
-            squad["name"].SetString(name, allocator);
-            if (std::string(name) == "Medics") {
-                squad["title"].SetString("SOLDIER_medic", allocator);
-                squad["weapon_name"].SetString("WEAPON_medkit", allocator);
-                squad["type"].SetInt(16);
-            } else {
-                squad["curr_peoples"].SetInt(0);
-            }
-            squads.PushBack(squad, allocator);
-        }
+        rapidjson::Value medics = squadLike(record, "Medics");
+        medics["title"].SetString("SOLDIER_medic", allocator);
+        medics["weapon_name"].SetString("WEAPON_medkit", allocator);
+        medics["type"].SetInt(16);
+        squads.PushBack(medics, allocator);
+        rapidjson::Value unmanned = squadLike(record, "Group 4");
+        unmanned["curr_peoples"].SetInt(0);
+        squads.PushBack(unmanned, allocator);
         addTanks(record, 2);
         return writePlayerTemplate(record, "editor_units_");
     }
@@ -51,10 +46,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
         ASSERT_NO_FATAL_FAILURE(openEditorOn(map));
     }
-    // Home after a save or the dialog's back, and the same map's editor
-    // again.
+    // The same map's editor again, from home after a save.
     void reopenEditor(size_t mapLists) {
-        ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
         game->advanceSeconds(1.0);
         ASSERT_NO_FATAL_FAILURE(openLeague());
         tapAndWait("btnMapSet");
@@ -62,22 +55,12 @@ protected:
         game->advanceSeconds(1.0);
         ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
     }
-    void save(size_t saved) {
-        tapAndWait("btnBack");
-        tapAndWait("DialogPVPEditorConfirm/btnSave");
-        ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType, saved));
-    }
     static long unitIndex(const std::string& name) {
         return palette() ? palette()->indexOf(unitEntry(name)) : -2;
     }
     static bool maskShown() {
         engine::Node* mask = RkUILayout::findInChildByName(editor(), "panMask");
         return mask && mask->isVisible();
-    }
-    // Places a palette unit with a tap on its entry and one on the map.
-    void place(const std::string& name, const engine::Vec2& point) {
-        ASSERT_NO_FATAL_FAILURE(tapEntry("widgetSoldier_" + name));
-        ASSERT_TRUE(tapMap(point));
     }
     // Every member withdrawn: the next world step lets them leave the map
     // (the world steps once the level's start countdown has run).
@@ -179,7 +162,7 @@ TEST_F(RkLayoutEditorUnitsTest, ASquadAndAHeroJoinAtTheNearestRallyPointAndWalkT
     EXPECT_EQ(editor()->getChosenUnitItem(), unitEntry("Group 1"));
 
     ASSERT_TRUE(tapMap({1600, 1000}));
-    ASSERT_NO_FATAL_FAILURE(place("Zhang", {400, 1700}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Zhang", {400, 1700}));
     ASSERT_EQ(editor()->getPlacedSoldiers().size(), 2u);
     RkBattleSoldier* squad = placed("Group 1");
     RkBattleSoldier* hero = placed("Zhang");
@@ -219,7 +202,7 @@ TEST_F(RkLayoutEditorUnitsTest, ASquadTheWorldCannotTakeKeepsItsEntry) {
     // No template of that title: the squad has no members to place.
     RkUserData::getRkUserData()->soldier.getRows()[2]->title.set(RkStringStruct("SOLDIER_none"));
     ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
-    ASSERT_NO_FATAL_FAILURE(place("Group 3", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 3", {1600, 1000}));
     EXPECT_TRUE(editor()->getPlacedSoldiers().empty());
     EXPECT_TRUE(unitEntry("Group 3")->isCanEnabled());
     EXPECT_EQ(editor()->getSelectedUnit(), nullptr);
@@ -230,7 +213,7 @@ TEST_F(RkLayoutEditorUnitsTest, ASquadTheWorldCannotTakeKeepsItsEntry) {
 TEST_F(RkLayoutEditorUnitsTest, ATankBecomesAMarkerOnTheMapThatIsNoBattleUnitAndIsNotSaved) {
     ASSERT_NO_FATAL_FAILURE(openEditor());
     const std::string before = editor()->saveText();
-    ASSERT_NO_FATAL_FAILURE(place(kTankOne, {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit(kTankOne, {1600, 1000}));
     RkBattleWorld* world = editor()->getWorld();
     EXPECT_TRUE(world->getSoldiers().empty());
     EXPECT_TRUE(world->players.empty());
@@ -266,8 +249,8 @@ TEST_F(RkLayoutEditorUnitsTest, ATankBecomesAMarkerOnTheMapThatIsNoBattleUnitAnd
 
 TEST_F(RkLayoutEditorUnitsTest, ASquadThatLeavesTheMapGivesItsEntryBackBeforeTheBoundary) {
     ASSERT_NO_FATAL_FAILURE(openEditor());
-    ASSERT_NO_FATAL_FAILURE(place("Group 1", {1600, 1000}));
-    ASSERT_NO_FATAL_FAILURE(place("Group 2", {1500, 1200}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 1", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 2", {1500, 1200}));
     ASSERT_FALSE(unitEntry("Group 1")->isCanEnabled());
     const long flagBefore = indexOf("widgetFlag");
     ASSERT_NO_FATAL_FAILURE(withdraw(placed("Group 1")));
@@ -280,17 +263,17 @@ TEST_F(RkLayoutEditorUnitsTest, ASquadThatLeavesTheMapGivesItsEntryBackBeforeThe
     EXPECT_GT(unitIndex("Group 2"), unitIndex("Group 1"));
     EXPECT_EQ(savedField(editor()->saveText(), "soldiers").find("Group 1"), std::string::npos);
     // And it can be placed again.
-    ASSERT_NO_FATAL_FAILURE(place("Group 1", {1700, 900}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 1", {1700, 900}));
     EXPECT_NE(placed("Group 1"), nullptr);
     game->assertIdle();
 }
 
 TEST_F(RkLayoutEditorUnitsTest, ASaveWithUnitsIsExactAndTheNextEditorPlacesThemAgain) {
     ASSERT_NO_FATAL_FAILURE(openEditor());
-    ASSERT_NO_FATAL_FAILURE(place("Group 1", {1600, 1000}));
-    ASSERT_NO_FATAL_FAILURE(place("Zhang", {1700, 1100}));
-    ASSERT_NO_FATAL_FAILURE(place("Group 3", {1500, 900}));
-    ASSERT_NO_FATAL_FAILURE(place(kTankOne, {1800, 1200}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 1", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Zhang", {1700, 1100}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 3", {1500, 900}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit(kTankOne, {1800, 1200}));
     tapEntry("widgetFlag/btnClick");
     ASSERT_TRUE(tapMap({1800, 1000}));
     const engine::Vec2 flag = editor()->getWorld()->otherObjects.back()->getMapPosition();
@@ -302,7 +285,7 @@ TEST_F(RkLayoutEditorUnitsTest, ASaveWithUnitsIsExactAndTheNextEditorPlacesThemA
         R"("mines":[],"flags":[{"point":")" + std::to_string(static_cast<int>(flag.x)) + "," +
         std::to_string(static_cast<int>(flag.y)) + R"(","name":""}]})";
     EXPECT_EQ(editor()->saveText(), expected);
-    ASSERT_NO_FATAL_FAILURE(save(1));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome(1));
     const auto sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
     EXPECT_EQ(*sent.back().field("msg"), expected);
     EXPECT_EQ(RkUserData::getRkUserData()->super.getRows()[0]->savedLayoutMapIds,
@@ -327,16 +310,16 @@ TEST_F(RkLayoutEditorUnitsTest, AHeroLeftOutAfterASaveOfThisLoginIsRemovedOnce) 
     // The record's own map list of the hero counts for nothing: only this
     // login's saves do.
     EXPECT_EQ(savedField(editor()->saveText(), "remove_supers"), "");
-    ASSERT_NO_FATAL_FAILURE(place("Zhang", {1700, 1100}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Zhang", {1700, 1100}));
     tapEntry("widgetFlag/btnClick");
     ASSERT_TRUE(tapMap({1800, 1000}));
-    ASSERT_NO_FATAL_FAILURE(save(1));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome(1));
 
     ASSERT_NO_FATAL_FAILURE(reopenEditor(2));
     ASSERT_NE(placed("Zhang"), nullptr);
     ASSERT_NO_FATAL_FAILURE(withdraw(placed("Zhang")));
     EXPECT_TRUE(unitEntry("Zhang")->isCanEnabled());
-    ASSERT_NO_FATAL_FAILURE(save(2));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome(2));
     auto sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
     EXPECT_EQ(savedField(*sent.back().field("msg"), "remove_supers"), R"({"id":1})");
     EXPECT_EQ(savedField(*sent.back().field("msg"), "supers"), "");
@@ -344,7 +327,7 @@ TEST_F(RkLayoutEditorUnitsTest, AHeroLeftOutAfterASaveOfThisLoginIsRemovedOnce) 
 
     ASSERT_NO_FATAL_FAILURE(reopenEditor(3));
     EXPECT_EQ(placed("Zhang"), nullptr);
-    ASSERT_NO_FATAL_FAILURE(save(3));
+    ASSERT_NO_FATAL_FAILURE(saveAndGoHome(3));
     sent = game->server()->requests().ofType(RkMainPVPEditorUI::kSaveType);
     EXPECT_EQ(savedField(*sent.back().field("msg"), "remove_supers"), "");
     ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
@@ -394,8 +377,8 @@ TEST_F(RkLayoutEditorUnitsTest, ASavedLayoutPlacesOwnedUnitsByExactNameOnceAndAW
 
 TEST_F(RkLayoutEditorUnitsTest, LeavingWithUnitsWalkingAMarkerAndAChoiceIsClean) {
     ASSERT_NO_FATAL_FAILURE(openEditor());
-    ASSERT_NO_FATAL_FAILURE(place("Group 1", {1600, 1000}));
-    ASSERT_NO_FATAL_FAILURE(place(kTankOne, {1800, 1200}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit("Group 1", {1600, 1000}));
+    ASSERT_NO_FATAL_FAILURE(placeUnit(kTankOne, {1800, 1200}));
     ASSERT_TRUE(game->tap("WidgetEditorMapSoldier/Panel_1"));
     tapEntry("widgetSoldier_Group 2");
     game->advanceSeconds(0.5);

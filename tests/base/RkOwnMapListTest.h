@@ -41,6 +41,14 @@ protected:
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             record);
     }
+    // A copy of the template's first squad under another name, for a case
+    // to change before it adds it.
+    static rapidjson::Value squadLike(rapidjson::Document& record, const char* name) {
+        rapidjson::Value squad;
+        squad.CopyFrom(record["soldiers"][0], record.GetAllocator());
+        squad["name"].SetString(name, record.GetAllocator());
+        return squad;
+    }
     // Tanks of one kind, none in production.
     static void addTanks(rapidjson::Document& record, int count) {
         auto& allocator = record.GetAllocator();
@@ -151,6 +159,11 @@ protected:
         list->jumpToPercentVertical(last > 0 ? 100.f * at / last : 0.f);
         game->advanceFrames(1);
         tapAndWait(path);
+    }
+    // Places a palette unit with a tap on its entry and one on the map.
+    void placeUnit(const std::string& name, const engine::Vec2& point) {
+        ASSERT_NO_FATAL_FAILURE(tapEntry("widgetSoldier_" + name));
+        ASSERT_TRUE(tapMap(point));
     }
     static RkBattleSoldier* placed(const std::string& name) {
         for (RkBattleSoldier* squad : editor()->getPlacedSoldiers()) {

@@ -28,9 +28,7 @@ protected:
         readNewPlayerTemplate(record);
         auto& allocator = record.GetAllocator();
         rapidjson::Value& squads = record["soldiers"];
-        rapidjson::Value sappers;
-        sappers.CopyFrom(squads[0], allocator);
-        sappers["name"].SetString("Sappers", allocator);
+        rapidjson::Value sappers = squadLike(record, "Sappers");
         sappers["title"].SetString("SOLDIER_sapper", allocator);
         sappers["weapon_name"].SetString("WEAPON_carbine", allocator);
         sappers["ai_name"].SetString("10017", allocator);
@@ -76,10 +74,6 @@ protected:
         const auto& soldiers = editor()->getWorld()->getSoldiers();
         if (index >= soldiers.size() || soldiers[index]->getPlayers().empty()) return nullptr;
         return soldiers[index]->getPlayers().front();
-    }
-    void placeUnit(const std::string& name, const engine::Vec2& point) {
-        ASSERT_NO_FATAL_FAILURE(tapEntry("widgetSoldier_" + name));
-        ASSERT_TRUE(tapMap(point));
     }
     // The squad's skills of that row name.
     static size_t skillsNamed(const RkBattleSoldier* squad, const std::string& name) {
