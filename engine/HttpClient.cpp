@@ -123,8 +123,12 @@ void HttpClient::cancelAll() {
         _generation->open = false;
         _generation = std::make_shared<Generation>();
         dropped.swap(_queue);
+        if (_transferJob) dropped.push_back(_transferJob);
         if (_active) _active->stop();
     }
+    // Outside the lock: a target's destructor may use the client. The
+    // worker never touches a request's callback or target, so dropping them
+    // here while it abandons its transfer is safe.
     for (auto& job : dropped) job->response->getRequest()->dropCallback();
 }
 
@@ -143,10 +147,15 @@ void HttpClient::run() {
             job = std::move(_queue.front());
             _queue.pop_front();
             ++_transferring;
+            _transferJob = job;
         }
         transfer(*job);
         // The job is handed over whole: the references it holds are dropped
-        // on the main thread, whatever happens to it there.
+        // on the main thread, whatever happens to it there. It leaves
+        // _transferJob in the same step, so the worker never holds the last
+        // reference.
+        std::lock_guard<std::mutex> lock(_mutex);
+        _transferJob.reset();
         MainThreadQueue::getInstance().post([this, job = std::move(job)] {
             HttpRequest* request = job->response->getRequest();
             if (job->generation->open)
@@ -154,7 +163,6 @@ void HttpClient::run() {
             else
                 request->dropCallback();
         });
-        std::lock_guard<std::mutex> lock(_mutex);
         --_transferring;
     }
 }

@@ -72,6 +72,9 @@ private:
     std::deque<std::shared_ptr<Job>> _queue;
     std::shared_ptr<Generation> _generation = std::make_shared<Generation>();
     httplib::Client* _active = nullptr;
+    // The job the worker is transferring, so that cancelAll lets its target
+    // go at once rather than when the abandoned transfer reaches the queue.
+    std::shared_ptr<Job> _transferJob;
     std::chrono::steady_clock::time_point _activeDeadline;
     bool _activeTimedOut = false;
     std::condition_variable _watchWake;

@@ -379,6 +379,25 @@ TEST_F(HttpClientTest, CancelAllDropsPendingWorkAndReleasesTargets) {
     EXPECT_EQ(later.body, "again");
 }
 
+// The transfer under way when the program ends lets its target go at once
+// too, not later when the abandoned transfer reaches the main-thread queue
+// (by then the game state its target points into may be gone).
+TEST_F(HttpClientTest, CancelAllReleasesTheTargetOfTheTransferUnderWay) {
+    int deaths = 0;
+    auto* target = new Probe(&deaths);
+    sendFor(target, _server.url("/slow"));
+    target->release();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (_server.seen().empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_FALSE(_server.seen().empty());
+
+    _client.cancelAll();
+    EXPECT_EQ(deaths, 1);
+    finish();
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST_F(HttpClientTest, DestroyingTheClientDropsCompletionsStillQueued) {
     Outcome out;
     {
