@@ -9,6 +9,7 @@
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
+#include "Classes/battle/world/RkWorldLists.h"
 #include "Classes/battle/world/RkWorldMouseClick.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "engine/ui/ScrollView.h"
@@ -237,6 +238,5 @@ bool RkBattleWorld::skillTakesPoint(RkBattleSoldier* soldier, const engine::Vec2
 }
 
 void RkBattleWorld::removeOccupyPoint(const engine::Vec2& point) {
-    auto found = std::find(occupyPoints.begin(), occupyPoints.end(), point);
-    if (found != occupyPoints.end()) occupyPoints.erase(found);
+    RkWorldLists::removeFirst(occupyPoints, point);
 }
