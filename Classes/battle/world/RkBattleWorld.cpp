@@ -52,11 +52,7 @@ std::string currBattleName() {
 RkBattleItem* findBattle(const RkVectorDataTemplate<RkBattleGroupTemplate>& groups,
                          const std::string& groupName, const std::string& name) {
     RkBattleGroupTemplate* group = groups.getByName(groupName);
-    if (!group) return nullptr;
-    for (RkBattleItem* item : group->battles.getRows()) {
-        if (RkUtility::stringStartWith(item->name.getString(), name)) return item;
-    }
-    return nullptr;
+    return group ? RkUserRows::byNamePrefix(group->battles, name) : nullptr;
 }
 }  // namespace
 
