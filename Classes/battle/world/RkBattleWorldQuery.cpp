@@ -135,15 +135,9 @@ void RkBattleWorld::hitSoldier(RkEffectsBase* effect) {
     if (!effect) return;
     // Only the members that can be inside the blast are asked.
     _grid.query(effect->position(), effect->blastRadius, _near);
+    // Copied: a shot member may ask the grid again.
     const std::vector<RkBattlePlayer*> candidates = _near;
-    for (RkBattlePlayer* player : candidates) {
-        if (!effect->canexplode(player)) continue;
-        effect->onHit(player);
-        player->getShot(effect);
-        effect->penetration -= 1;
-        effect->damageFactor *= effect->damageFactor;
-        return;
-    }
+    effect->hitFirst(candidates);
 }
 
 void RkBattleWorld::onScanMapEvent(engine::Ref* event) {
