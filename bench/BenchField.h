@@ -51,19 +51,6 @@ public:
     void removeDataFromCurrFighters(RkBattleFighter*) override {}
     void removeFighter(RkBattlePlayer*) override {}
 
-    // The battle's hit rule over the given candidates, in their order.
-    bool hitFirst(RkEffectsBase* effect, const std::vector<RkBattlePlayer*>& candidates) {
-        for (RkBattlePlayer* member : candidates) {
-            if (!effect->canexplode(member)) continue;
-            effect->onHit(member);
-            member->getShot(effect);
-            --effect->penetration;
-            effect->damageFactor *= effect->damageFactor;
-            return true;
-        }
-        return false;
-    }
-
     void onRetreat(engine::Ref* sender) { leaving.push_back(static_cast<RkBattlePlayer*>(sender)); }
 
     // The removal step: each leaving member is swept from the others'

@@ -42,7 +42,7 @@ public:
     using BenchField::BenchField;
 
     void hitSoldier(RkEffectsBase* effect) override {
-        hitFirst(effect, near(effect->position(), effect->blastRadius));
+        effect->hitFirst(near(effect->position(), effect->blastRadius));
     }
     bool canAtt(const engine::Vec2&, const engine::Vec2&) const override { return true; }
 

@@ -39,7 +39,7 @@ public:
     using BenchField::BenchField;
 
     void hitSoldier(RkEffectsBase* effect) override {
-        if (hitFirst(effect, players)) ++hits;
+        if (effect->hitFirst(players)) ++hits;
     }
     void removeLeavingCounted() { deaths += removeLeaving(); }
 

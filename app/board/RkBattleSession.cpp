@@ -54,38 +54,33 @@ RkUserConfigItem* settingRow(const char* name) {
 }  // namespace
 
 void RkBattleTimeline::take(const std::string& text) {
-    for (unsigned char c : text) {
-        _hash ^= c;
-        _hash *= 1099511628211ull;
-    }
-    _hash ^= '\n';
-    _hash *= 1099511628211ull;
+    for (unsigned char c : text) mix(c);
+    mix('\n');
+}
+
+void RkBattleTimeline::record(const std::string& line) {
+    take(line);
+    _events.push_back(line);
 }
 
 void RkBattleTimeline::addInput(const std::string& line) {
-    take("input " + line);
-    _events.push_back("input " + line);
+    record("input " + line);
 }
 
 void RkBattleTimeline::addEvent(int frame, int second, const std::string& line) {
-    const std::string text = RkString::FormatString("%d %ds %s", frame, second, line.c_str());
-    take(text);
-    _events.push_back(text);
+    record(RkString::FormatString("%d %ds %s", frame, second, line.c_str()));
 }
 
 void RkBattleTimeline::addResult(const RkBattleOutcome& result) {
-    const std::string text = RkString::FormatString("result ended=%d victory=%d stars=%d second=%d",
-                                                    result.ended ? 1 : 0, result.victory ? 1 : 0,
-                                                    result.stars, result.seconds);
-    take(text);
-    _events.push_back(text);
+    record(RkString::FormatString("result ended=%d victory=%d stars=%d second=%d",
+                                  result.ended ? 1 : 0, result.victory ? 1 : 0, result.stars,
+                                  result.seconds));
 }
 
 void RkBattleTimeline::takeInt(int value) {
     uint32_t bits = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) {
-        _hash ^= bits & 0xffu;
-        _hash *= 1099511628211ull;
+        mix(static_cast<unsigned char>(bits & 0xffu));
         bits >>= 8;
     }
 }

@@ -42,8 +42,14 @@ public:
     const std::vector<std::string>& getEvents() const { return _events; }
 
 private:
+    void mix(unsigned char byte) {
+        _hash ^= byte;
+        _hash *= 1099511628211ull;
+    }
     void take(const std::string& text);
     void takeInt(int value);
+    // A line of the account: hashed and kept.
+    void record(const std::string& line);
 
     uint64_t _hash = 1469598103934665603ull;
     std::vector<std::string> _events;

@@ -75,6 +75,18 @@ bool RkEffectsBase::hasHit(const RkBattlePlayer* member) const {
     return std::find(_hit.begin(), _hit.end(), member) != _hit.end();
 }
 
+bool RkEffectsBase::hitFirst(const std::vector<RkBattlePlayer*>& candidates) {
+    for (RkBattlePlayer* member : candidates) {
+        if (!canexplode(member)) continue;
+        onHit(member);
+        member->getShot(this);
+        penetration -= 1;
+        damageFactor *= damageFactor;
+        return true;
+    }
+    return false;
+}
+
 void RkEffectsBase::playExplode() {
     if (explosionKind <= 0) return;
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();

@@ -34,6 +34,10 @@ public:
     // The world calls it for each member the effect hits.
     void onHit(RkBattlePlayer* member);
     bool hasHit(const RkBattlePlayer* member) const;
+    // The battle's hit rule: the first of the candidates, in their order,
+    // that canexplode is hit and shot, and the effect loses a penetration
+    // and squares its damage factor. False when none could be hit.
+    bool hitFirst(const std::vector<RkBattlePlayer*>& candidates);
     // The explosion of `explosionKind` where the effect stands; none for 0.
     void playExplode();
     // Enemy squads near the impact take the effect's suppression.

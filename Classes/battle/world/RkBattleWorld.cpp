@@ -12,12 +12,14 @@
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
+#include "Classes/battle/world/RkWorldLists.h"
 #include "Classes/data/RkBattleData.h"
 #include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkBattleTreeData.h"
 #include "Classes/data/RkPVPData.h"
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
+#include "Classes/data/RkUserRows.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkUILayout.h"
 #include "engine/DrawNode.h"
@@ -50,11 +52,7 @@ std::string currBattleName() {
 RkBattleItem* findBattle(const RkVectorDataTemplate<RkBattleGroupTemplate>& groups,
                          const std::string& groupName, const std::string& name) {
     RkBattleGroupTemplate* group = groups.getByName(groupName);
-    if (!group) return nullptr;
-    for (RkBattleItem* item : group->battles.getRows()) {
-        if (RkUtility::stringStartWith(item->name.getString(), name)) return item;
-    }
-    return nullptr;
+    return group ? RkUserRows::byNamePrefix(group->battles, name) : nullptr;
 }
 }  // namespace
 
@@ -335,16 +333,14 @@ void RkBattleWorld::moveMap(const engine::Vec2& point) {
 }
 
 void RkBattleWorld::onPlayEffect(RkEffectsBase* effect) {
-    if (!effect || std::find(effects.begin(), effects.end(), effect) != effects.end()) return;
+    if (!effect || RkWorldLists::contains(effects, effect)) return;
     effects.push_back(effect);
     if (_mapView && !effect->parent())
         _mapView->addChild(effect, static_cast<int>(effect->position().y) + 5000);
 }
 
 void RkBattleWorld::onPlayEffectEnd(RkEffectsBase* effect) {
-    auto found = std::find(effects.begin(), effects.end(), effect);
-    if (found == effects.end()) return;
-    effects.erase(found);
+    if (!RkWorldLists::removeFirst(effects, effect)) return;
     effect->removeFromParent(true);
 }
 

@@ -9,6 +9,7 @@
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
+#include "Classes/battle/world/RkWorldLists.h"
 #include "Classes/battle/world/RkWorldMouseClick.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "engine/ui/ScrollView.h"
@@ -134,15 +135,9 @@ void RkBattleWorld::hitSoldier(RkEffectsBase* effect) {
     if (!effect) return;
     // Only the members that can be inside the blast are asked.
     _grid.query(effect->position(), effect->blastRadius, _near);
+    // Copied: a shot member may ask the grid again.
     const std::vector<RkBattlePlayer*> candidates = _near;
-    for (RkBattlePlayer* player : candidates) {
-        if (!effect->canexplode(player)) continue;
-        effect->onHit(player);
-        player->getShot(effect);
-        effect->penetration -= 1;
-        effect->damageFactor *= effect->damageFactor;
-        return;
-    }
+    effect->hitFirst(candidates);
 }
 
 void RkBattleWorld::onScanMapEvent(engine::Ref* event) {
@@ -237,6 +232,5 @@ bool RkBattleWorld::skillTakesPoint(RkBattleSoldier* soldier, const engine::Vec2
 }
 
 void RkBattleWorld::removeOccupyPoint(const engine::Vec2& point) {
-    auto found = std::find(occupyPoints.begin(), occupyPoints.end(), point);
-    if (found != occupyPoints.end()) occupyPoints.erase(found);
+    RkWorldLists::removeFirst(occupyPoints, point);
 }

@@ -9,6 +9,7 @@
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
+#include "Classes/battle/world/RkWorldLists.h"
 #include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkBattleResultCondition.h"
 #include "Classes/data/RkConfigData.h"
@@ -20,18 +21,8 @@
 #include "engine/ui/ScrollView.h"
 
 namespace {
-template <class T>
-bool removeFirst(std::vector<T*>& list, const T* item) {
-    auto found = std::find(list.begin(), list.end(), item);
-    if (found == list.end()) return false;
-    list.erase(found);
-    return true;
-}
-
-template <class T>
-bool contains(const std::vector<T*>& list, const T* item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
+using RkWorldLists::contains;
+using RkWorldLists::removeFirst;
 
 int serverSetting(const char* name) {
     RkUserData* user = RkUserData::peekRkUserData();
@@ -145,7 +136,7 @@ void RkBattleWorld::countWipedSquads() {
 }
 
 bool RkBattleWorld::isWiped(const RkBattleSoldier* soldier) const {
-    return std::find(_wiped.begin(), _wiped.end(), soldier) != _wiped.end();
+    return contains(_wiped, soldier);
 }
 
 void RkBattleWorld::checkEnd() {

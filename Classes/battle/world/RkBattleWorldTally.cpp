@@ -5,6 +5,7 @@
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
+#include "Classes/battle/world/RkWorldLists.h"
 #include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkMeritData.h"
 #include "Classes/data/RkUserData.h"
@@ -97,8 +98,7 @@ bool RkBattleWorld::hasStartedEscort(int side) const {
 }
 
 void RkBattleWorld::removeTempId(int tempId) {
-    auto found = std::find(undeployedTempIds.begin(), undeployedTempIds.end(), tempId);
-    if (found != undeployedTempIds.end()) undeployedTempIds.erase(found);
+    RkWorldLists::removeFirst(undeployedTempIds, tempId);
 }
 
 bool RkBattleWorld::hasSoldier(int tempId, RkBattleSoldier** out) const {
@@ -109,8 +109,7 @@ bool RkBattleWorld::hasSoldier(int tempId, RkBattleSoldier** out) const {
         if (out) *out = squad;
         return true;
     }
-    return std::find(undeployedTempIds.begin(), undeployedTempIds.end(), tempId) !=
-           undeployedTempIds.end();
+    return RkWorldLists::contains(undeployedTempIds, tempId);
 }
 
 void RkBattleWorld::exitBattle() {

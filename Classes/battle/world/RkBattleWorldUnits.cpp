@@ -60,6 +60,23 @@ RkBattlePlayer* newFort(int side, const std::string& name, int hp, int weaponKin
     return fort;
 }
 
+// A map object or flag of its layout, held by ownerSide, not on the map yet.
+RkBattlePlayer* newObject(const std::string& name, int hp, int weaponKind, int ownerSide) {
+    RkBattlePlayer* object = RkBattlePlayer::create();
+    object->setJsonName(kObjectLayout);
+    object->playerName = name;
+    object->hp.set(hp);
+    object->side = kSideNeutral;
+    object->soldierType = 1;
+    object->setWeaponKind(weaponKind);
+    object->ownerSide = ownerSide;
+    return object;
+}
+
+// The member's own retreat event, told apart from the bool overload.
+constexpr auto kOnRetreat =
+    static_cast<void (RkBattleWorld::*)(engine::Ref*)>(&RkBattleWorld::onRetreat);
+
 std::string configText(const char* key) {
     RkConfigData* texts = RkConfigData::getRkConfigData();
     return texts ? texts->getString(key) : std::string(key);
@@ -70,8 +87,7 @@ void RkBattleWorld::subscribeMember(RkBattlePlayer* member) {
     member->scanEvent.addEvent(this, &RkBattleWorld::onScanMapEvent);
     member->gunshotEvent.addEvent(this, &RkBattleWorld::onHeardGunshots);
     member->clickEvent.addEvent(this, &RkBattleWorld::onClickWidget);
-    member->retreatEvent.addEvent(
-        this, static_cast<void (RkBattleWorld::*)(engine::Ref*)>(&RkBattleWorld::onRetreat));
+    member->retreatEvent.addEvent(this, kOnRetreat);
 }
 
 void RkBattleWorld::releaseMember(RkBattlePlayer* member) {
@@ -151,14 +167,8 @@ void RkBattleWorld::placeFort(RkBattlePlayer* fort, int aiRow, const engine::Vec
 
 void RkBattleWorld::loadOtherObjects() {
     for (RkBattleOtherObject* row : _battleItem->other_objects.getRows()) {
-        RkBattlePlayer* object = RkBattlePlayer::create();
-        object->setJsonName(kObjectLayout);
-        object->playerName = row->name.getString();
-        object->hp.set(row->hp.get());
-        object->side = kSideNeutral;
-        object->soldierType = 1;
-        object->setWeaponKind(row->type.get());
-        object->ownerSide = row->camp.get();
+        RkBattlePlayer* object =
+            newObject(row->name.getString(), row->hp.get(), row->type.get(), row->camp.get());
         attachObjectAI(object, row->can_att.get(), row->can_occupy.get(), row->time.get(),
                        row->is_detect_mode.get(), row->is_hide.get());
         object->setMapPosition(
@@ -170,8 +180,7 @@ void RkBattleWorld::loadOtherObjects() {
 
 void RkBattleWorld::placeObject(RkBattlePlayer* object, bool showHp, bool visible,
                                 int occupiedAnimation, int neutralAnimation) {
-    object->retreatEvent.addEvent(
-        this, static_cast<void (RkBattleWorld::*)(engine::Ref*)>(&RkBattleWorld::onRetreat));
+    object->retreatEvent.addEvent(this, kOnRetreat);
     object->loadJsonWithUI();
     object->init(false);
     object->setOpacity(kObjectOpacity);
@@ -219,14 +228,8 @@ void RkBattleWorld::create(RkPVPOtherTemplate* element) {
             break;
         }
         case kElementFlag: {
-            RkBattlePlayer* flag = RkBattlePlayer::create();
-            flag->setJsonName(kObjectLayout);
-            flag->playerName = configText("BATTLE_FLAGS_NAME");
-            flag->hp.set(kFlagHp);
-            flag->side = kSideNeutral;
-            flag->soldierType = 1;
-            flag->setWeaponKind(1);
-            flag->ownerSide = kSideEnemy;
+            RkBattlePlayer* flag =
+                newObject(configText("BATTLE_FLAGS_NAME"), kFlagHp, 1, kSideEnemy);
             attachObjectAI(flag, 0, 1, 5, 0, 0);
             flag->setMapPosition(at);
             placeObject(flag, false, true, 2, 3);
@@ -251,8 +254,7 @@ void RkBattleWorld::loadFighter(RkBattleFighter* row) {
     plane->imageName = row->img;
     plane->getAttributes()->setData(row);
     attachFighterAI(plane, row);
-    plane->retreatEvent.addEvent(
-        this, static_cast<void (RkBattleWorld::*)(engine::Ref*)>(&RkBattleWorld::onRetreat));
+    plane->retreatEvent.addEvent(this, kOnRetreat);
     plane->setMapPosition(row->getStartPoint());
     plane->setMovePoint(row->getEndPoint());
     // "speed" is the flight time in seconds.
