@@ -216,13 +216,7 @@ void updateHeroMaps(rapidjson::Document& record, const Layout& layout, int mapId
         bool removed = false;
         for (int r : layout.removedSupers) removed = removed || r == id;
         if (!placed && !removed) continue;
-        auto list = hero.FindMember("smdList");
-        if (list == hero.MemberEnd() || !list->value.IsArray()) {
-            hero.RemoveMember("smdList");
-            hero.AddMember("smdList", rapidjson::Value(rapidjson::kArrayType), allocator);
-            list = hero.FindMember("smdList");
-        }
-        rapidjson::Value& maps = list->value;
+        rapidjson::Value& maps = player_record::ensureArray(hero, "smdList", allocator);
         bool held = false;
         for (auto it = maps.Begin(); it != maps.End();) {
             if (it->IsObject() && json_text::getInt(*it, "mapId", -1) == mapId) {

@@ -41,18 +41,6 @@ const rapidjson::Value* arrayOf(const rapidjson::Value& record, const char* name
     return it != record.MemberEnd() && it->value.IsArray() ? &it->value : nullptr;
 }
 
-// The array member, made (or made over a value of another kind) when needed.
-rapidjson::Value& ensureArray(rapidjson::Value& object, const char* name, Allocator& allocator) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd()) {
-        object.AddMember(rapidjson::Value(name, allocator), rapidjson::Value(rapidjson::kArrayType),
-                         allocator);
-        it = object.FindMember(name);
-    }
-    if (!it->value.IsArray()) it->value.SetArray();
-    return it->value;
-}
-
 // Raises the "state" of the entry of list whose key is id to state (states
 // never go down), adding the entry when there is none; true when it changed.
 bool raiseState(rapidjson::Document& record, const char* list, const char* key, int id, int state) {
@@ -191,6 +179,18 @@ std::optional<int> moduleId(const std::string& text) {
 }
 
 }  // namespace
+
+rapidjson::Value& ensureArray(rapidjson::Value& object, const char* name,
+                              rapidjson::Document::AllocatorType& allocator) {
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) {
+        object.AddMember(rapidjson::Value(name, allocator), rapidjson::Value(rapidjson::kArrayType),
+                         allocator);
+        it = object.FindMember(name);
+    }
+    if (!it->value.IsArray()) it->value.SetArray();
+    return it->value;
+}
 
 int drawAmount(int low, int high) {
     if (high <= low) return low;
