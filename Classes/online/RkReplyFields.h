@@ -7,14 +7,6 @@
 // the server may hold anything.
 namespace RkReplyFields {
 
-// The text, or "".
-inline const char* textOf(const rapidjson::Value& object, const char* key) {
-    if (!object.IsObject()) return "";
-    auto member = object.FindMember(key);
-    return member != object.MemberEnd() && member->value.IsString() ? member->value.GetString()
-                                                                    : "";
-}
-
 // False, with out untouched, unless the member is an int.
 inline bool intOf(const rapidjson::Value& object, const char* key, int& out) {
     if (!object.IsObject()) return false;
