@@ -22,6 +22,7 @@
 namespace {
 
 using RkReplyFields::arrayOf;
+using RkReplyFields::entryWithId;
 using RkReplyFields::intOf;
 
 const int kFirstFacing = 1;
@@ -51,20 +52,6 @@ bool pointInside(const std::string& text, const RkPVPBattleItem& map, std::strin
     if (x < 0 || y < 0 || x > map.map_width.get() || y > map.map_height.get()) return false;
     out = std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
     return true;
-}
-
-// The unit element of list ("Soldier" or "super" inside each entry) whose
-// "id" is id, with its entry.
-const rapidjson::Value* entryWithId(const rapidjson::Value* list, const char* key, long id) {
-    if (!list) return nullptr;
-    for (const rapidjson::Value& entry : list->GetArray()) {
-        if (!entry.IsObject()) continue;
-        auto unit = entry.FindMember(key);
-        int unitId = 0;
-        if (unit != entry.MemberEnd() && intOf(unit->value, "id", unitId) && unitId == id)
-            return &entry;
-    }
-    return nullptr;
 }
 
 RkSoldierTemplate* squadTemplate(const std::string& title) {

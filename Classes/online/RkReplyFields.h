@@ -28,4 +28,18 @@ inline const rapidjson::Value* arrayOf(const rapidjson::Value& object, const cha
     return member != object.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
 }
 
+// The entry of list whose unit element (key, "Soldier" or "super" inside
+// each entry) has the int "id" id; null when none has.
+inline const rapidjson::Value* entryWithId(const rapidjson::Value* list, const char* key, long id) {
+    if (!list) return nullptr;
+    for (const rapidjson::Value& entry : list->GetArray()) {
+        if (!entry.IsObject()) continue;
+        auto unit = entry.FindMember(key);
+        int unitId = 0;
+        if (unit != entry.MemberEnd() && intOf(unit->value, "id", unitId) && unitId == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
 }  // namespace RkReplyFields
