@@ -273,17 +273,12 @@ ServerReply saveLayout(GameTables& tables, MessageContext& context) {
     rapidjson::Document& state = context.account->battleState;
     if (!state.IsObject()) state.SetObject();
     Allocator& allocator = state.GetAllocator();
-    auto layouts = state.FindMember("pvpLayouts");
-    if (layouts == state.MemberEnd() || !layouts->value.IsObject()) {
-        state.RemoveMember("pvpLayouts");
-        state.AddMember("pvpLayouts", rapidjson::Value(rapidjson::kObjectType), allocator);
-        layouts = state.FindMember("pvpLayouts");
-    }
+    rapidjson::Value& layouts = player_record::ensureObject(state, "pvpLayouts", allocator);
     rapidjson::Value stored;
     buildStored(record, layout, stored, allocator);
     const std::string key = std::to_string(mapId);
-    layouts->value.RemoveMember(key.c_str());
-    layouts->value.AddMember(text(key, allocator), stored, allocator);
+    layouts.RemoveMember(key.c_str());
+    layouts.AddMember(text(key, allocator), stored, allocator);
     updateHeroMaps(record, layout, mapId);
     context.changed = true;
     rapidjson::Document result;

@@ -180,16 +180,31 @@ std::optional<int> moduleId(const std::string& text) {
 
 }  // namespace
 
-rapidjson::Value& ensureArray(rapidjson::Value& object, const char* name,
-                              rapidjson::Document::AllocatorType& allocator) {
+namespace {
+
+// The member of that type, made (or made over a value of another kind)
+// when needed.
+rapidjson::Value& ensureMember(rapidjson::Value& object, const char* name, rapidjson::Type type,
+                               Allocator& allocator) {
     auto it = object.FindMember(name);
     if (it == object.MemberEnd()) {
-        object.AddMember(rapidjson::Value(name, allocator), rapidjson::Value(rapidjson::kArrayType),
-                         allocator);
+        object.AddMember(rapidjson::Value(name, allocator), rapidjson::Value(type), allocator);
         it = object.FindMember(name);
     }
-    if (!it->value.IsArray()) it->value.SetArray();
+    if (it->value.GetType() != type) it->value = rapidjson::Value(type);
     return it->value;
+}
+
+}  // namespace
+
+rapidjson::Value& ensureArray(rapidjson::Value& object, const char* name,
+                              rapidjson::Document::AllocatorType& allocator) {
+    return ensureMember(object, name, rapidjson::kArrayType, allocator);
+}
+
+rapidjson::Value& ensureObject(rapidjson::Value& object, const char* name,
+                               rapidjson::Document::AllocatorType& allocator) {
+    return ensureMember(object, name, rapidjson::kObjectType, allocator);
 }
 
 int drawAmount(int low, int high) {
@@ -436,13 +451,8 @@ double settingReal(const rapidjson::Value& record, const std::string& name) {
 void setSetting(rapidjson::Document& record, const std::string& name, const std::string& value) {
     Allocator& allocator = record.GetAllocator();
     if (!record.IsObject()) record.SetObject();
-    auto config = record.FindMember("config");
-    if (config == record.MemberEnd()) {
-        record.AddMember("config", rapidjson::Value(rapidjson::kObjectType), allocator);
-        config = record.FindMember("config");
-    }
-    if (!config->value.IsObject()) config->value.SetObject();
-    rapidjson::Value& rows = ensureArray(config->value, "configItems", allocator);
+    rapidjson::Value& rows =
+        ensureArray(ensureObject(record, "config", allocator), "configItems", allocator);
     for (rapidjson::Value& row : rows.GetArray()) {
         if (json_text::getString(row, "name") == name) {
             json_text::setString(row, "value", value, allocator);
