@@ -80,6 +80,15 @@ const tinyxml2::XMLElement* GameTables::pvpMap(int mapId) {
     return childWithInt(childList(document("pvpMap.xml"), "pvp"), "lock_id", mapId);
 }
 
+const tinyxml2::XMLElement* GameTables::tutorialItem(int id) {
+    const tinyxml2::XMLDocument* doc = document("induction.xml");
+    for (const char* list : {"inductions", "scenarios"}) {
+        if (const tinyxml2::XMLElement* item = childWithInt(childList(doc, list), "id", id))
+            return item;
+    }
+    return nullptr;
+}
+
 const tinyxml2::XMLElement* GameTables::tank(const std::string& name) {
     return rowByNamePrefix("weapon.xml", "tanks", name);
 }

@@ -27,6 +27,9 @@ public:
                                        const std::string& name);
     // The map of "pvpMap.xml" whose "lock_id" is the map id.
     const tinyxml2::XMLElement* pvpMap(int mapId);
+    // The tutorial step ("inductions") or story scene ("scenarios") of
+    // "induction.xml" whose "id" is id; null when there is none.
+    const tinyxml2::XMLElement* tutorialItem(int id);
     // The first tank row of "weapon.xml" and hero row of "super.xml" whose
     // name begins with the given name, as the game looks them up.
     const tinyxml2::XMLElement* tank(const std::string& name);

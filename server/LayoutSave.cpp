@@ -216,13 +216,7 @@ void updateHeroMaps(rapidjson::Document& record, const Layout& layout, int mapId
         bool removed = false;
         for (int r : layout.removedSupers) removed = removed || r == id;
         if (!placed && !removed) continue;
-        auto list = hero.FindMember("smdList");
-        if (list == hero.MemberEnd() || !list->value.IsArray()) {
-            hero.RemoveMember("smdList");
-            hero.AddMember("smdList", rapidjson::Value(rapidjson::kArrayType), allocator);
-            list = hero.FindMember("smdList");
-        }
-        rapidjson::Value& maps = list->value;
+        rapidjson::Value& maps = player_record::ensureArray(hero, "smdList", allocator);
         bool held = false;
         for (auto it = maps.Begin(); it != maps.End();) {
             if (it->IsObject() && json_text::getInt(*it, "mapId", -1) == mapId) {
@@ -279,17 +273,12 @@ ServerReply saveLayout(GameTables& tables, MessageContext& context) {
     rapidjson::Document& state = context.account->battleState;
     if (!state.IsObject()) state.SetObject();
     Allocator& allocator = state.GetAllocator();
-    auto layouts = state.FindMember("pvpLayouts");
-    if (layouts == state.MemberEnd() || !layouts->value.IsObject()) {
-        state.RemoveMember("pvpLayouts");
-        state.AddMember("pvpLayouts", rapidjson::Value(rapidjson::kObjectType), allocator);
-        layouts = state.FindMember("pvpLayouts");
-    }
+    rapidjson::Value& layouts = player_record::ensureObject(state, "pvpLayouts", allocator);
     rapidjson::Value stored;
     buildStored(record, layout, stored, allocator);
     const std::string key = std::to_string(mapId);
-    layouts->value.RemoveMember(key.c_str());
-    layouts->value.AddMember(text(key, allocator), stored, allocator);
+    layouts.RemoveMember(key.c_str());
+    layouts.AddMember(text(key, allocator), stored, allocator);
     updateHeroMaps(record, layout, mapId);
     context.changed = true;
     rapidjson::Document result;

@@ -41,18 +41,6 @@ const rapidjson::Value* arrayOf(const rapidjson::Value& record, const char* name
     return it != record.MemberEnd() && it->value.IsArray() ? &it->value : nullptr;
 }
 
-// The array member, made (or made over a value of another kind) when needed.
-rapidjson::Value& ensureArray(rapidjson::Value& object, const char* name, Allocator& allocator) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd()) {
-        object.AddMember(rapidjson::Value(name, allocator), rapidjson::Value(rapidjson::kArrayType),
-                         allocator);
-        it = object.FindMember(name);
-    }
-    if (!it->value.IsArray()) it->value.SetArray();
-    return it->value;
-}
-
 // Raises the "state" of the entry of list whose key is id to state (states
 // never go down), adding the entry when there is none; true when it changed.
 bool raiseState(rapidjson::Document& record, const char* list, const char* key, int id, int state) {
@@ -191,6 +179,33 @@ std::optional<int> moduleId(const std::string& text) {
 }
 
 }  // namespace
+
+namespace {
+
+// The member of that type, made (or made over a value of another kind)
+// when needed.
+rapidjson::Value& ensureMember(rapidjson::Value& object, const char* name, rapidjson::Type type,
+                               Allocator& allocator) {
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) {
+        object.AddMember(rapidjson::Value(name, allocator), rapidjson::Value(type), allocator);
+        it = object.FindMember(name);
+    }
+    if (it->value.GetType() != type) it->value = rapidjson::Value(type);
+    return it->value;
+}
+
+}  // namespace
+
+rapidjson::Value& ensureArray(rapidjson::Value& object, const char* name,
+                              rapidjson::Document::AllocatorType& allocator) {
+    return ensureMember(object, name, rapidjson::kArrayType, allocator);
+}
+
+rapidjson::Value& ensureObject(rapidjson::Value& object, const char* name,
+                               rapidjson::Document::AllocatorType& allocator) {
+    return ensureMember(object, name, rapidjson::kObjectType, allocator);
+}
 
 int drawAmount(int low, int high) {
     if (high <= low) return low;
@@ -436,13 +451,8 @@ double settingReal(const rapidjson::Value& record, const std::string& name) {
 void setSetting(rapidjson::Document& record, const std::string& name, const std::string& value) {
     Allocator& allocator = record.GetAllocator();
     if (!record.IsObject()) record.SetObject();
-    auto config = record.FindMember("config");
-    if (config == record.MemberEnd()) {
-        record.AddMember("config", rapidjson::Value(rapidjson::kObjectType), allocator);
-        config = record.FindMember("config");
-    }
-    if (!config->value.IsObject()) config->value.SetObject();
-    rapidjson::Value& rows = ensureArray(config->value, "configItems", allocator);
+    rapidjson::Value& rows =
+        ensureArray(ensureObject(record, "config", allocator), "configItems", allocator);
     for (rapidjson::Value& row : rows.GetArray()) {
         if (json_text::getString(row, "name") == name) {
             json_text::setString(row, "value", value, allocator);

@@ -37,6 +37,13 @@ struct Award {
 
 enum class UnitKind { Squad, Hero, Tank };
 
+// The array (or object) member name of object, made (or made over a value
+// of another kind) when needed.
+rapidjson::Value& ensureArray(rapidjson::Value& object, const char* name,
+                              rapidjson::Document::AllocatorType& allocator);
+rapidjson::Value& ensureObject(rapidjson::Value& object, const char* name,
+                               rapidjson::Document::AllocatorType& allocator);
+
 // The cost items ("type", "value", "num") that are the child elements of
 // a table element; none for null.
 std::vector<Cost> costList(const tinyxml2::XMLElement* list);

@@ -118,18 +118,13 @@ std::vector<int> heroIdsOf(const std::vector<RkBattleSoldier*>& placed) {
 // the element of list whose "id" is the entry's "fighters_id".
 const rapidjson::Value* savedUnit(const rapidjson::Value& value, const char* list,
                                   const char* member, const std::string& fighter) {
-    auto units = value.FindMember(list);
-    if (units == value.MemberEnd() || !units->value.IsArray() || fighter.empty()) return nullptr;
+    if (fighter.empty()) return nullptr;
     char* end = nullptr;
     const long id = std::strtol(fighter.c_str(), &end, 10);
     if (*end != '\0') return nullptr;
-    for (const rapidjson::Value& element : units->value.GetArray()) {
-        if (!element.IsObject()) continue;
-        auto unit = element.FindMember(member);
-        if (unit == element.MemberEnd() || !unit->value.IsObject()) continue;
-        if (RkReplyFields::intOr(unit->value, "id", -1) == id) return &unit->value;
-    }
-    return nullptr;
+    const rapidjson::Value* entry =
+        RkReplyFields::entryWithId(RkReplyFields::arrayOf(value, list), member, id);
+    return entry ? &(*entry)[member] : nullptr;
 }
 
 }  // namespace

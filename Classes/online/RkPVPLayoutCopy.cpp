@@ -15,14 +15,15 @@
 #include "Classes/data/RkSoldierData.h"
 #include "Classes/data/RkSuperData.h"
 #include "Classes/data/RkUserSkill.h"
+#include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/online/RkReplyFields.h"
 #include "engine/Log.h"
 
 namespace {
 
 using RkReplyFields::arrayOf;
+using RkReplyFields::entryWithId;
 using RkReplyFields::intOf;
-using RkReplyFields::textOf;
 
 const int kFirstFacing = 1;
 const int kLastFacing = 4;
@@ -51,20 +52,6 @@ bool pointInside(const std::string& text, const RkPVPBattleItem& map, std::strin
     if (x < 0 || y < 0 || x > map.map_width.get() || y > map.map_height.get()) return false;
     out = std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
     return true;
-}
-
-// The unit element of list ("Soldier" or "super" inside each entry) whose
-// "id" is id, with its entry.
-const rapidjson::Value* entryWithId(const rapidjson::Value* list, const char* key, long id) {
-    if (!list) return nullptr;
-    for (const rapidjson::Value& entry : list->GetArray()) {
-        if (!entry.IsObject()) continue;
-        auto unit = entry.FindMember(key);
-        int unitId = 0;
-        if (unit != entry.MemberEnd() && intOf(unit->value, "id", unitId) && unitId == id)
-            return &entry;
-    }
-    return nullptr;
 }
 
 RkSoldierTemplate* squadTemplate(const std::string& title) {
@@ -101,7 +88,7 @@ void copySkills(RkUserSoldierBase& unit, const rapidjson::Value& entry, const ch
     if (!list) return;
     const int top = std::max(1, RkSkillData::getRkSkillData()->max_level.get());
     for (const rapidjson::Value& skill : list->GetArray()) {
-        const std::string name = textOf(skill, "name");
+        const std::string name = RkNetWorkScene::getReplyText(skill, "name");
         const RkSkillTemplate* row =
             name.empty() ? nullptr : RkSkillData::getRkSkillData()->getSkill(name);
         int level = 1;
@@ -141,10 +128,10 @@ private:
         int type = -1;
         std::string point;
         if (!intOf(entry, "type", type)) return skip("an entry without a type");
-        if (!pointInside(textOf(entry, "coordinates"), _map, point))
+        if (!pointInside(RkNetWorkScene::getReplyText(entry, "coordinates"), _map, point))
             return skip("a point outside the map");
         long id = 0;
-        const bool hasId = wholeNumber(textOf(entry, "fighters_id"), id);
+        const bool hasId = wholeNumber(RkNetWorkScene::getReplyText(entry, "fighters_id"), id);
         switch (type) {
             case 0:
             case 1:
@@ -171,9 +158,10 @@ private:
         const rapidjson::Value* entry = entryWithId(arrayOf(_value, "soldiersARR"), "Soldier", id);
         if (!entry) return skip("a squad the layout does not describe");
         const rapidjson::Value& unit = (*entry)["Soldier"];
-        RkSoldierTemplate* row = squadTemplate(textOf(unit, "title"));
+        RkSoldierTemplate* row = squadTemplate(RkNetWorkScene::getReplyText(unit, "title"));
         if (!row) return skip("a squad of no known kind");
-        RkPVPSoldier* squad = _pvp.createRkPVPSoldier(row, textOf(unit, "name"));
+        RkPVPSoldier* squad =
+            _pvp.createRkPVPSoldier(row, RkNetWorkScene::getReplyText(unit, "name"));
         if (!squad) return skip("a squad the record cannot take");
         int level = 1;
         intOf(unit, "level", level);
@@ -181,7 +169,7 @@ private:
         int men = row->peoples.get();
         intOf(unit, "curr_peoples", men);
         squad->curr_peoples.set(std::clamp(men, 1, std::max(1, row->peoples.get())));
-        copyWeapon(*squad, textOf(unit, "weapon_name"));
+        copyWeapon(*squad, RkNetWorkScene::getReplyText(unit, "weapon_name"));
         squad->point.set(RkStringStruct(point));
         copySkills(*squad, *entry, "listSoldSkill");
         ++_result.squads;
@@ -192,15 +180,15 @@ private:
         const rapidjson::Value* entry = entryWithId(arrayOf(_value, "supersARR"), "super", id);
         if (!entry) return skip("a hero the layout does not describe");
         const rapidjson::Value& unit = (*entry)["super"];
-        RkSuperTemplate* row = heroTemplate(textOf(unit, "title"));
+        RkSuperTemplate* row = heroTemplate(RkNetWorkScene::getReplyText(unit, "title"));
         if (!row) return skip("a hero of no known kind");
-        RkPVPSuper* hero = _pvp.createRkPVPSuper(row, textOf(unit, "name"));
+        RkPVPSuper* hero = _pvp.createRkPVPSuper(row, RkNetWorkScene::getReplyText(unit, "name"));
         if (!hero) return skip("a hero the record cannot take");
         int level = 1;
         intOf(unit, "level", level);
         hero->level.set(
             levelWithin(level, RkMeritData::getRkMeritData()->getSuperLevelUps().size()));
-        copyWeapon(*hero, textOf(unit, "weapon_name"));
+        copyWeapon(*hero, RkNetWorkScene::getReplyText(unit, "weapon_name"));
         // A new weapon rewrites the unit's kind, which a hero keeps at 1,
         // and brings its own hit points.
         hero->type.set(1);

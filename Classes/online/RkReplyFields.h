@@ -7,14 +7,6 @@
 // the server may hold anything.
 namespace RkReplyFields {
 
-// The text, or "".
-inline const char* textOf(const rapidjson::Value& object, const char* key) {
-    if (!object.IsObject()) return "";
-    auto member = object.FindMember(key);
-    return member != object.MemberEnd() && member->value.IsString() ? member->value.GetString()
-                                                                    : "";
-}
-
 // False, with out untouched, unless the member is an int.
 inline bool intOf(const rapidjson::Value& object, const char* key, int& out) {
     if (!object.IsObject()) return false;
@@ -34,6 +26,20 @@ inline const rapidjson::Value* arrayOf(const rapidjson::Value& object, const cha
     if (!object.IsObject()) return nullptr;
     auto member = object.FindMember(key);
     return member != object.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
+}
+
+// The entry of list whose unit element (key, "Soldier" or "super" inside
+// each entry) has the int "id" id; null when none has.
+inline const rapidjson::Value* entryWithId(const rapidjson::Value* list, const char* key, long id) {
+    if (!list) return nullptr;
+    for (const rapidjson::Value& entry : list->GetArray()) {
+        if (!entry.IsObject()) continue;
+        auto unit = entry.FindMember(key);
+        int unitId = 0;
+        if (unit != entry.MemberEnd() && intOf(unit->value, "id", unitId) && unitId == id)
+            return &entry;
+    }
+    return nullptr;
 }
 
 }  // namespace RkReplyFields
