@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/battle/unit/RkBattlePlayer.h"
+
 RkBattleGrid::RkBattleGrid(float cellSize) : _cellSize(cellSize > 1.f ? cellSize : 1.f) {
     _cells.resize(1);
 }
@@ -27,13 +29,12 @@ int RkBattleGrid::cellOf(const engine::Vec2& point) const {
     return clampIndex(point.y, _rows) * _columns + clampIndex(point.x, _columns);
 }
 
-void RkBattleGrid::insert(int cell, int arrival, RkBattlePlayer* member,
-                          const engine::Vec2& point) {
+void RkBattleGrid::insert(int cell, const Slot& slot) {
     std::vector<Slot>& slots = _cells[static_cast<size_t>(cell)];
     // Kept in arrival order so that a query only merges sorted runs.
-    auto at = std::lower_bound(slots.begin(), slots.end(), arrival,
+    auto at = std::lower_bound(slots.begin(), slots.end(), slot.arrival,
                                [](const Slot& s, int a) { return s.arrival < a; });
-    slots.insert(at, Slot{arrival, member, point});
+    slots.insert(at, slot);
 }
 
 void RkBattleGrid::erase(int cell, RkBattlePlayer* member) {
@@ -45,8 +46,8 @@ void RkBattleGrid::erase(int cell, RkBattlePlayer* member) {
 
 void RkBattleGrid::add(RkBattlePlayer* member, const engine::Vec2& point) {
     if (!member || contains(member)) return;
-    Entry entry{_nextArrival++, cellOf(point), point};
-    insert(entry.cell, entry.arrival, member, point);
+    Entry entry{_nextArrival++, member->side, cellOf(point)};
+    insert(entry.cell, Slot{entry.arrival, entry.side, member, point});
     _entries.emplace(member, entry);
 }
 
@@ -54,7 +55,6 @@ void RkBattleGrid::move(RkBattlePlayer* member, const engine::Vec2& point) {
     auto found = _entries.find(member);
     if (found == _entries.end()) return;
     Entry& entry = found->second;
-    entry.point = point;
     const int cell = cellOf(point);
     if (cell == entry.cell) {
         for (Slot& slot : _cells[static_cast<size_t>(cell)]) {
@@ -63,7 +63,7 @@ void RkBattleGrid::move(RkBattlePlayer* member, const engine::Vec2& point) {
         return;
     }
     erase(entry.cell, member);
-    insert(cell, entry.arrival, member, point);
+    insert(cell, Slot{entry.arrival, entry.side, member, point});
     entry.cell = cell;
 }
 
@@ -81,6 +81,19 @@ int RkBattleGrid::getArrival(RkBattlePlayer* member) const {
 
 void RkBattleGrid::query(const engine::Vec2& point, float range,
                          std::vector<RkBattlePlayer*>& out) const {
+    collect(
+        point, range, [](const Slot&) { return true; }, out);
+}
+
+void RkBattleGrid::queryOtherSides(const engine::Vec2& point, float range, int side,
+                                   std::vector<RkBattlePlayer*>& out) const {
+    collect(
+        point, range, [side](const Slot& slot) { return slot.side != side; }, out);
+}
+
+template <typename Keep>
+void RkBattleGrid::collect(const engine::Vec2& point, float range, Keep keep,
+                           std::vector<RkBattlePlayer*>& out) const {
     out.clear();
     if (!(range > 0.f) || _entries.empty()) return;
     const auto index = [this](float v, int count) {
@@ -97,7 +110,7 @@ void RkBattleGrid::query(const engine::Vec2& point, float range,
             for (const Slot& slot : _cells[static_cast<size_t>(y * _columns + x)]) {
                 // The same test as RkUtility::inPointRange, so the answer
                 // equals a walk's to the last bit.
-                if (slot.point.distance(point) < range) _scratch.push_back(slot);
+                if (keep(slot) && slot.point.distance(point) < range) _scratch.push_back(slot);
             }
         }
     }

@@ -34,23 +34,33 @@ public:
     // Members whose distance to point is below range, in arrival order.
     // out is cleared first; its storage is reused between calls.
     void query(const engine::Vec2& point, float range, std::vector<RkBattlePlayer*>& out) const;
+    // The same, leaving out the members of one side: what a member's look
+    // for foes needs, without sorting its whole crowd of friends. A
+    // member's side is read when it joins the grid; sides never change on
+    // the map.
+    void queryOtherSides(const engine::Vec2& point, float range, int side,
+                         std::vector<RkBattlePlayer*>& out) const;
 
 private:
     struct Entry {
         int arrival = 0;
+        int side = 0;
         int cell = 0;
-        engine::Vec2 point;
     };
     // The point is kept beside the member so that a query reads its cells
     // alone.
     struct Slot {
         int arrival;
+        int side;
         RkBattlePlayer* member;
         engine::Vec2 point;
     };
 
     int cellOf(const engine::Vec2& point) const;
-    void insert(int cell, int arrival, RkBattlePlayer* member, const engine::Vec2& point);
+    void insert(int cell, const Slot& slot);
+    template <typename Keep>
+    void collect(const engine::Vec2& point, float range, Keep keep,
+                 std::vector<RkBattlePlayer*>& out) const;
     void erase(int cell, RkBattlePlayer* member);
 
     float _cellSize;

@@ -143,11 +143,13 @@ void RkBattleWorld::hitSoldier(RkEffectsBase* effect) {
 void RkBattleWorld::onScanMapEvent(engine::Ref* event) {
     auto* player = dynamic_cast<RkBattlePlayer*>(event);
     if (!player) return;
-    // A look answers false for anyone beyond the member's scan range, so
-    // only those inside it, in arrival order, are asked; the answer is the
-    // walk's. A copy of its own: a look can start a fight that asks again.
+    // A look answers false, and does nothing, for its own side and for
+    // anyone beyond the member's scan range, so only the others inside it,
+    // in arrival order, are asked; the answer is the walk's. A copy of its
+    // own: a look can start a fight that asks again.
     std::vector<RkBattlePlayer*> others;
-    _grid.query(player->getPosition(), static_cast<float>(player->getAIRange()), others);
+    _grid.queryOtherSides(player->getPosition(), static_cast<float>(player->getAIRange()),
+                          player->side, others);
     for (RkBattlePlayer* other : others) {
         if (other != player && player->scanLook(other)) break;
     }
