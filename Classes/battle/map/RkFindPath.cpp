@@ -4,6 +4,7 @@
 #include "Classes/battle/RkBattleWorldAccess.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
+#include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/online/RkViewPVPLayout.h"
 
 void RkFindPath::findPath(const engine::Vec2& target) {
@@ -58,7 +59,10 @@ void RkFindPath::findAllPath(int colour, const engine::Vec2& from, engine::Vec2*
 bool RkFindPath::pushing(const engine::Vec2& point, const engine::Vec2& /*second*/) const {
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
     if (!world) return true;
-    for (RkBattlePlayer* member : world->getPlayers()) {
+    // The fort's near range is the largest a member is given, so only those
+    // that close are asked, through the world's index when it has one.
+    world->getPlayersNear(point, static_cast<float>(RkBattleSoldier::kFortNearRange), _near);
+    for (RkBattlePlayer* member : _near) {
         const engine::Vec2& at = member->getPosition();
         if (at == point) continue;
         if (at.distance(point) < static_cast<float>(member->nearRange))

@@ -5,6 +5,7 @@
 #include "Classes/data/RkEventProperty.h"
 #include "engine/Geometry.h"
 
+class RkBattlePlayer;
 class RkMapObstacleData;
 
 // One waypoint of a path; detour points lead round a polygon.
@@ -44,4 +45,6 @@ private:
     std::vector<RkFindPathPoint> _path;
     std::vector<engine::Vec2> _detour;
     engine::Vec2 _lastStep;
+    // Reused by pushing.
+    mutable std::vector<RkBattlePlayer*> _near;
 };

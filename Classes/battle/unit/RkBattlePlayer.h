@@ -190,8 +190,10 @@ public:
     RkEventProperty<int> battleState{kSoldierRelaxed};
     RkEventProperty<int> aiState{256};
     int soldierIndex = 0;
+    // One of RkBattleSoldier's near ranges (the fort's the largest), or 0.
     int nearRange = 0;
     int soldierType = 1;
+    // Fixed once the member is on the map (the world's index keeps it).
     int side = kSideOwn;
     bool isNPC = false;
     bool isKey = false;
