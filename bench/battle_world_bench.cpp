@@ -43,6 +43,8 @@ constexpr const char* kCrowdGroup = "BENCH_GROUP";
 constexpr const char* kCrowdLevel = "BENCH_LEVEL";
 // The scene change's fade.
 constexpr int kFadeFrames = 50;
+// Ten seconds of battle.
+constexpr int kFramesTimed = 600;
 
 std::string crowdedGroup(int members) {
     std::string rows;
@@ -170,8 +172,25 @@ void BM_BattleFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) battle.step();
     state.counters["units"] = static_cast<double>(RkBattleWorld::getCurrWorld()->players.size());
     for (auto _ : state) battle.step();
+    // Those still on the field when the span ends.
+    state.counters["units_left"] =
+        static_cast<double>(RkBattleWorld::getCurrWorld()->players.size());
 }
-BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
+// Each crowd is timed over the same span of its battle, its first ten
+// seconds of fighting (600 frames), so that sizes are compared at the same
+// point of their battles: left to run until the timer is satisfied, a
+// small crowd would be timed over minutes of battle, most of them after
+// its fight has died down, and a large one over its opening seconds.
+// Repeated, as one run of a span varies with the machine; the median is
+// the figure.
+BENCHMARK(BM_BattleFrame)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kFramesTimed)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The standard sample campaign battle from its first frame on the scene to
 // its end (600 simulated seconds); real time over the simulated seconds
