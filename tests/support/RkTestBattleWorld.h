@@ -130,7 +130,7 @@ public:
     std::vector<RkEffectsBase*> endedEffects;
     std::vector<RkEffectsBase*> hits;
     std::vector<RkBattlePlayer*> removedFighters;
-    int worldMode = 1;
+    int worldMode = kModeBattle;
     int mineCount = 0;
     int mineCountChanges = 0;
     int cloakingMap = 0;

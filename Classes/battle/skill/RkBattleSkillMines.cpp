@@ -7,13 +7,10 @@
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkSkillData.h"
 
-namespace {
-constexpr int kEditorMode = 2;
-}
-
 void RkBattleSkillMines::doSkill() {
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
-    if (world && world->getWorldMode() == kEditorMode && world->getMineCount() < 1) {
+    if (world && world->getWorldMode() == RkBattleWorldAccess::kModeEditor &&
+        world->getMineCount() < 1) {
         showNotice("PVP_MINE_COUNT_LACK");
         return;
     }
@@ -37,7 +34,7 @@ void RkBattleSkillMines::onPlayAnimationEndEvent(engine::Ref* /*sender*/) {
         layMine(getSoldier(), anchor->getPosition(), static_cast<float>(skill->hit.get()),
                 skill->att.get(), static_cast<float>(skill->att_angle.get()), getEffectRow());
         RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
-        if (world && world->getWorldMode() == kEditorMode)
+        if (world && world->getWorldMode() == RkBattleWorldAccess::kModeEditor)
             world->setMineCount(world->getMineCount() - 1);
     }
     removeSelfSkillBySoldier();

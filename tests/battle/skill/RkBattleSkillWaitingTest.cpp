@@ -56,7 +56,7 @@ TEST_F(BattleSkillWaitingTest, AMineIsLaidWhereTheSquadStandsOnceTheWaitEnds) {
 }
 
 TEST_F(BattleSkillWaitingTest, TheEditorLaysOnlyTheMinesTheMapAllows) {
-    world.worldMode = 2;
+    world.worldMode = RkBattleWorldAccess::kModeEditor;
     RkBattleSoldier* squad = squadAt({300, 300});
     RkBattleSkillBase* skill = squad->createSkill(row(1, "speed=\"1\" att_angle=\"60\""), 1);
     skill->doSkill();
@@ -178,7 +178,7 @@ TEST_F(BattleSkillWaitingTest, DeminingInABattleClearsTheOtherSideWithItsChance)
 }
 
 TEST_F(BattleSkillWaitingTest, DeminingInTheEditorClearsEveryReachedMineOnce) {
-    world.worldMode = 2;
+    world.worldMode = RkBattleWorldAccess::kModeEditor;
     world.mineCount = 0;
     RkBattleSoldier* sappers = squadAt({300, 300}, 2);
     RkBattleSkillMines::layMine(sappers, {310, 300}, 40, 100, 60, nullptr);
