@@ -1,8 +1,8 @@
 #include "Classes/battle/skill/RkBattleSkillMines.h"
 
+#include "Classes/battle/RkBattleTypes.h"
 #include "Classes/battle/RkBattleWorldAccess.h"
 #include "Classes/battle/effect/RkEffectsMines.h"
-#include "Classes/battle/skill/RkBattleSkillCloaking.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkSkillData.h"
@@ -20,7 +20,7 @@ void RkBattleSkillMines::doSkill() {
     setCurrSkill();
     ready = false;
     onPlayWaiting(getRow()->speed.get());
-    getSoldier()->getBuffers().removeBuffer(RkBattleSkillCloaking::kCloakingBuffer);
+    getSoldier()->getBuffers().removeBuffer(kCloakingBuffer);
     operateAll();
 }
 
