@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/battle/RkBattleTypes.h"
 #include "Classes/battle/effect/RkEffectsMines.h"
 #include "Classes/battle/skill/RkBattleSkillMines.h"
 #include "tests/battle/skill/RkBattleSkillFixture.h"
@@ -25,7 +26,7 @@ protected:
 TEST_F(BattleSkillWaitingTest, AMineIsLaidWhereTheSquadStandsOnceTheWaitEnds) {
     RkBattleSoldier* squad = squadAt({300, 300}, 2);
     squad->getBuffers().addBuffer([] {
-        auto cloak = std::make_unique<RkBufferBase>(3);
+        auto cloak = std::make_unique<RkBufferBase>(kCloakingBuffer);
         cloak->timed = false;
         cloak->cloaking = true;
         return cloak;
