@@ -13,6 +13,7 @@
 #include "Classes/data/RkUnitAIFactory.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
+#include "app/RkPointText.h"
 #include "app/board/RkBattleSession.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -43,15 +44,6 @@ bool readInt(const std::string& text, int& out) {
     return end != text.c_str() && *end == '\0' && value >= 0 && value <= 1000000;
 }
 
-bool readPoint(const std::string& text, engine::Vec2& out) {
-    char* end = nullptr;
-    out.x = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || *end != ',') return false;
-    const char* y = end + 1;
-    out.y = std::strtof(y, &end);
-    return end != y && *end == '\0';
-}
-
 void printTally(const char* title, const std::map<std::string, int>& tally) {
     std::printf("%s:", title);
     for (const auto& entry : tally) std::printf(" \"%s\"=%d", entry.first.c_str(), entry.second);
@@ -77,7 +69,7 @@ bool RkBattleRunner::parseInputs(const std::string& text, std::vector<RkBattleIn
             ok = words[2] == "all" || (readInt(words[2], input.number) && input.number > 0);
         } else if (ok && words.size() == 4 && words[1] == "tap" && words[2] == "map") {
             input.action = "tap-map";
-            ok = readPoint(words[3], input.point);
+            ok = RkPointText::read(words[3], input.point);
         } else if (ok && words.size() == 4 && words[1] == "tap" && words[2] == "member") {
             input.action = "tap-member";
             ok = readInt(words[3], input.number);

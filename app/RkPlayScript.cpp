@@ -8,6 +8,7 @@
 #include "app/RkPlayDriver.h"
 #include "app/RkPlayPages.h"
 #include "app/RkPlayTrace.h"
+#include "app/RkPointText.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/WebView.h"
@@ -58,19 +59,6 @@ void splitWord(const std::string& text, std::string& word, std::string& rest) {
     size_t blank = text.find_first_of(" \t");
     word = text.substr(0, blank);
     rest = blank == std::string::npos ? std::string() : trim(text.substr(blank));
-}
-
-// "X,Y" with two numbers.
-bool readPoint(const std::string& text, engine::Vec2& out) {
-    size_t comma = text.find(',');
-    if (comma == std::string::npos) return false;
-    char* end = nullptr;
-    const std::string x = trim(text.substr(0, comma));
-    const std::string y = trim(text.substr(comma + 1));
-    out.x = std::strtof(x.c_str(), &end);
-    if (end == x.c_str() || *end != '\0') return false;
-    out.y = std::strtof(y.c_str(), &end);
-    return end != y.c_str() && *end == '\0';
 }
 
 bool readNumber(const std::string& text, double& out) {
@@ -127,7 +115,7 @@ bool RkPlayScript::parse(const std::string& source, const std::string& origin, R
                 splitWord(rest, step.word, step.text);
                 // tap PATH X,Y: a point in the node's own space.
                 if (step.command == "tap" && !step.word.empty() && !step.text.empty()) {
-                    if (!readPoint(step.text, step.point)) {
+                    if (!RkPointText::read(step.text, step.point)) {
                         error = where + "tap takes a path and an optional X,Y, not \"" + step.text +
                                 "\"";
                         return false;

@@ -93,6 +93,10 @@ enum RkBattleSide {
     kSideNeutral = 30,
 };
 
+// The buffer type of cloaking (the cloaking skill's type): a squad carries it
+// while cloaked, and whatever unmasks the squad takes it off.
+constexpr int kCloakingBuffer = 3;
+
 // The side that what one side throws or lays strikes: the other of the two
 // fighting sides, and no side (0) for anything else.
 inline int opposingSide(int side) {

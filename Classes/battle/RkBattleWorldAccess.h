@@ -25,6 +25,10 @@ class ScrollView;
 // world-bound call does nothing.
 class RkBattleWorldAccess {
 public:
+    // What getWorldMode() answers: a battle being fought, or the layout
+    // editor.
+    enum WorldMode { kModeBattle = 1, kModeEditor = 2 };
+
     virtual ~RkBattleWorldAccess() = default;
 
     // Every member on the field, in arrival order.
@@ -105,10 +109,9 @@ public:
     virtual void addNPCResultData(const std::string& /*name*/, int /*n*/) {}
 
     // What the skills ask of the battle. A world that leaves one out gives
-    // a battle (mode 1) with nothing selected, no charge, no mines or
+    // a battle (kModeBattle) with nothing selected, no charge, no mines or
     // effects and no planes in flight.
-    // 1 in a battle, 2 in the layout editor.
-    virtual int getWorldMode() const { return 1; }
+    virtual int getWorldMode() const { return kModeBattle; }
     // Mines still to lay in the layout editor; a change is announced.
     virtual int getMineCount() const { return 0; }
     virtual void setMineCount(int /*count*/) {}

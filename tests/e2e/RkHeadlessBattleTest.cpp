@@ -37,9 +37,9 @@ protected:
         const size_t start = at + key.size() + 3;
         return out.substr(start, out.find('\n', start) - start);
     }
-    std::string writeInputs(const std::string& text) {
-        EXPECT_TRUE(_dir.write("inputs.txt", text));
-        return _dir.path() + "inputs.txt";
+    std::string writeInputs(const std::string& text, const std::string& name = "inputs.txt") {
+        EXPECT_TRUE(_dir.write(name, text));
+        return _dir.path() + name;
     }
 
     engine::TempDir _dir{"rk-e2e-battle-"};
@@ -95,6 +95,11 @@ TEST_F(RkHeadlessBattleTest, UnusableBattleOptionsExitWithTwo) {
          "cannot read the player record"},
         {"--battle BATTLE_GROUP_01/BATTLE_01_01 --inputs " + writeInputs("3 jump\n"),
          "cannot read"},
+        {"--battle BATTLE_GROUP_01/BATTLE_01_01 --inputs " +
+             writeInputs("3 tap map 600;600\n", "b"),
+         "inputs:1: cannot read \"3 tap map 600;600\""},
+        {"--battle BATTLE_GROUP_01/BATTLE_01_01 --inputs " + writeInputs("3 tap map 600,6x\n", "c"),
+         "inputs:1: cannot read \"3 tap map 600,6x\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

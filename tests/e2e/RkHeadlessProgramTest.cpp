@@ -566,6 +566,8 @@ TEST_F(RkHeadlessProgramTest, BadOptionsAndScriptsAreRefusedBeforeAnythingRuns) 
         {"--script " + writeScript("# comment\nwait 1\nno-tutorial\n", "e"),
          ":3: no-tutorial comes before every other action"},
         {"--script " + writeScript("no-tutorial now\n", "f"), ":1: no-tutorial takes nothing"},
+        {"--script " + writeScript("tap btnLogin 600,\n", "g"),
+         ":1: tap takes a path and an optional X,Y, not \"600,\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -4,7 +4,6 @@
 
 #include "Classes/Utility/RkAutoDataEvent.h"
 #include "Classes/Utility/RkUtility.h"
-#include "Classes/battle/effect/RkEffectsBase.h"
 #include "Classes/battle/map/RkMapObstacleData.h"
 #include "Classes/battle/sprite/RkSpritePlayer.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
@@ -70,19 +69,6 @@ RkTestBattleWorld::RkTestBattleWorld() : _listener(new Listener(this)) {
 
 void RkTestBattleWorld::listen(RkBattlePlayer* member) {
     if (member) _listener->listen(member);
-}
-
-RkBattlePlayer* RkTestBattleWorld::hitByRule(RkEffectsBase* effect) {
-    const std::vector<RkBattlePlayer*> members = players;
-    for (RkBattlePlayer* member : members) {
-        if (!effect->canexplode(member)) continue;
-        effect->onHit(member);
-        member->getShot(effect);
-        --effect->penetration;
-        effect->damageFactor *= effect->damageFactor;
-        return member;
-    }
-    return nullptr;
 }
 
 void RkTestBattleWorld::removeWithdrawn() {

@@ -29,10 +29,6 @@ public:
     // a scan looks at every other member in order and stops at the first
     // that starts a fight; a gunshot is heard by every member.
     void listen(RkBattlePlayer* member);
-    // The battle's hit rule: the first member in list order the effect can
-    // hit takes the shot; each hit costs one penetration and squares the
-    // damage factor. Null when nobody was hit.
-    RkBattlePlayer* hitByRule(RkEffectsBase* effect);
     // The removal of the world's step: members marked withdrawn (state 7)
     // leave the lists and their squads, and their outer nodes the map.
     void removeWithdrawn();
@@ -130,7 +126,7 @@ public:
     std::vector<RkEffectsBase*> endedEffects;
     std::vector<RkEffectsBase*> hits;
     std::vector<RkBattlePlayer*> removedFighters;
-    int worldMode = 1;
+    int worldMode = kModeBattle;
     int mineCount = 0;
     int mineCountChanges = 0;
     int cloakingMap = 0;

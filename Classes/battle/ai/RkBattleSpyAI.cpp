@@ -6,10 +6,6 @@
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 
-namespace {
-constexpr int kCloakingBuffer = 3;
-}
-
 RkBattleSpyAI::~RkBattleSpyAI() = default;
 
 int RkBattleSpyAI::getAction(float dt) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Classes/battle/RkBattleTypes.h"
 #include "Classes/battle/unit/RkBufferBase.h"
 #include "Classes/data/RkSkillData.h"
 
@@ -10,7 +11,7 @@ RkEffectsCloaking* RkEffectsCloaking::create() {
 }
 
 void RkEffectsCloaking::play() {
-    auto buffer = std::make_unique<RkBufferBase>(3);
+    auto buffer = std::make_unique<RkBufferBase>(kCloakingBuffer);
     buffer->timed = false;
     buffer->cloaking = true;
     carryBuffer(squad, std::move(buffer));

@@ -18,6 +18,21 @@ RkBattleWidgetSkillButton* addButton(engine::ui::ListView* list, RkBattleSkillBa
     list->pushBackCustomItem(button);
     return button;
 }
+
+// One skill and its button per shared skill row, made for owner and bound to
+// squad where they are given; kept holds the skills the buttons point to.
+void addSharedSkills(engine::ui::ListView* list, RkBattlePlayer* owner, RkBattleSoldier* squad,
+                     std::vector<engine::RefPtr<RkBattleSkillBase>>& kept) {
+    for (RkSkillTemplate* row : RkSkillData::getRkSkillData()->getSkills().getRows()) {
+        if (row->soldier_type.get() != kSharedSkillType) continue;
+        RkBattleSkillBase* skill = RkBattleSkillBase::create(row->type.get(), owner);
+        if (!skill) continue;
+        if (squad) skill->setSoldier(squad);
+        skill->skillRow.set(row);
+        kept.emplace_back(skill);
+        addButton(list, skill);
+    }
+}
 }  // namespace
 
 void RkWidgetSoldierPlayedInfo::showSquadSkills(RkBattleSoldier* squad) {
@@ -32,29 +47,15 @@ void RkWidgetSoldierPlayedInfo::showSquadSkills(RkBattleSoldier* squad) {
 void RkWidgetSoldierPlayedInfo::showCommonSkill(RkBattleSoldier* squad) {
     if (!squad || !_skillList) return;
     RkBattlePlayer* first = squad->getPlayers().empty() ? nullptr : squad->getPlayers().front();
-    for (RkSkillTemplate* row : RkSkillData::getRkSkillData()->getSkills().getRows()) {
-        if (row->soldier_type.get() != kSharedSkillType) continue;
-        RkBattleSkillBase* skill = RkBattleSkillBase::create(row->type.get(), first);
-        if (!skill) continue;
-        skill->setSoldier(squad);
-        skill->skillRow.set(row);
-        _sharedSkills.emplace_back(skill);
-        addButton(_skillList, skill);
-    }
+    addSharedSkills(_skillList, first, squad, _sharedSkills);
 }
 
 void RkWidgetSoldierPlayedInfo::showCommonPaySkill() {
     if (!_supportList) return;
     _supportList->removeAllItems();
     _supportSkills.clear();
-    for (RkSkillTemplate* row : RkSkillData::getRkSkillData()->getSkills().getRows()) {
-        if (row->soldier_type.get() != kSharedSkillType) continue;
-        RkBattleSkillBase* skill = RkBattleSkillBase::create(row->type.get(), nullptr);
-        if (!skill) continue;
-        skill->skillRow.set(row);
-        _supportSkills.emplace_back(skill);
-        addButton(_supportList, skill);
-    }
+    // The support panel's skills belong to no member or squad.
+    addSharedSkills(_supportList, nullptr, nullptr, _supportSkills);
 }
 
 void RkWidgetSoldierPlayedInfo::unselectSquadSkills() {

@@ -1,5 +1,6 @@
 #include "Classes/battle/skill/RkBattleSkillCloaking.h"
 
+#include "Classes/battle/RkBattleTypes.h"
 #include "Classes/battle/effect/RkEffectsCloaking.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"

@@ -5,7 +5,6 @@
 // Switches the squad's cloaking on (half-seen members) or off.
 class RkBattleSkillCloaking : public RkBattleSkillBase {
 public:
-    static constexpr int kCloakingBuffer = 3;
     static constexpr int kCloakedOpacity = 125;
 
     void doSkill() override;

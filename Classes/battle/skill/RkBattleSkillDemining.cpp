@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kEditorMode = 2;
-
 std::vector<RkEffectsMines*> minesOnMap(RkBattleWorldAccess* world) {
     std::vector<RkEffectsMines*> mines;
     for (RkEffectsBase* effect : world->getEffects()) {
@@ -49,7 +47,7 @@ void RkBattleSkillDemining::doSkill() {
 void RkBattleSkillDemining::onPlayAnimationEndEvent(engine::Ref* /*sender*/) {
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
     if (world && getRow() && getSoldier()) {
-        if (world->getWorldMode() == kEditorMode)
+        if (world->getWorldMode() == RkBattleWorldAccess::kModeEditor)
             clearInEditor();
         else
             clearInBattle();

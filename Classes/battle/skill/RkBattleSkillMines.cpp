@@ -1,19 +1,16 @@
 #include "Classes/battle/skill/RkBattleSkillMines.h"
 
+#include "Classes/battle/RkBattleTypes.h"
 #include "Classes/battle/RkBattleWorldAccess.h"
 #include "Classes/battle/effect/RkEffectsMines.h"
-#include "Classes/battle/skill/RkBattleSkillCloaking.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/data/RkSkillData.h"
 
-namespace {
-constexpr int kEditorMode = 2;
-}
-
 void RkBattleSkillMines::doSkill() {
     RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
-    if (world && world->getWorldMode() == kEditorMode && world->getMineCount() < 1) {
+    if (world && world->getWorldMode() == RkBattleWorldAccess::kModeEditor &&
+        world->getMineCount() < 1) {
         showNotice("PVP_MINE_COUNT_LACK");
         return;
     }
@@ -23,7 +20,7 @@ void RkBattleSkillMines::doSkill() {
     setCurrSkill();
     ready = false;
     onPlayWaiting(getRow()->speed.get());
-    getSoldier()->getBuffers().removeBuffer(RkBattleSkillCloaking::kCloakingBuffer);
+    getSoldier()->getBuffers().removeBuffer(kCloakingBuffer);
     operateAll();
 }
 
@@ -37,7 +34,7 @@ void RkBattleSkillMines::onPlayAnimationEndEvent(engine::Ref* /*sender*/) {
         layMine(getSoldier(), anchor->getPosition(), static_cast<float>(skill->hit.get()),
                 skill->att.get(), static_cast<float>(skill->att_angle.get()), getEffectRow());
         RkBattleWorldAccess* world = RkBattleWorldAccess::getCurrWorld();
-        if (world && world->getWorldMode() == kEditorMode)
+        if (world && world->getWorldMode() == RkBattleWorldAccess::kModeEditor)
             world->setMineCount(world->getMineCount() - 1);
     }
     removeSelfSkillBySoldier();

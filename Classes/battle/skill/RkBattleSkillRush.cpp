@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Classes/Utility/RkUtility.h"
+#include "Classes/battle/RkBattleTypes.h"
 #include "Classes/battle/RkBattleWorldAccess.h"
-#include "Classes/battle/skill/RkBattleSkillCloaking.h"
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 
@@ -19,7 +19,7 @@ void RkBattleSkillRush::doSkill() {
     const std::vector<RkBattlePlayer*> everyone = world->getPlayers();
     for (RkBattlePlayer* member : everyone) {
         if (RkBattleSoldier* squad = member->getBattleSoldier())
-            squad->getBuffers().removeBuffer(RkBattleSkillCloaking::kCloakingBuffer);
+            squad->getBuffers().removeBuffer(kCloakingBuffer);
         member->setOpacity(255);
     }
 }

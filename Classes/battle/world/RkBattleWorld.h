@@ -48,8 +48,6 @@ class ScrollView;
 // walked meanwhile never lose an entry under the walker.
 class RkBattleWorld : public engine::Ref, public RkBattleWorldAccess, public RkBattleWorldState {
 public:
-    enum WorldMode { kModeBattle = 1, kModeEditor = 2 };
-
     RkBattleWorld();
     ~RkBattleWorld() override;
     RkBattleWorld(const RkBattleWorld&) = delete;

@@ -6,6 +6,7 @@
 #include "Classes/Utility/RkUtility.h"
 #include "Classes/battle/ai/RkBattleAIManager.h"
 #include "Classes/battle/ai/RkBattleUnitAIFactory.h"
+#include "Classes/battle/effect/RkEffectsBase.h"
 #include "Classes/data/RkAIData.h"
 #include "tests/battle/unit/RkBattleUnitFixture.h"
 
@@ -24,7 +25,8 @@ protected:
         world.makeLevel("map_01", 2000, 2000, 100, 100);
         world.loadObstacles("<map></map>");
         RkBattleAIManager::create();
-        world.onHitSoldier = [this](RkEffectsBase* effect) { world.hitByRule(effect); };
+        // Bullets hit by the battle's rule, over every member in list order.
+        world.onHitSoldier = [this](RkEffectsBase* effect) { effect->hitFirst(world.players); };
     }
     void TearDown() override {
         RkBattleAIManager::destroy();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/battle/RkBattleTypes.h"
 #include "Classes/battle/effect/RkEffectsMines.h"
 #include "Classes/battle/skill/RkBattleSkillMines.h"
 #include "tests/battle/skill/RkBattleSkillFixture.h"
@@ -25,7 +26,7 @@ protected:
 TEST_F(BattleSkillWaitingTest, AMineIsLaidWhereTheSquadStandsOnceTheWaitEnds) {
     RkBattleSoldier* squad = squadAt({300, 300}, 2);
     squad->getBuffers().addBuffer([] {
-        auto cloak = std::make_unique<RkBufferBase>(3);
+        auto cloak = std::make_unique<RkBufferBase>(kCloakingBuffer);
         cloak->timed = false;
         cloak->cloaking = true;
         return cloak;
@@ -56,7 +57,7 @@ TEST_F(BattleSkillWaitingTest, AMineIsLaidWhereTheSquadStandsOnceTheWaitEnds) {
 }
 
 TEST_F(BattleSkillWaitingTest, TheEditorLaysOnlyTheMinesTheMapAllows) {
-    world.worldMode = 2;
+    world.worldMode = RkBattleWorldAccess::kModeEditor;
     RkBattleSoldier* squad = squadAt({300, 300});
     RkBattleSkillBase* skill = squad->createSkill(row(1, "speed=\"1\" att_angle=\"60\""), 1);
     skill->doSkill();
@@ -178,7 +179,7 @@ TEST_F(BattleSkillWaitingTest, DeminingInABattleClearsTheOtherSideWithItsChance)
 }
 
 TEST_F(BattleSkillWaitingTest, DeminingInTheEditorClearsEveryReachedMineOnce) {
-    world.worldMode = 2;
+    world.worldMode = RkBattleWorldAccess::kModeEditor;
     world.mineCount = 0;
     RkBattleSoldier* sappers = squadAt({300, 300}, 2);
     RkBattleSkillMines::layMine(sappers, {310, 300}, 40, 100, 60, nullptr);
