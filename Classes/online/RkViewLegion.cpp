@@ -251,22 +251,18 @@ void RkViewLegion::onClickApplyPeopleOkEvent(engine::Ref* event) {
 
 // ---- requests ----
 
-void RkViewLegion::sendAndWait(const RkJsonData& json, int type) {
-    if (!RkNetWorkScene::sendGameMessage(json, type).empty()) RkViewWaiting::showWaiting();
-}
-
 void RkViewLegion::netDissolveLegion() {
-    sendAndWait(RkJsonData(), kDissolveType);
+    RkNetWorkScene::sendGameMessageAndWait(RkJsonData(), kDissolveType);
 }
 
 void RkViewLegion::netExitLegion() {
-    sendAndWait(RkJsonData(), kExitType);
+    RkNetWorkScene::sendGameMessageAndWait(RkJsonData(), kExitType);
 }
 
 void RkViewLegion::netReleaseLegionUser(const std::string& userId) {
     RkJsonData json;
     json.add("user_id", userId);
-    sendAndWait(json, kReleaseUserType);
+    RkNetWorkScene::sendGameMessageAndWait(json, kReleaseUserType);
 }
 
 void RkViewLegion::netApproval(const std::string& userId, int sign) {
@@ -276,7 +272,7 @@ void RkViewLegion::netApproval(const std::string& userId, int sign) {
     json.add("objective", record && record->getLegion() ? record->getLegion()->id.get() : 0);
     json.add("type", 0);
     json.add("sign", sign);
-    sendAndWait(json, kApprovalType);
+    RkNetWorkScene::sendGameMessageAndWait(json, kApprovalType);
 }
 
 // ---- replies ----
