@@ -25,7 +25,6 @@
 #include "engine/Timeline.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
-#include "engine/ui/Text.h"
 
 namespace {
 RkWidgetSoldierPlayedInfo* sCurrPlayedInfo = nullptr;

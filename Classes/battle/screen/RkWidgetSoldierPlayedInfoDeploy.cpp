@@ -22,7 +22,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
-#include "engine/ui/Text.h"
 
 namespace {
 const char* const kPlayedPicture = "image/button/btn_played.png";
