@@ -12,7 +12,6 @@
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/data/RkUserWeapon.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWidgetImageShowLightEffect.h"
 #include "engine/Log.h"
 #include "engine/ui/ScrollView.h"
@@ -136,7 +135,7 @@ void RkDialogEquipWeapon::netEquipWeapon(const std::string& soldierType,
     json.add("soldier_type", soldierType);
     json.add("soldier_name", soldierName);
     json.add("weapon_name", weaponName);
-    if (!RkNetWorkScene::sendGameMessage(json, kEquipType).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, kEquipType);
 }
 
 void RkDialogEquipWeapon::onNetCallEvent(engine::Ref* event) {

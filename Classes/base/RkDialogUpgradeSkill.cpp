@@ -17,7 +17,6 @@
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkQuickShop.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Text.h"
 
@@ -174,7 +173,7 @@ void RkDialogUpgradeSkill::sendSkillMessage(int type) {
     json.add("name", RkSkillRules::unitKind(unit.get()));
     json.add("super_name", unit.get()->name.getString());
     json.add("skillName", skill.get()->name.getString());
-    if (!RkNetWorkScene::sendGameMessage(json, type).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, type);
 }
 
 void RkDialogUpgradeSkill::onNetCallEvent(engine::Ref* event) {

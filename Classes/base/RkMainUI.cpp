@@ -496,8 +496,7 @@ void RkMainUI::onBottomActionPlayEndEvent() {
 // ---- legion state ----
 
 void RkMainUI::netGetUserLegionState() {
-    if (RkNetWorkScene::sendGameMessage(RkJsonData(), kLegionStateType).empty()) return;
-    RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(RkJsonData(), kLegionStateType);
 }
 
 void RkMainUI::onNetCallEvent(engine::Ref* event) {

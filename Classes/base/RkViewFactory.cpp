@@ -15,7 +15,6 @@
 #include "Classes/data/RkUserTank.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "engine/Log.h"
 #include "engine/ui/ListView.h"
 
@@ -194,8 +193,7 @@ void RkViewFactory::netProduction(const std::string& name) {
     json.add("name", name);
     json.add("count", 1);
     json.add("type", 1);
-    if (!RkNetWorkScene::sendGameMessage(json, kProductionType).empty())
-        RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, kProductionType);
 }
 
 void RkViewFactory::onNetCallEvent(engine::Ref* event) {

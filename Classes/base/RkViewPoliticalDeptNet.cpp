@@ -21,7 +21,6 @@
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/data/RkUserStateBase.h"
 #include "Classes/framework/RkQuickShop.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "engine/Log.h"
 
 namespace {
@@ -140,7 +139,7 @@ void RkViewPoliticalDept::selectSoldier(bool advanced) {
 void RkViewPoliticalDept::netSelectSuper(int kind) {
     RkJsonData json;
     json.add("name", kind);
-    if (!RkNetWorkScene::sendGameMessage(json, kTakeType).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, kTakeType);
 }
 
 void RkViewPoliticalDept::netSuperLevelUp() {
@@ -148,7 +147,7 @@ void RkViewPoliticalDept::netSuperLevelUp() {
     if (!hero) return;
     RkJsonData json;
     json.add("name", hero->name.getString());
-    if (!RkNetWorkScene::sendGameMessage(json, kLevelUpType).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, kLevelUpType);
 }
 
 void RkViewPoliticalDept::onNetCallEvent(engine::Ref* event) {

@@ -17,7 +17,6 @@
 #include "Classes/data/RkUserJson.h"
 #include "Classes/data/RkUserWeapon.h"
 #include "Classes/framework/RkQuickShop.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "engine/Log.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
@@ -262,7 +261,7 @@ void RkViewWeapons::sendTrade(int type, const std::string& name, int count) {
     json.add("weapon_name", name);
     json.add("count", count);
     json.add("type", 0);
-    if (!RkNetWorkScene::sendGameMessage(json, type).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, type);
 }
 
 void RkViewWeapons::onNetCallEvent(engine::Ref* event) {

@@ -14,7 +14,6 @@
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkQuickShop.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWidgetSecInfoPrompt.h"
 #include "engine/Log.h"
 #include "engine/ui/ScrollView.h"
@@ -140,7 +139,7 @@ void RkWidgetStudySkill::netStudySkill(const std::string& kind, const std::strin
     json.add("name", kind);
     json.add("super_name", unitName);
     json.add("skillName", skillName);
-    if (!RkNetWorkScene::sendGameMessage(json, kStudyType).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, kStudyType);
 }
 
 void RkWidgetStudySkill::onNetCallEvent(engine::Ref* event) {

@@ -123,6 +123,16 @@ std::string RkNetWorkScene::sendGameText(const std::string& jsonText, int type) 
                           "");
 }
 
+std::string RkNetWorkScene::sendGameMessageAndWait(const RkJsonData& json, int type) {
+    return sendGameTextAndWait(json.toString(), type);
+}
+
+std::string RkNetWorkScene::sendGameTextAndWait(const std::string& jsonText, int type) {
+    std::string tag = sendGameText(jsonText, type);
+    if (!tag.empty()) RkViewWaiting::showWaiting();
+    return tag;
+}
+
 const rapidjson::Document* RkNetWorkScene::getReply(engine::Ref* event) {
     auto* reply = dynamic_cast<RkNetReplyEvent*>(event);
     return reply ? reply->getValue() : nullptr;

@@ -51,6 +51,11 @@ public:
     // The same for a message whose JSON text the sender wrote itself (for
     // a key order of its own).
     static std::string sendGameText(const std::string& jsonText, int type);
+    // The same, with the waiting indicator shown once the request is under
+    // way (none when nothing was sent), for screens where the player waits
+    // for the answer.
+    static std::string sendGameMessageAndWait(const RkJsonData& json, int type);
+    static std::string sendGameTextAndWait(const std::string& jsonText, int type);
 
     // Reading a good reply in a screen's onNetCallEvent.
     // The reply document of a reply event; null for any other event.

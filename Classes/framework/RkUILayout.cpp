@@ -8,6 +8,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
+#include "engine/ui/Text.h"
 
 namespace {
 int s_lockTouchNum = 0;
@@ -131,6 +132,13 @@ void RkUILayout::bindTouch(engine::ui::Widget* widget, TouchCallback handler) {
     if (handler) {
         widget->addTouchEventListener(std::move(handler));
     }
+}
+
+bool RkUILayout::setTextByName(const std::string& name, const std::string& text) {
+    auto* label = findWidget<engine::ui::Text>(name);
+    if (!label) return false;
+    label->setString(text);
+    return true;
 }
 
 void RkUILayout::logMissingWidget() {

@@ -81,6 +81,10 @@ public:
         if (!widget) logMissingWidget();
         return widget;
     }
+    // Sets the text of the text widget of that name, found as findWidget
+    // finds it; a missing one is logged the same way and nothing changes.
+    // False when there was none.
+    bool setTextByName(const std::string& name, const std::string& text);
 
     void removeThis();
     // Positions the layout so its content stands in the middle of the window.

@@ -10,7 +10,6 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkDialogPVPEditorConfirm.h"
 #include "Classes/online/RkEditorData.h"
 #include "Classes/online/RkWidgetEditorMapSoldier.h"
@@ -93,7 +92,7 @@ void RkMainPVPEditorUI::netGetData() {
     RkJsonData json;
     json.add("youUser_id", RkBattleHttpData::getHttpData()->getUserId());
     json.add("map_id", _map->lock_id.get());
-    if (!RkNetWorkScene::sendGameMessage(json, kGetType).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, kGetType);
 }
 
 void RkMainPVPEditorUI::onNetCallEvent(engine::Ref* event) {

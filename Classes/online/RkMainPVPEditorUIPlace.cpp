@@ -27,7 +27,6 @@
 #include "Classes/data/RkUserTank.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkEditorData.h"
 #include "Classes/online/RkMainPVPEditorUI.h"
 #include "Classes/online/RkReplyFields.h"
@@ -464,5 +463,5 @@ std::string RkMainPVPEditorUI::saveText() const {
 }
 
 void RkMainPVPEditorUI::netSaveData() {
-    if (!RkNetWorkScene::sendGameText(saveText(), kSaveType).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameTextAndWait(saveText(), kSaveType);
 }

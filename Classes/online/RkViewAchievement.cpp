@@ -15,7 +15,6 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkQuickShop.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkWidgetAchievementItem.h"
 #include "Classes/online/RkWidgetAchievementLevelBox.h"
 #include "engine/Actions.h"
@@ -261,7 +260,7 @@ void RkViewAchievement::getAchieAward(RkUserAchievement* achievement) {
 void RkViewAchievement::netGetAchieAward(int id) {
     RkJsonData json;
     json.add("bagId", id);
-    if (!RkNetWorkScene::sendGameMessage(json, kClaimType).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, kClaimType);
 }
 
 void RkViewAchievement::onNetCallEvent(engine::Ref* event) {

@@ -45,10 +45,6 @@ T eventValue(engine::Ref* event) {
     return data ? data->getValue() : nullptr;
 }
 
-void setText(RkUILayout& layout, const char* name, const std::string& text) {
-    if (auto* widget = layout.findWidget<engine::ui::Text>(name)) widget->setString(text);
-}
-
 bool endedTouch(engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended) return false;
     RkUtility::playEffect("button");
@@ -228,7 +224,7 @@ void RkViewLeagueSelect::changeSeason(int id) {
                               [id](const auto& season) { return season->seasonId.get() == id; });
     if (found == _seasons.end()) return;
     _currSeason = found->get();
-    setText(*this, "txtSeasonName", _currSeason->seasonName.get().text);
+    setTextByName("txtSeasonName", _currSeason->seasonName.get().text);
     RkUserData::getRkUserData()->pvpBattleId.set(id);
     netGetLsOpponents(id);
 }

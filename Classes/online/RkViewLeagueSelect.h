@@ -14,7 +14,6 @@
 #include "engine/Ref.h"
 
 class RkDialogZQSelect;
-class RkJsonData;
 class RkPVPBattleItem;
 class RkWidgetPVPMapSelectItem;
 
@@ -104,7 +103,6 @@ private:
         std::map<std::string, engine::RefPtr<RkPVPLegion>> legions;
     };
 
-    void sendAndWait(const RkJsonData& json, int type);
     void showLeagueContentNode(int n);
     void loadLsNode();
     void makeZoneNode();

@@ -4,7 +4,6 @@
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkPVPLayoutCopy.h"
 #include "Classes/online/RkReplyFields.h"
 #include "Classes/online/RkViewLeagueSelect.h"
@@ -15,35 +14,31 @@
 using RkReplyFields::arrayOf;
 using RkReplyFields::intOf;
 
-void RkViewLeagueSelect::sendAndWait(const RkJsonData& json, int type) {
-    if (!RkNetWorkScene::sendGameMessage(json, type).empty()) RkViewWaiting::showWaiting();
-}
-
 void RkViewLeagueSelect::netGetAllLs() {
-    sendAndWait(RkJsonData(), kSeasonsType);
+    RkNetWorkScene::sendGameMessageAndWait(RkJsonData(), kSeasonsType);
 }
 
 void RkViewLeagueSelect::netGetLsOpponents(int seasonId) {
     RkJsonData json;
     json.add("season_id", seasonId);
-    sendAndWait(json, kSeasonRankingType);
+    RkNetWorkScene::sendGameMessageAndWait(json, kSeasonRankingType);
 }
 
 void RkViewLeagueSelect::netGetAllZq() {
-    sendAndWait(RkJsonData(), kZonesType);
+    RkNetWorkScene::sendGameMessageAndWait(RkJsonData(), kZonesType);
 }
 
 void RkViewLeagueSelect::netGetZqOpponents(int zoneId) {
     RkJsonData json;
     json.add("season_id", 0);
     json.add("guild_id", zoneId);
-    sendAndWait(json, kZoneRankingType);
+    RkNetWorkScene::sendGameMessageAndWait(json, kZoneRankingType);
 }
 
 void RkViewLeagueSelect::netGetOppMaps(const std::string& userId) {
     RkJsonData json;
     json.add("user_id", userId);
-    sendAndWait(json, kOpponentMapsType);
+    RkNetWorkScene::sendGameMessageAndWait(json, kOpponentMapsType);
 }
 
 void RkViewLeagueSelect::netGetOppPVPMapEditData(const std::string& userId, int mapId) {
@@ -51,7 +46,7 @@ void RkViewLeagueSelect::netGetOppPVPMapEditData(const std::string& userId, int 
     json.add("youUser_id", userId);
     json.add("map_id", mapId);
     _layoutAskedFor = mapId;
-    sendAndWait(json, kLayoutType);
+    RkNetWorkScene::sendGameMessageAndWait(json, kLayoutType);
 }
 
 void RkViewLeagueSelect::onNetCallEvent(engine::Ref* event) {

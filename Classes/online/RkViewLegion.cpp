@@ -18,7 +18,6 @@
 #include "engine/Log.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/Text.h"
 
 namespace {
 // Both rows are one line of up to this many cells.
@@ -51,10 +50,6 @@ RkWidgetLegionPeopleItem* cellOf(engine::Ref* event) {
 int retOf(const rapidjson::Value& value) {
     auto ret = value.FindMember("ret");
     return ret != value.MemberEnd() && ret->value.IsInt() ? ret->value.GetInt() : 0;
-}
-
-void setText(RkViewLegion& view, const char* name, const std::string& text) {
-    if (auto* widget = view.findWidget<engine::ui::Text>(name)) widget->setString(text);
 }
 
 void showNode(RkViewLegion& view, const char* name, bool visible) {
@@ -121,10 +116,10 @@ void RkViewLegion::showHeader() {
     if (auto* logo = findWidget<engine::ui::ImageView>("imgLogo")) {
         logo->loadTexture(RkAssetName::imageOr(legion->icon.get().text, defaultLogo()));
     }
-    setText(*this, "txtJTName", legion->name.get().text);
-    setText(*this, "txtZCName", legion->guildName.get().text);
-    setText(*this, "txtZCRanking", RkString::FormatString("%d", legion->guildPlace.get()));
-    setText(*this, "txtZCTotalRanking", RkString::FormatString("%d", legion->totalPlace.get()));
+    setTextByName("txtJTName", legion->name.get().text);
+    setTextByName("txtZCName", legion->guildName.get().text);
+    setTextByName("txtZCRanking", RkString::FormatString("%d", legion->guildPlace.get()));
+    setTextByName("txtZCTotalRanking", RkString::FormatString("%d", legion->totalPlace.get()));
 }
 
 std::vector<RkWidgetLegionPeopleItem*> RkViewLegion::drawRow(
@@ -251,22 +246,18 @@ void RkViewLegion::onClickApplyPeopleOkEvent(engine::Ref* event) {
 
 // ---- requests ----
 
-void RkViewLegion::sendAndWait(const RkJsonData& json, int type) {
-    if (!RkNetWorkScene::sendGameMessage(json, type).empty()) RkViewWaiting::showWaiting();
-}
-
 void RkViewLegion::netDissolveLegion() {
-    sendAndWait(RkJsonData(), kDissolveType);
+    RkNetWorkScene::sendGameMessageAndWait(RkJsonData(), kDissolveType);
 }
 
 void RkViewLegion::netExitLegion() {
-    sendAndWait(RkJsonData(), kExitType);
+    RkNetWorkScene::sendGameMessageAndWait(RkJsonData(), kExitType);
 }
 
 void RkViewLegion::netReleaseLegionUser(const std::string& userId) {
     RkJsonData json;
     json.add("user_id", userId);
-    sendAndWait(json, kReleaseUserType);
+    RkNetWorkScene::sendGameMessageAndWait(json, kReleaseUserType);
 }
 
 void RkViewLegion::netApproval(const std::string& userId, int sign) {
@@ -276,7 +267,7 @@ void RkViewLegion::netApproval(const std::string& userId, int sign) {
     json.add("objective", record && record->getLegion() ? record->getLegion()->id.get() : 0);
     json.add("type", 0);
     json.add("sign", sign);
-    sendAndWait(json, kApprovalType);
+    RkNetWorkScene::sendGameMessageAndWait(json, kApprovalType);
 }
 
 // ---- replies ----

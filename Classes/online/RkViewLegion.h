@@ -9,7 +9,6 @@
 #include "Classes/framework/RkScreenReply.h"
 #include "Classes/framework/RkViewBase.h"
 
-class RkJsonData;
 class RkLegionUserTemplate;
 class RkWidgetLegionPeopleItem;
 namespace engine {
@@ -76,7 +75,6 @@ private:
                                                    int minimum);
     // A good dissolve or leave: the record goes and the view closes.
     void leaveLegion(const rapidjson::Value& value);
-    void sendAndWait(const RkJsonData& json, int type);
 
     RkScreenReply _reply;
     int _memberMinimum = 5;

@@ -7,7 +7,6 @@
 #include "Classes/data/RkPvpBattleData.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkMapCardList.h"
 #include "Classes/online/RkPVPEdtiorScene.h"
 #include "Classes/online/RkReplyFields.h"
@@ -46,7 +45,7 @@ void RkViewPVPEditorMapSelect::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
 
 void RkViewPVPEditorMapSelect::netGetPVPBattleRecord() {
     RkJsonData json;
-    if (!RkNetWorkScene::sendGameMessage(json, kRecordType).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, kRecordType);
 }
 
 void RkViewPVPEditorMapSelect::onNetCallEvent(engine::Ref* event) {

@@ -5,7 +5,6 @@
 #include "Classes/Utility/RkVectorDataTemplate.h"
 #include "Classes/data/RkAwardItem.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "engine/ui/TextField.h"
 
 namespace {
@@ -70,7 +69,7 @@ void RkWidgetActivityGift::onClickGetEvent(engine::Ref* /*sender*/,
     }
     RkJsonData json;
     json.add("CDK", code);
-    if (!RkNetWorkScene::sendGameMessage(json, kRedeemType).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, kRedeemType);
 }
 
 void RkWidgetActivityGift::onNetCallEvent(engine::Ref* event) {

@@ -6,7 +6,6 @@
 #include "Classes/base/RkAssetName.h"
 #include "engine/Log.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
 
 namespace {
 
@@ -18,10 +17,6 @@ std::string headPicture(const std::string& icon) {
         return RkWidgetLegionLsPeopleItem::defaultHead();
     }
     return RkAssetName::imageOr("image/jt_head/" + icon, RkWidgetLegionLsPeopleItem::defaultHead());
-}
-
-void setText(RkUILayout& cell, const char* name, const std::string& text) {
-    if (auto* widget = cell.findWidget<engine::ui::Text>(name)) widget->setString(text);
 }
 
 }  // namespace
@@ -54,9 +49,9 @@ void RkWidgetLegionLsPeopleItem::updateUI() {
     if (auto* head = findWidget<engine::ui::ImageView>("imgHead"))
         head->loadTexture(headPicture(shown->peopleIcon.get().text));
     RkPVPLegion* legion = shown->getLegion();
-    setText(*this, "txtLegion", legion ? legion->legionName.get().text : std::string());
-    setText(*this, "txtName", shown->userName.get().text);
-    setText(*this, "txtId", RkString::FormatString("(%d)", shown->ranking.get()));
+    setTextByName("txtLegion", legion ? legion->legionName.get().text : std::string());
+    setTextByName("txtName", shown->userName.get().text);
+    setTextByName("txtId", RkString::FormatString("(%d)", shown->ranking.get()));
 }
 
 void RkWidgetLegionLsPeopleItem::onClickEvent(engine::Ref* /*sender*/,

@@ -11,7 +11,6 @@
 #include "engine/Log.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
 
 namespace {
 const char kDefaultMap[] = "image/map_small/map_01.png";
@@ -54,13 +53,8 @@ void RkWidgetPVPMapSelectItem::updateUI() {
     }
     if (auto* title = findWidget<engine::ui::BitmapText>("bmFontName"))
         title->setString(row->title.getString());
-    setCount("txtWinCount", 0);
-    setCount("txtFailCount", 0);
-}
-
-void RkWidgetPVPMapSelectItem::setCount(const char* name, int count) {
-    if (auto* text = findWidget<engine::ui::Text>(name))
-        text->setString(RkString::FormatString("%d", count));
+    setTextByName("txtWinCount", "0");
+    setTextByName("txtFailCount", "0");
 }
 
 void RkWidgetPVPMapSelectItem::setSelected(bool on) {
@@ -105,6 +99,6 @@ void RkWidgetPVPMapSelectItem::onNetCallEvent(engine::Ref* event) {
 }
 
 void RkWidgetPVPMapSelectItem::onNetCallGetMapFightRecordEvent(const rapidjson::Value& value) {
-    setCount("txtWinCount", RkReplyFields::intOr(value, "win", 0));
-    setCount("txtFailCount", RkReplyFields::intOr(value, "lose", 0));
+    setTextByName("txtWinCount", std::to_string(RkReplyFields::intOr(value, "win", 0)));
+    setTextByName("txtFailCount", std::to_string(RkReplyFields::intOr(value, "lose", 0)));
 }

@@ -37,7 +37,5 @@ public:
     RkEventHandlerBase clickEvent;
 
 private:
-    void setCount(const char* name, int count);
-
     RkScreenReply _reply;
 };

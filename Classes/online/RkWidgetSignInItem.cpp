@@ -9,7 +9,6 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserSignIn.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/framework/RkWidgetButton.h"
 #include "Classes/online/RkWidgetSignInAwardItem.h"
 #include "engine/Log.h"
@@ -129,7 +128,7 @@ void RkWidgetSignInItem::netSignIn(int name, int id, const std::string& date) {
     json.add("name", name);
     json.add("time", date);
     json.add("id", id);
-    if (!RkNetWorkScene::sendGameMessage(json, kSignInType).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, kSignInType);
 }
 
 void RkWidgetSignInItem::onNetCallEvent(engine::Ref* event) {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <set>
 
 #include "Classes/Utility/RkJsonData.h"
@@ -254,6 +255,44 @@ TEST_F(RkNetWorkSceneTest, AGameMessageIsSignedAndSentToTheSendAddress) {
     EXPECT_EQ(counter.types, std::vector<int>{300046});
     http->setUserId("");
     http->setSignValue("");
+}
+
+// A screen that waits for an answer shows the indicator with the request
+// under way, and none when nothing could be sent: the player would wait for
+// an answer that never comes.
+TEST_F(RkNetWorkSceneTest, AWaitedMessageShowsTheIndicatorOnlyWhenItIsSent) {
+    RkScriptedServer server;
+    server.reply("{\"code\":1,\"type\":300046}");
+    RkBattleHttpData* http = RkBattleHttpData::getHttpData();
+    http->setServerBaseUrl(server.baseUrl());
+    RkJsonData json;
+    json.add("n", 1);
+    const struct Row {
+        const char* name;
+        std::function<std::string()> send;
+    } rows[] = {
+        {"message", [&json] { return RkNetWorkScene::sendGameMessageAndWait(json, 300046); }},
+        {"text", [] { return RkNetWorkScene::sendGameTextAndWait("{\"n\":1}", 300046); }},
+    };
+    for (const Row& row : rows) {
+        EXPECT_FALSE(row.send().empty()) << row.name;
+        EXPECT_TRUE(RkViewWaiting::isWaiting()) << row.name;
+        ASSERT_TRUE(game.waitUntil([] { return RkGameHarness::networkIdle(); }));
+        game.advanceFrames(1);
+        EXPECT_EQ(server.received(), http->getSendData("{\"n\":1}", "300046")) << row.name;
+        RkViewWaiting::closeWaiting();
+    }
+    EXPECT_EQ(counter.types, (std::vector<int>{300046, 300046}));
+
+    // A plain game scene sends nothing.
+    engine::Director::getInstance().runWithScene(engine::createWithInit<RkGameSceneBase>());
+    game.advanceFrames(1);
+    ASSERT_EQ(RkNetWorkScene::getNetWorkScene(), nullptr);
+    for (const Row& row : rows) {
+        EXPECT_TRUE(row.send().empty()) << row.name;
+        EXPECT_FALSE(RkViewWaiting::isWaiting()) << row.name;
+    }
+    EXPECT_EQ(server.hits("/simple-server_en/send.do"), 2);
 }
 
 // Registers a player on the stand-in server the way the login view does and

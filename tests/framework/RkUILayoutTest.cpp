@@ -109,6 +109,31 @@ TEST_F(RkUILayoutTest, BindingLogsAMissingWidgetAndBindsTheRest) {
     EXPECT_TRUE(blocker->isTouchEnabled());
 }
 
+// Screens fill their texts by name; a name the layout lacks, or one that
+// is not a text, is logged and the screen goes on.
+TEST_F(RkUILayoutTest, SetTextByNameFillsAFoundTextAndLogsAMissingOne) {
+    RkUILayout* layout = loaded("LayerTestView.csb");
+    auto textOf = [](engine::Node* node) {
+        auto* text = dynamic_cast<engine::ui::Text*>(node);
+        return text ? text->getString() : std::string("<none>");
+    };
+    engine::LogCapture::clear();
+    EXPECT_TRUE(layout->setTextByName("Same", "changed"));
+    // Found depth-first, as findWidget finds it: the nested one first.
+    EXPECT_TRUE(layout->setTextByName("same", "nested"));
+    EXPECT_FALSE(engine::LogCapture::contains("don't find ##var\r"));
+    EXPECT_EQ(textOf(layout->getChildByName("Same")), "changed");
+    EXPECT_EQ(textOf(layout->findChildByName("group", "same", nullptr)), "nested");
+    EXPECT_EQ(textOf(layout->getChildByName("same")), "second");
+
+    for (const char* name : {"missing", "btnA"}) {
+        engine::LogCapture::clear();
+        EXPECT_FALSE(layout->setTextByName(name, "lost")) << name;
+        EXPECT_TRUE(engine::LogCapture::contains("don't find ##var\r")) << name;
+    }
+    EXPECT_NE(layout->findInChildByName("btnA"), nullptr);
+}
+
 TEST_F(RkUILayoutTest, CurrButtonMovesTheHighlight) {
     RkUILayout* layout = loaded("LayerTestView.csb");
     auto* a = dynamic_cast<engine::ui::Button*>(layout->findInChildByName("btnA"));

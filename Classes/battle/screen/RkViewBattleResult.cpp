@@ -16,7 +16,6 @@
 #include "Classes/data/RkBattleResultCondition.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkBattleHttpData.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "engine/Log.h"
 #include "engine/Timeline.h"
 #include "engine/ui/ImageView.h"
@@ -156,7 +155,7 @@ void RkViewBattleResult::netExitBattle() {
         json.add(supers);
         json.add(tanks);
     }
-    if (!RkNetWorkScene::sendGameMessage(json, type).empty()) RkViewWaiting::showWaiting();
+    RkNetWorkScene::sendGameMessageAndWait(json, type);
 }
 
 void RkViewBattleResult::onNetCallEvent(engine::Ref* event) {

@@ -17,10 +17,6 @@
 
 namespace {
 
-void setText(RkUILayout& owner, const char* name, const std::string& text) {
-    if (auto* label = owner.findWidget<engine::ui::Text>(name)) label->setString(text);
-}
-
 template <class T>
 void addRow(engine::ui::ListView* list, T* row) {
     if (!list || !row) return;
@@ -70,8 +66,8 @@ RkWidgetFightingResultFightItem::RkWidgetFightingResultFightItem() {
 
 void RkWidgetFightingResultFightItem::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     RkUILayout::onAfterLoadJsonWithUI(root);
-    setText(*this, "txtDesc", text.get());
-    setText(*this, "txtCount", std::to_string(count.get()));
+    setTextByName("txtDesc", text.get());
+    setTextByName("txtCount", std::to_string(count.get()));
 }
 
 RkWidgetFightingResultLossItem* RkWidgetFightingResultLossItem::create(const std::string& unit,
@@ -93,10 +89,10 @@ RkWidgetFightingResultLossItem::RkWidgetFightingResultLossItem() {
 
 void RkWidgetFightingResultLossItem::onAfterLoadJsonWithUI(engine::ui::Layout* root) {
     RkUILayout::onAfterLoadJsonWithUI(root);
-    setText(*this, "txtName", name.get());
-    setText(*this, "txtLossTitle", title.get());
-    setText(*this, "txtLoss", loss.get());
-    setText(*this, "txtHit", std::to_string(hitCount.get()));
+    setTextByName("txtName", name.get());
+    setTextByName("txtLossTitle", title.get());
+    setTextByName("txtLoss", loss.get());
+    setTextByName("txtHit", std::to_string(hitCount.get()));
 }
 
 RkWidgetFigtingResultAwardItem* RkWidgetFigtingResultAwardItem::create(RkAwardItem* item) {

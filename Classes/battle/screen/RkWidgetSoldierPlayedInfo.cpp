@@ -25,14 +25,9 @@
 #include "engine/Timeline.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
-#include "engine/ui/Text.h"
 
 namespace {
 RkWidgetSoldierPlayedInfo* sCurrPlayedInfo = nullptr;
-
-void setText(RkUILayout* layout, const char* name, const std::string& text) {
-    if (auto* label = layout->findWidget<engine::ui::Text>(name)) label->setString(text);
-}
 }  // namespace
 
 RkWidgetSoldierPlayedInfo* RkWidgetSoldierPlayedInfo::create() {
@@ -161,12 +156,12 @@ void RkWidgetSoldierPlayedInfo::removeDataEvent() {
 
 void RkWidgetSoldierPlayedInfo::onBattleCountDownTimeChangeEvent(engine::Ref* event) {
     if (auto* data = dynamic_cast<RkAutoDataEvent<RkStringStruct>*>(event))
-        setText(this, "txtCountTime", data->getValue().text);
+        setTextByName("txtCountTime", data->getValue().text);
 }
 
 void RkWidgetSoldierPlayedInfo::onBattleKillEnemyChangeEvent(engine::Ref* event) {
     if (auto* data = dynamic_cast<RkAutoDataEvent<RkStringStruct>*>(event))
-        setText(this, "txtKillCount", data->getValue().text);
+        setTextByName("txtKillCount", data->getValue().text);
 }
 
 void RkWidgetSoldierPlayedInfo::loadFightingSoldier() {
@@ -259,12 +254,12 @@ void RkWidgetSoldierPlayedInfo::onClickSoliderItemEvent(engine::Ref* event) {
 }
 
 void RkWidgetSoldierPlayedInfo::setCurrFighterCD(const std::string& text) {
-    setText(this, "txtFighterCD", text);
+    setTextByName("txtFighterCD", text);
     if (engine::Node* icon = findInChildByName("imgIconEnemyPCD")) icon->setVisible(!text.empty());
 }
 
 void RkWidgetSoldierPlayedInfo::setCurrSimpleInfo(const std::string& text) {
-    setText(this, "txtSimpleInfo", text);
+    setTextByName("txtSimpleInfo", text);
     if (engine::Node* icon = findInChildByName("imgIconKatyusha")) icon->setVisible(!text.empty());
 }
 

@@ -22,24 +22,18 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
-#include "engine/ui/Text.h"
 
 namespace {
 const char* const kPlayedPicture = "image/button/btn_played.png";
 const char* const kPlayedFont = "font/YaHeiFont.fnt";
 constexpr float kPlayedLabelScale = 0.5f;
-
-void setCount(RkUILayout* layout, const char* name, int value) {
-    if (auto* label = layout->findWidget<engine::ui::Text>(name))
-        label->setString(std::to_string(value));
-}
 }  // namespace
 
 void RkWidgetSoldierPlayedInfo::showPlayedInfo() {
     clearHPBars();
     if (engine::Node* tankBar = findInChildByName("imgLbarHPTank")) tankBar->setVisible(false);
-    setCount(this, "txtSoldierKillCount", 0);
-    setCount(this, "txtSoldierExp", 0);
+    setTextByName("txtSoldierKillCount", "0");
+    setTextByName("txtSoldierExp", "0");
     if (_skillList) {
         _skillList->pushBackCustomItem(
             makePlayedButton("btnPlayed", "TEXT_PLAYED",
@@ -87,11 +81,11 @@ void RkWidgetSoldierPlayedInfo::refreshSoldierCounts() {
     // and only a change is written.
     if (_currSquad->killCount != _shownKills) {
         _shownKills = _currSquad->killCount;
-        setCount(this, "txtSoldierKillCount", _shownKills);
+        setTextByName("txtSoldierKillCount", std::to_string(_shownKills));
     }
     if (_currSquad->hitCount != _shownHits) {
         _shownHits = _currSquad->hitCount;
-        setCount(this, "txtSoldierExp", _shownHits);
+        setTextByName("txtSoldierExp", std::to_string(_shownHits));
     }
 }
 
