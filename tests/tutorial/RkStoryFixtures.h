@@ -44,11 +44,9 @@ inline std::string inductionXml(const std::vector<Scene>& scenes) {
 }
 
 inline void setSetting(const std::string& name, const std::string& value) {
-    for (RkUserConfigItem* row : RkUserData::getRkUserData()->config.getRows()) {
-        if (row->name.getString() == name) {
-            row->value.set(RkStringStruct(value));
-            return;
-        }
+    if (RkUserConfigItem* row = RkUserData::getRkUserData()->config.getByName(name)) {
+        row->value.set(RkStringStruct(value));
+        return;
     }
     ADD_FAILURE() << "the player has no setting " << name;
 }
