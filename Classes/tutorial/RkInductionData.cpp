@@ -1,6 +1,7 @@
 #include "Classes/tutorial/RkInductionData.h"
 
 #include "Classes/Utility/RkJsonData.h"
+#include "Classes/Utility/RkString.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserStateBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
@@ -29,17 +30,6 @@ engine::Node* findInside(engine::Node* node, const std::string& name) {
         if (engine::Node* hit = RkUILayout::findInChildByName(child, name)) return hit;
     }
     return nullptr;
-}
-
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> pieces;
-    size_t begin = 0;
-    while (true) {
-        const size_t slash = path.find('/', begin);
-        pieces.push_back(path.substr(begin, slash - begin));
-        if (slash == std::string::npos) return pieces;
-        begin = slash + 1;
-    }
 }
 
 // Before the login there is no player record, and the tutorial is off;
@@ -189,7 +179,9 @@ void RkInductionData::enableCurrAllInductionUI(bool flag) {
 }
 
 engine::Node* RkInductionData::queryInductionNode(const std::string& path) const {
-    const std::vector<std::string> pieces = splitPath(path);
+    // The split drops a trailing empty piece, which names no node.
+    if (path.empty() || path.back() == '/') return nullptr;
+    const std::vector<std::string> pieces = RkString::getStringsKeepingShort(path, "/");
     if (pieces.size() < 2) return nullptr;
     RkUILayout* screen = getUI(pieces[0]);
     if (!screen || !screen->getIsEnableInductionUI()) return nullptr;

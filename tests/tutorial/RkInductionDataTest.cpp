@@ -74,6 +74,7 @@ TEST_F(InductionDataTest, QueriesResolvePathsInsideRegisteredScreensOnly) {
         {"ScreenA/group/btnA", nullptr},  // not inside the group
         {"ScreenA/group/group", nullptr},
         {"ScreenA//btnB", nullptr},
+        {"ScreenA/btnA/", nullptr},
         {"ScreenA/missing/btnB", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(data()->queryInductionNode(c.path), c.expect) << c.path;
