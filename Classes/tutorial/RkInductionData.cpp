@@ -14,16 +14,6 @@
 
 namespace {
 
-struct Openers {
-    RkInductionData::PointerOpener pointer;
-    RkInductionData::StoryOpener story;
-};
-
-Openers& openers() {
-    static Openers o;
-    return o;
-}
-
 // A child of node (not node itself) named name, depth-first.
 engine::Node* findInside(engine::Node* node, const std::string& name) {
     for (engine::Node* child : node->children()) {
@@ -71,7 +61,8 @@ void RkInductionData::resetTutorialData() {
     _vecScenarioItem.clear();
     _recordIndex.clear();
     _loaded = false;
-    openers() = Openers();
+    _pointerOpener = nullptr;
+    _storyOpener = nullptr;
 }
 
 void RkInductionData::ensureLoaded() {
@@ -268,27 +259,29 @@ void RkInductionData::clearScenarios() {
 }
 
 void RkInductionData::setPointerOpener(PointerOpener opener) {
-    openers().pointer = std::move(opener);
+    getRkInductionData()->_pointerOpener = std::move(opener);
 }
 
 void RkInductionData::setStoryOpener(StoryOpener opener) {
-    openers().story = std::move(opener);
+    getRkInductionData()->_storyOpener = std::move(opener);
 }
 
 void RkInductionData::openPointer(RkInductionItem* step, engine::Node* target) {
-    if (!openers().pointer) {
+    const PointerOpener& opener = getRkInductionData()->_pointerOpener;
+    if (!opener) {
         engine::log("induction %d: no pointer overlay to open", step ? step->id.get() : 0);
         return;
     }
-    openers().pointer(step, target);
+    opener(step, target);
 }
 
 void RkInductionData::openStory(RkScenarioItem* scene) {
-    if (!openers().story) {
+    const StoryOpener& opener = getRkInductionData()->_storyOpener;
+    if (!opener) {
         engine::log("scenario %d: no story dialog to open", scene ? scene->id.get() : 0);
         return;
     }
-    openers().story(scene);
+    opener(scene);
 }
 
 void RkInductionData::reportCompleted(int id) {
