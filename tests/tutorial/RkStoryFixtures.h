@@ -12,7 +12,8 @@
 #include "Classes/tutorial/RkInductionItem.h"
 
 // What the story dialog's tests share: a tutorial file of their own scenes,
-// the player's settings and records.
+// the player's settings and records (the record reader serves the pointer's
+// tests too).
 namespace RkStoryFixtures {
 
 // Scenes of a test's own tutorial file. The first is possible at once; each
