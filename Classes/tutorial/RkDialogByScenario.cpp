@@ -97,9 +97,7 @@ void RkDialogByScenario::registerWithTutorial() {
 
 std::string RkDialogByScenario::insertNickname(const std::string& text,
                                                const std::string& nickname) {
-    const size_t at = text.find("%s");
-    if (at == std::string::npos) return text;
-    return text.substr(0, at) + nickname + text.substr(at + 2);
+    return RkUtility::replace(text, "%s", nickname);
 }
 
 void RkDialogByScenario::onAfterLoadJsonWithUI(engine::ui::Layout* root) {

@@ -5,12 +5,12 @@
 #include "Classes/Utility/RkDataPropertyDefaultTemplate.h"
 #include "Classes/Utility/RkEventHandlerBase.h"
 #include "Classes/framework/RkUILayout.h"
-#include "Classes/tutorial/RkInductionData.h"
 #include "engine/Ref.h"
 
 namespace engine {
 class Timeline;
 }
+class RkScenarioItem;
 
 enum class RkDialogByScenarioOpenState { NotOpen = 0, Open = 1 };
 
@@ -25,7 +25,6 @@ class RkDialogByScenario : public RkUILayout {
 public:
     static constexpr int kZOrder = 2000;
     static constexpr int kTag = 3000;
-    static constexpr int kCompletedType = RkInductionData::kCompletedType;
 
     static RkDialogByScenario* create();
     RkDialogByScenario();

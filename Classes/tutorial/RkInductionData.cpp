@@ -1,6 +1,7 @@
 #include "Classes/tutorial/RkInductionData.h"
 
 #include "Classes/Utility/RkJsonData.h"
+#include "Classes/Utility/RkString.h"
 #include "Classes/data/RkUserData.h"
 #include "Classes/data/RkUserStateBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
@@ -13,33 +14,12 @@
 
 namespace {
 
-struct Openers {
-    RkInductionData::PointerOpener pointer;
-    RkInductionData::StoryOpener story;
-};
-
-Openers& openers() {
-    static Openers o;
-    return o;
-}
-
 // A child of node (not node itself) named name, depth-first.
 engine::Node* findInside(engine::Node* node, const std::string& name) {
     for (engine::Node* child : node->children()) {
         if (engine::Node* hit = RkUILayout::findInChildByName(child, name)) return hit;
     }
     return nullptr;
-}
-
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> pieces;
-    size_t begin = 0;
-    while (true) {
-        const size_t slash = path.find('/', begin);
-        pieces.push_back(path.substr(begin, slash - begin));
-        if (slash == std::string::npos) return pieces;
-        begin = slash + 1;
-    }
 }
 
 // Before the login there is no player record, and the tutorial is off;
@@ -81,7 +61,8 @@ void RkInductionData::resetTutorialData() {
     _vecScenarioItem.clear();
     _recordIndex.clear();
     _loaded = false;
-    openers() = Openers();
+    _pointerOpener = nullptr;
+    _storyOpener = nullptr;
 }
 
 void RkInductionData::ensureLoaded() {
@@ -189,7 +170,9 @@ void RkInductionData::enableCurrAllInductionUI(bool flag) {
 }
 
 engine::Node* RkInductionData::queryInductionNode(const std::string& path) const {
-    const std::vector<std::string> pieces = splitPath(path);
+    // The split drops a trailing empty piece, which names no node.
+    if (path.empty() || path.back() == '/') return nullptr;
+    const std::vector<std::string> pieces = RkString::getStringsKeepingShort(path, "/");
     if (pieces.size() < 2) return nullptr;
     RkUILayout* screen = getUI(pieces[0]);
     if (!screen || !screen->getIsEnableInductionUI()) return nullptr;
@@ -276,27 +259,29 @@ void RkInductionData::clearScenarios() {
 }
 
 void RkInductionData::setPointerOpener(PointerOpener opener) {
-    openers().pointer = std::move(opener);
+    getRkInductionData()->_pointerOpener = std::move(opener);
 }
 
 void RkInductionData::setStoryOpener(StoryOpener opener) {
-    openers().story = std::move(opener);
+    getRkInductionData()->_storyOpener = std::move(opener);
 }
 
 void RkInductionData::openPointer(RkInductionItem* step, engine::Node* target) {
-    if (!openers().pointer) {
+    const PointerOpener& opener = getRkInductionData()->_pointerOpener;
+    if (!opener) {
         engine::log("induction %d: no pointer overlay to open", step ? step->id.get() : 0);
         return;
     }
-    openers().pointer(step, target);
+    opener(step, target);
 }
 
 void RkInductionData::openStory(RkScenarioItem* scene) {
-    if (!openers().story) {
+    const StoryOpener& opener = getRkInductionData()->_storyOpener;
+    if (!opener) {
         engine::log("scenario %d: no story dialog to open", scene ? scene->id.get() : 0);
         return;
     }
-    openers().story(scene);
+    opener(scene);
 }
 
 void RkInductionData::reportCompleted(int id) {

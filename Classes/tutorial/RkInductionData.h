@@ -123,6 +123,8 @@ private:
     Check _scenarioCheck;
     // Set by runScenarioCheck when it plays a scene, for checkScenarios.
     bool _scenarioStarted = false;
+    PointerOpener _pointerOpener;
+    StoryOpener _storyOpener;
     RkVectorDataTemplate<RkInductionItem> _vecInductionItem;
     RkVectorDataTemplate<RkScenarioItem> _vecScenarioItem;
     bool _loaded = false;

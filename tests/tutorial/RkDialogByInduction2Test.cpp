@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Classes/data/RkUserData.h"
-#include "Classes/data/RkUserStateBase.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkUILayout.h"
@@ -23,9 +22,12 @@
 #include "engine/ui/Text.h"
 #include "server/GameServer.h"
 #include "tests/support/RkGameHarness.h"
+#include "tests/tutorial/RkStoryFixtures.h"
 #include "tests/tutorial/RkTutorialFixture.h"
 
 namespace {
+
+using RkStoryFixtures::recordState;
 
 const float kPulse = 1.2f;
 
@@ -101,10 +103,6 @@ protected:
 
     static RkInductionData* data() { return RkInductionData::getRkInductionData(); }
     static RkInductionItem* step(int id) { return data()->getInductionItem(id); }
-    static int stateOf(int id) {
-        RkUserStateBase* record = data()->getInductionRecord(id);
-        return record ? record->state.get() : -1;
-    }
     engine::Node* node(const std::string& name) const { return screen->findInChildByName(name); }
     static engine::Vec2 centreOf(const engine::Node* n) {
         return n->convertToWorldSpace(
@@ -155,7 +153,7 @@ TEST_F(RkDialogByInduction2Test, PressingTheTargetCompletesReportsAndRunsItsButt
     settleZoom(overlay);
 
     EXPECT_TRUE(engine::testkit::tapAt(centreOf(target)));
-    EXPECT_EQ(stateOf(9001), 1);
+    EXPECT_EQ(recordState(9001), 1);
     EXPECT_EQ(pressed, std::vector<std::string>{"btnTarget"});
     EXPECT_TRUE(target->isPropagateTouchEvents());
     EXPECT_EQ(scene->childByTag(RkViewWaiting::kTag), nullptr);
@@ -215,7 +213,7 @@ TEST_F(RkDialogByInduction2Test, PressEndingOutsideTheTargetLeavesTheStepAndTheG
     input().touchEnded(900.f, 100.f);
     game.advanceFrames(2);
 
-    EXPECT_EQ(stateOf(9001), 0);
+    EXPECT_EQ(recordState(9001), 0);
     EXPECT_TRUE(pressed.empty());
     EXPECT_TRUE(RkDialogByInduction2::isTouchGateOpen());
     EXPECT_EQ(RkDialogByInduction2::getCurrInduction2(), overlay);
@@ -224,10 +222,10 @@ TEST_F(RkDialogByInduction2Test, PressEndingOutsideTheTargetLeavesTheStepAndTheG
     input().touchCancelled(inside.x, inside.y);
     EXPECT_TRUE(RkDialogByInduction2::isTouchGateOpen());
     EXPECT_FALSE(static_cast<engine::ui::Widget*>(node("btnTarget"))->isHighlighted());
-    EXPECT_EQ(stateOf(9001), 0);
+    EXPECT_EQ(recordState(9001), 0);
     // The next try goes through.
     EXPECT_TRUE(engine::testkit::tapAt(inside));
-    EXPECT_EQ(stateOf(9001), 1);
+    EXPECT_EQ(recordState(9001), 1);
 }
 
 TEST_F(RkDialogByInduction2Test, PressEndingInsideATargetThatWasNotPressedReopensTheGate) {
@@ -237,12 +235,12 @@ TEST_F(RkDialogByInduction2Test, PressEndingInsideATargetThatWasNotPressedReopen
     ASSERT_NE(overlay, nullptr);
 
     EXPECT_TRUE(engine::testkit::tapAt(centreOf(target)));
-    EXPECT_EQ(stateOf(9001), 0);
+    EXPECT_EQ(recordState(9001), 0);
     EXPECT_TRUE(RkDialogByInduction2::isTouchGateOpen());
 
     target->setEnabled(true);
     EXPECT_TRUE(engine::testkit::tapAt(centreOf(target)));
-    EXPECT_EQ(stateOf(9001), 1);
+    EXPECT_EQ(recordState(9001), 1);
     EXPECT_EQ(pressed, std::vector<std::string>{"btnTarget"});
 }
 
@@ -255,7 +253,7 @@ TEST_F(RkDialogByInduction2Test, TapsOnTheDarkAreaReachNothing) {
     EXPECT_TRUE(engine::testkit::tapAt(engine::Vec2(20.f, 20.f)));
     game.advanceFrames(2);
     EXPECT_TRUE(pressed.empty());
-    EXPECT_EQ(stateOf(9001), 0);
+    EXPECT_EQ(recordState(9001), 0);
     EXPECT_TRUE(RkDialogByInduction2::isTouchGateOpen());
     EXPECT_EQ(RkDialogByInduction2::getCurrInduction2(), overlay);
     EXPECT_TRUE(reported().empty());
@@ -272,7 +270,7 @@ TEST_F(RkDialogByInduction2Test, TheSameStepGivesTheOverlayShown) {
         if (dynamic_cast<RkDialogByInduction2*>(child)) ++overlays;
     }
     EXPECT_EQ(overlays, 1);
-    EXPECT_EQ(stateOf(9001), 0);
+    EXPECT_EQ(recordState(9001), 0);
 }
 
 TEST_F(RkDialogByInduction2Test, AnotherStepCompletesTheOldOneAndKeepsTheNewOneCurrent) {
@@ -282,7 +280,7 @@ TEST_F(RkDialogByInduction2Test, AnotherStepCompletesTheOldOneAndKeepsTheNewOneC
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_TRUE(first->isClosing());
-    EXPECT_EQ(stateOf(9001), 1);
+    EXPECT_EQ(recordState(9001), 1);
     EXPECT_EQ(RkDialogByInduction2::getCurrInduction2(), second);
 
     // The new overlay holds a touch while the old one goes away.
@@ -294,7 +292,7 @@ TEST_F(RkDialogByInduction2Test, AnotherStepCompletesTheOldOneAndKeepsTheNewOneC
     EXPECT_FALSE(RkDialogByInduction2::isTouchGateOpen());
 
     input().touchEnded(other.x, other.y);
-    EXPECT_EQ(stateOf(9002), 1);
+    EXPECT_EQ(recordState(9002), 1);
     ASSERT_TRUE(waitForReports(2));
     EXPECT_EQ(reported(), (std::vector<std::string>{R"({"lock_id":9001})", R"({"lock_id":9002})"}));
     EXPECT_EQ(pressed, std::vector<std::string>{"btnOther"});
@@ -418,19 +416,19 @@ TEST_F(RkDialogByInduction2Test, AStepWhoseTargetIsNoWidgetIsNotStarted) {
     EXPECT_EQ(RkDialogByInduction2::getDialogByInduction(step(9001), plain), nullptr);
     EXPECT_EQ(RkDialogByInduction2::getDialogByInduction(step(9001), nullptr), nullptr);
     EXPECT_EQ(RkDialogByInduction2::getCurrInduction2(), nullptr);
-    EXPECT_EQ(stateOf(9001), 0);
+    EXPECT_EQ(recordState(9001), 0);
 }
 
 TEST_F(RkDialogByInduction2Test, AStepThatCanNoLongerBeDoneIsCompletedOnceAndTheNextCheckFollows) {
     RkDialogByInduction2* overlay = open(9001, "btnTarget");
     ASSERT_NE(overlay, nullptr);
     game.advanceFrames(2);
-    ASSERT_EQ(stateOf(9001), 0);
+    ASSERT_EQ(recordState(9001), 0);
 
     // The target's screen closes: its path no longer resolves.
     screen->removeFromParent();
     screen = nullptr;
-    ASSERT_TRUE(game.waitUntil([] { return stateOf(9001) == 1; }, 1.0));
+    ASSERT_TRUE(game.waitUntil([] { return recordState(9001) == 1; }, 1.0));
     EXPECT_TRUE(overlay->isClosing());
     EXPECT_EQ(checks, 0);
     game.stepFrames(1);
@@ -456,14 +454,14 @@ TEST_F(RkDialogByInduction2Test, AnOverlayThatGoesDuringAPressLetsTheGateOpen) {
     input().touchEnded(inside.x, inside.y);
     game.advanceFrames(2);
     EXPECT_TRUE(pressed.empty());
-    EXPECT_EQ(stateOf(9001), 1);
+    EXPECT_EQ(recordState(9001), 1);
 }
 
 TEST_F(RkDialogByInduction2Test, ThePromptsCloserMarksTheStepDoneWithoutReporting) {
     RkDialogByInduction2* overlay = open(9001, "btnTarget");
     ASSERT_NE(overlay, nullptr);
     RkDialogByInduction2::closeDialogByInduction(true);
-    EXPECT_EQ(stateOf(9001), 1);
+    EXPECT_EQ(recordState(9001), 1);
     EXPECT_TRUE(static_cast<engine::ui::Widget*>(node("btnTarget"))->isPropagateTouchEvents());
     game.advanceFrames(3);
     EXPECT_EQ(RkDialogByInduction2::getCurrInduction2(), nullptr);

@@ -23,7 +23,7 @@ namespace {
 
 using namespace RkStoryFixtures;
 
-constexpr int kCompleted = RkDialogByScenario::kCompletedType;
+constexpr int kCompleted = RkInductionData::kCompletedType;
 
 // The story dialog in the booted game, on the home screen of a new player
 // called "Captain", with the stand-in server behind it.

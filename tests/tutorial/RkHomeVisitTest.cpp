@@ -41,13 +41,6 @@ TEST_F(HomeVisitTest, EveryVisitHomeReplaysTheRepeatableSceneOnOneRecord) {
         for (RkUserStateBase* record : user->induction.getRows()) n += record->id.get() == 201;
         return n;
     };
-    auto countElements = [user] {
-        int n = 0;
-        tinyxml2::XMLElement* list = user->getUserChild("induction");
-        for (auto* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
-            ++n;
-        return n;
-    };
 
     tutorial->checkScenarios();  // the first sight of the scene, before any visit
     ASSERT_EQ(stories, (std::vector<int>{201}));
@@ -61,9 +54,9 @@ TEST_F(HomeVisitTest, EveryVisitHomeReplaysTheRepeatableSceneOnOneRecord) {
         tutorial->checkScenarios();
         ASSERT_EQ(stories.size(), static_cast<size_t>(visit + 1)) << "visit " << visit;
         EXPECT_EQ(recordsOf201(), 1);
-        if (visit == 1) afterFirstVisit = countElements();
+        if (visit == 1) afterFirstVisit = rktest::recordElements();
     }
-    EXPECT_EQ(countElements(), afterFirstVisit);
+    EXPECT_EQ(rktest::recordElements(), afterFirstVisit);
 }
 
 }  // namespace

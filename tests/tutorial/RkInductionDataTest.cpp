@@ -74,6 +74,7 @@ TEST_F(InductionDataTest, QueriesResolvePathsInsideRegisteredScreensOnly) {
         {"ScreenA/group/btnA", nullptr},  // not inside the group
         {"ScreenA/group/group", nullptr},
         {"ScreenA//btnB", nullptr},
+        {"ScreenA/btnA/", nullptr},
         {"ScreenA/missing/btnB", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(data()->queryInductionNode(c.path), c.expect) << c.path;
@@ -95,12 +96,12 @@ TEST_F(InductionDataTest, TheSettingsAtZeroStartNothingAndTestNoStep) {
     openScreen("ScreenA");
     data()->checkInductions();
     EXPECT_TRUE(pointed.empty());
-    EXPECT_EQ(recordElements(), 0) << "no record is made while the tutorial is off";
+    EXPECT_EQ(rktest::recordElements(), 0) << "no record is made while the tutorial is off";
 
     loadTutorial("induction_scenes.xml");
     EXPECT_FALSE(data()->checkScenarios());
     EXPECT_TRUE(stories.empty());
-    EXPECT_EQ(recordElements(), 0);
+    EXPECT_EQ(rktest::recordElements(), 0);
 
     // Before the login: no player record, and the checks make none.
     RkUserData::destroyRkUserData();
@@ -210,12 +211,12 @@ TEST_F(InductionDataTest, ARepeatableScenePlaysOnEveryVisitWithoutGrowingThePlay
     EXPECT_EQ(game.notices(), (std::vector<std::string>{"Well done"}))
         << "the notice scene follows the story and is done at once";
     EXPECT_EQ(recordState(202), 1);
-    const int afterOne = recordElements();
+    const int afterOne = rktest::recordElements();
 
     for (int i = 0; i < 9; ++i) visitHome();
     EXPECT_EQ(stories.size(), 10u) << "the story plays on each visit";
     EXPECT_EQ(game.notices().size(), 1u) << "the notice plays once";
-    EXPECT_EQ(recordElements(), afterOne);
+    EXPECT_EQ(rktest::recordElements(), afterOne);
     ASSERT_TRUE(RkUserData::getRkUserData()->SaveUserData());
     const std::string saved = game.readWritable("user.xml");
     EXPECT_EQ(saved.find("id=\"201\""), saved.rfind("id=\"201\"")) << saved;

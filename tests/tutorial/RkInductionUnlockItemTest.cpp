@@ -201,13 +201,13 @@ TEST_F(InductionUnlockTest, TheSecondRoundIsTheTwentiethToTheThirtyNinthSecond) 
 }
 
 TEST_F(InductionUnlockTest, RecordLeavesCreateAMissingRecordNotDone) {
-    const int before = recordElements();
+    const int before = rktest::recordElements();
     EXPECT_FALSE(leaf(5, "40"));
     EXPECT_EQ(recordState(40), 0);
     EXPECT_TRUE(leaf(13, "41"));
     EXPECT_EQ(recordState(41), 0);
     EXPECT_TRUE(leaf(13, "40")) << "the record made before is read, not made again";
-    EXPECT_EQ(recordElements(), before + 2);
+    EXPECT_EQ(rktest::recordElements(), before + 2);
 }
 
 TEST_F(InductionUnlockTest, TheResultLeafReadsTheShownOutcomeOfTheResultPanel) {

@@ -12,7 +12,8 @@
 #include "Classes/tutorial/RkInductionItem.h"
 
 // What the story dialog's tests share: a tutorial file of their own scenes,
-// the player's settings and records.
+// the player's settings and records (the record reader serves the pointer's
+// tests too).
 namespace RkStoryFixtures {
 
 // Scenes of a test's own tutorial file. The first is possible at once; each
@@ -44,11 +45,9 @@ inline std::string inductionXml(const std::vector<Scene>& scenes) {
 }
 
 inline void setSetting(const std::string& name, const std::string& value) {
-    for (RkUserConfigItem* row : RkUserData::getRkUserData()->config.getRows()) {
-        if (row->name.getString() == name) {
-            row->value.set(RkStringStruct(value));
-            return;
-        }
+    if (RkUserConfigItem* row = RkUserData::getRkUserData()->config.getByName(name)) {
+        row->value.set(RkStringStruct(value));
+        return;
     }
     ADD_FAILURE() << "the player has no setting " << name;
 }

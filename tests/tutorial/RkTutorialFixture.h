@@ -53,6 +53,16 @@ inline std::string playerFile(int induction, int scenario, const std::string& re
            records + "</induction>" + extra + "</user></data>";
 }
 
+// The elements under the player file's step records, as they would be
+// saved.
+inline int recordElements() {
+    tinyxml2::XMLElement* list = RkUserData::getRkUserData()->getUserChild("induction");
+    int count = 0;
+    for (auto* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
+        ++count;
+    return count;
+}
+
 // A plain running scene, a player file of the test's choosing, the tutorial
 // file read from its fixed path, and the openers recorded.
 class TutorialTest : public ::testing::Test {
@@ -97,14 +107,6 @@ protected:
     static int recordState(int id) {
         RkUserStateBase* record = data()->getInductionRecord(id, false);
         return record ? record->state.get() : -1;
-    }
-
-    static int recordElements() {
-        tinyxml2::XMLElement* list = RkUserData::getRkUserData()->getUserChild("induction");
-        int count = 0;
-        for (auto* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
-            ++count;
-        return count;
     }
 
     RkGameHarness game{false};
