@@ -117,7 +117,6 @@ int RkHeadlessGame::run() {
         std::fprintf(stderr, "rk_headless: %s\n", error.c_str());
         return kCannotStart;
     }
-    if (script.keepsTutorialOff()) _options.tutorial = false;
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setAssetRoot(_options.resDir + "/");
@@ -137,7 +136,7 @@ int RkHeadlessGame::run() {
         serverOptions.clock = serverClock->reader();
         serverOptions.dataDir = _options.resDir + "/xml";
         serverOptions.stateDir = _options.serverStateDir;
-        serverOptions.tutorial = _options.tutorial;
+        serverOptions.tutorial = _options.tutorial && !script.keepsTutorialOff();
         const std::pair<const char*, std::string*> fixtures[] = {
             {kTemplate, &serverOptions.templatePath},
             {kLegions, &serverOptions.legionFixturePath},

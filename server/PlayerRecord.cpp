@@ -35,6 +35,19 @@ const char* resourceMember(int type) {
     }
 }
 
+// The member of that type, made (or made over a value of another kind)
+// when needed.
+rapidjson::Value& ensureMember(rapidjson::Value& object, const char* name, rapidjson::Type type,
+                               Allocator& allocator) {
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) {
+        object.AddMember(rapidjson::Value(name, allocator), rapidjson::Value(type), allocator);
+        it = object.FindMember(name);
+    }
+    if (it->value.GetType() != type) it->value = rapidjson::Value(type);
+    return it->value;
+}
+
 const rapidjson::Value* arrayOf(const rapidjson::Value& record, const char* name) {
     if (!record.IsObject()) return nullptr;
     auto it = record.FindMember(name);
@@ -176,23 +189,6 @@ std::optional<int> moduleId(const std::string& text) {
     long id = std::strtol(text.c_str(), &end, 10);
     if (*end != '\0') return std::nullopt;
     return static_cast<int>(id);
-}
-
-}  // namespace
-
-namespace {
-
-// The member of that type, made (or made over a value of another kind)
-// when needed.
-rapidjson::Value& ensureMember(rapidjson::Value& object, const char* name, rapidjson::Type type,
-                               Allocator& allocator) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd()) {
-        object.AddMember(rapidjson::Value(name, allocator), rapidjson::Value(type), allocator);
-        it = object.FindMember(name);
-    }
-    if (it->value.GetType() != type) it->value = rapidjson::Value(type);
-    return it->value;
 }
 
 }  // namespace
@@ -453,11 +449,9 @@ void setSetting(rapidjson::Document& record, const std::string& name, const std:
     if (!record.IsObject()) record.SetObject();
     rapidjson::Value& rows =
         ensureArray(ensureObject(record, "config", allocator), "configItems", allocator);
-    for (rapidjson::Value& row : rows.GetArray()) {
-        if (json_text::getString(row, "name") == name) {
-            json_text::setString(row, "value", value, allocator);
-            return;
-        }
+    if (rapidjson::Value* row = entryWith(rows, "name", name)) {
+        json_text::setString(*row, "value", value, allocator);
+        return;
     }
     rapidjson::Value row(rapidjson::kObjectType);
     json_text::setString(row, "name", name, allocator);

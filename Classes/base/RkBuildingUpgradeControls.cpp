@@ -16,7 +16,6 @@
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkQuickShop.h"
 #include "Classes/framework/RkUILayout.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 
@@ -154,10 +153,9 @@ void RkBuildingUpgradeControls::upspeedBuild() {
 void RkBuildingUpgradeControls::send(int type) {
     RkJsonData json;
     json.add("name", _build->name.getString());
-    if (RkNetWorkScene::sendGameMessage(json, type).empty()) return;
+    if (RkNetWorkScene::sendGameMessageAndWait(json, type).empty()) return;
     _sentType = type;
     _sentName = _build->name.getString();
-    RkViewWaiting::showWaiting();
 }
 
 void RkBuildingUpgradeControls::onNetCallEvent(engine::Ref* event) {

@@ -24,7 +24,6 @@
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/framework/RkQuickShop.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "engine/Actions.h"
 #include "engine/Timeline.h"
 #include "engine/ui/BitmapText.h"
@@ -279,9 +278,8 @@ void RkViewArmyCamp::showMendShortfall(const std::vector<int>& missing) {
 void RkViewArmyCamp::netMendPeople(const std::string& name) {
     RkJsonData json;
     json.add("name", name);
-    if (RkNetWorkScene::sendGameMessage(json, kMendType).empty()) return;
+    if (RkNetWorkScene::sendGameMessageAndWait(json, kMendType).empty()) return;
     _mendName = name;
-    RkViewWaiting::showWaiting();
 }
 
 void RkViewArmyCamp::onNetCallEvent(engine::Ref* event) {

@@ -15,7 +15,6 @@
 #include "Classes/data/RkUserSoldier.h"
 #include "Classes/framework/RkDialogByConfirm.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "engine/Log.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/LoadingBar.h"
@@ -233,9 +232,8 @@ void RkViewHospital::cureSuper() {
 void RkViewHospital::netCureUpspeed(const std::string& name) {
     RkJsonData json;
     json.add("super_name", name);
-    if (RkNetWorkScene::sendGameMessage(json, kCureType).empty()) return;
+    if (RkNetWorkScene::sendGameMessageAndWait(json, kCureType).empty()) return;
     _cureName = name;
-    RkViewWaiting::showWaiting();
 }
 
 void RkViewHospital::onNetCallEvent(engine::Ref* event) {

@@ -25,10 +25,6 @@ std::string programPath() {
         .string();
 }
 
-// The built-in first session waits out a whole battle in one step, which
-// takes a while in a sanitizer build on a busy machine.
-const std::string kWholeSession = "--timeout 120 ";
-
 // The script steps of the built-in first session up to the home screen.
 std::string registrationSteps(const std::string& name) {
     return "wait-for txtInputUsername\n"
@@ -107,7 +103,7 @@ protected:
 };
 
 TEST_F(RkHeadlessProgramTest, BuiltInSessionReachesHomeAndQuitsThroughTheExitDialog) {
-    ASSERT_EQ(run(kWholeSession + "--state " + state()), 0) << out << err;
+    ASSERT_EQ(run("--state " + state()), 0) << out << err;
     for (const char* step :
          {"scene RkNormalScene", "open LayerLogo.csb (RkViewLogo)", "request 200001 xmlsafedata.do",
           "scene RkStartScene", "request 160002 register.do id=pilot", "reply 160002",
@@ -145,8 +141,7 @@ TEST_F(RkHeadlessProgramTest, BuiltInSessionReachesHomeAndQuitsThroughTheExitDia
 TEST_F(RkHeadlessProgramTest, BuiltInSessionFollowsTheTutorialAndALaterLoginStartsAfterIt) {
     _tutorial = true;
     const std::string accounts = _dir.path() + "accounts";
-    ASSERT_EQ(run(kWholeSession + "--state " + state() + " --server-state " + accounts), 0)
-        << out << err;
+    ASSERT_EQ(run("--state " + state() + " --server-state " + accounts), 0) << out << err;
     size_t at = 0;
     for (const char* step : {"scene RkHomeScene",
                              "tutorial step 1 done",
@@ -228,7 +223,7 @@ TEST_F(RkHeadlessProgramTest, NextStartLogsInWithTheRememberedAccount) {
         "tap DialogByExit/btnClose\n"
         "wait-quit\n");
     const std::string accounts = " --server-state " + _dir.path() + "accounts";
-    ASSERT_EQ(run(kWholeSession + "--state " + state() + accounts), 0) << out << err;
+    ASSERT_EQ(run("--state " + state() + accounts), 0) << out << err;
     const size_t at = out.find("register.do id=");
     ASSERT_NE(at, std::string::npos) << out;
     const std::string name = out.substr(at + 15, out.find('\n', at) - at - 15);
@@ -522,8 +517,7 @@ TEST_F(RkHeadlessProgramTest, APaymentAnswerNeedsTheInProcessServer) {
 // Nothing is found through paths of the build machine: the sample data is
 // looked for beside the program or the working directory.
 TEST_F(RkHeadlessProgramTest, SampleDataIsFoundNearTheProgramOrSaysWhereItLooked) {
-    EXPECT_EQ(runAs(programPath(), kWholeSession + "--state " + state(), RK_SOURCE_DIR), 0)
-        << out << err;
+    EXPECT_EQ(runAs(programPath(), "--state " + state(), RK_SOURCE_DIR), 0) << out << err;
     EXPECT_NE(out.find("(in-process stand-in, data files res/xml)"), std::string::npos) << out;
 
     // The same program elsewhere, with no res/ near it or its working
@@ -586,8 +580,7 @@ namespace {
 TEST_F(RkHeadlessProgramTest, PlayerTemplateStartsNewPlayersFromTheGivenRecord) {
     const std::string veteran =
         std::string(RK_SOURCE_DIR) + "/server/fixtures/veteran_template.json";
-    ASSERT_EQ(run(kWholeSession + "--state " + state() + " --player-template " + veteran), 0)
-        << out << err;
+    ASSERT_EQ(run("--state " + state() + " --player-template " + veteran), 0) << out << err;
     for (const char* line :
          {"medals 200",
           "hero Zhang (SUPER_zhang_1001) Lv1/3  HP 320/320  WEAPON_thompson  skills "
