@@ -374,7 +374,7 @@ void RkMainPVPEditorUI::placeSavedUnits(const rapidjson::Value& value,
     // belong to another unit.
     RkUserData* user = RkUserData::getRkUserData();
     RkUserSoldierBase* owned = nullptr;
-    if (hero) {
+    if (hero && saved) {
         const int id = RkReplyFields::intOr(*saved, "id", -1);
         for (RkUserSuper* candidate : user->super.getRows()) {
             if (candidate->name.getString() == name && candidate->id.get() == id) owned = candidate;

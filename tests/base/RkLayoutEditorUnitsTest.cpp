@@ -346,6 +346,7 @@ TEST_F(RkLayoutEditorUnitsTest, ASavedLayoutPlacesOwnedUnitsByExactNameOnceAndAW
             R"({"type":0,"coordinates":"1700,900","fighters_id":"1"},)"
             R"({"type":0,"coordinates":"1700,800","fighters_id":"x"},)"
             R"({"type":1,"coordinates":"1300,900","fighters_id":"9"},)"
+            R"({"type":1,"coordinates":"1300,800","fighters_id":"7"},)"
             R"({"type":1,"coordinates":"1700,1100","fighters_id":"1"}],)"
             R"("soldiersARR":[{"Soldier":{"id":1,"name":"Group 1"}},)"
             R"({"Soldier":{"id":2,"name":"Group 9"}},{"Soldier":{"id":3,"name":"Group"}}],)"
@@ -367,6 +368,8 @@ TEST_F(RkLayoutEditorUnitsTest, ASavedLayoutPlacesOwnedUnitsByExactNameOnceAndAW
     EXPECT_TRUE(engine::LogCapture::contains("skipped a saved unit \"2\" the player does not own"));
     EXPECT_TRUE(engine::LogCapture::contains("skipped a saved unit \"3\" the player does not own"));
     EXPECT_TRUE(engine::LogCapture::contains("skipped a saved unit \"9\" the player does not own"));
+    // A hero the reply does not describe is skipped too.
+    EXPECT_TRUE(engine::LogCapture::contains("skipped a saved unit \"7\" the player does not own"));
     // The palette boundary: one used-up entry at the end.
     EXPECT_FALSE(unitEntry("Group 1")->isCanEnabled());
     EXPECT_EQ(unitIndex("Group 1"), lastIndex());
