@@ -117,10 +117,8 @@ std::vector<int> heroIdsOf(const std::vector<RkBattleSoldier*>& placed) {
 // the element of list whose "id" is the entry's "fighters_id".
 const rapidjson::Value* savedUnit(const rapidjson::Value& value, const char* list,
                                   const char* member, const std::string& fighter) {
-    if (fighter.empty()) return nullptr;
-    char* end = nullptr;
-    const long id = std::strtol(fighter.c_str(), &end, 10);
-    if (*end != '\0') return nullptr;
+    long id = 0;
+    if (!RkReplyFields::wholeNumber(fighter, id)) return nullptr;
     const rapidjson::Value* entry =
         RkReplyFields::entryWithId(RkReplyFields::arrayOf(value, list), member, id);
     return entry ? &(*entry)[member] : nullptr;
