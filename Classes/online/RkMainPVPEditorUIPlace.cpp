@@ -418,10 +418,10 @@ std::string RkMainPVPEditorUI::saveText() const {
     Writer writer(buffer);
     writer.StartObject();
     writer.Key("battle_id");
-    writer.Int(_map ? _map->lock_id.get() : 0);
+    const int mapId = _map ? _map->lock_id.get() : 0;
+    writer.Int(mapId);
     writeUnits(writer, "soldiers", _placed, kDeptSoldier);
     // Heroes this login saved into the map's layout and now left out.
-    const int mapId = _map ? _map->lock_id.get() : 0;
     const std::vector<int> placedHeroes = heroIdsOf(_placed);
     writer.Key("remove_supers");
     writer.StartArray();
