@@ -12,7 +12,6 @@
 #include "Classes/framework/RkNetWorkScene.h"
 #include "Classes/online/RkDialogPVPEditorConfirm.h"
 #include "Classes/online/RkEditorData.h"
-#include "Classes/online/RkWidgetEditorMapSoldier.h"
 #include "Classes/tutorial/RkTutorialOverlays.h"
 #include "engine/Log.h"
 #include "engine/Timeline.h"

@@ -20,7 +20,6 @@
 #include "Classes/online/RkMainPVPEditorUI.h"
 #include "Classes/online/RkWidgetEditorMapSoldier.h"
 #include "Classes/online/RkWidgetMapEditorItem.h"
-#include "engine/Log.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/ListView.h"
 

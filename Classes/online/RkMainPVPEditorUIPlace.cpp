@@ -117,10 +117,8 @@ std::vector<int> heroIdsOf(const std::vector<RkBattleSoldier*>& placed) {
 // the element of list whose "id" is the entry's "fighters_id".
 const rapidjson::Value* savedUnit(const rapidjson::Value& value, const char* list,
                                   const char* member, const std::string& fighter) {
-    if (fighter.empty()) return nullptr;
-    char* end = nullptr;
-    const long id = std::strtol(fighter.c_str(), &end, 10);
-    if (*end != '\0') return nullptr;
+    long id = 0;
+    if (!RkReplyFields::wholeNumber(fighter, id)) return nullptr;
     const rapidjson::Value* entry =
         RkReplyFields::entryWithId(RkReplyFields::arrayOf(value, list), member, id);
     return entry ? &(*entry)[member] : nullptr;
@@ -374,7 +372,7 @@ void RkMainPVPEditorUI::placeSavedUnits(const rapidjson::Value& value,
     // belong to another unit.
     RkUserData* user = RkUserData::getRkUserData();
     RkUserSoldierBase* owned = nullptr;
-    if (hero) {
+    if (hero && saved) {
         const int id = RkReplyFields::intOr(*saved, "id", -1);
         for (RkUserSuper* candidate : user->super.getRows()) {
             if (candidate->name.getString() == name && candidate->id.get() == id) owned = candidate;
@@ -420,10 +418,10 @@ std::string RkMainPVPEditorUI::saveText() const {
     Writer writer(buffer);
     writer.StartObject();
     writer.Key("battle_id");
-    writer.Int(_map ? _map->lock_id.get() : 0);
+    const int mapId = _map ? _map->lock_id.get() : 0;
+    writer.Int(mapId);
     writeUnits(writer, "soldiers", _placed, kDeptSoldier);
     // Heroes this login saved into the map's layout and now left out.
-    const int mapId = _map ? _map->lock_id.get() : 0;
     const std::vector<int> placedHeroes = heroIdsOf(_placed);
     writer.Key("remove_supers");
     writer.StartArray();

@@ -19,7 +19,6 @@
 #include "Classes/online/RkMainPVPEditorUI.h"
 #include "Classes/online/RkWidgetEditorMapSoldier.h"
 #include "Classes/online/RkWidgetMapEditorItem.h"
-#include "engine/Log.h"
 #include "engine/Timeline.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"

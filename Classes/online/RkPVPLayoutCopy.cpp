@@ -1,7 +1,6 @@
 #include "Classes/online/RkPVPLayoutCopy.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -24,18 +23,10 @@ namespace {
 using RkReplyFields::arrayOf;
 using RkReplyFields::entryWithId;
 using RkReplyFields::intOf;
+using RkReplyFields::wholeNumber;
 
 const int kFirstFacing = 1;
 const int kLastFacing = 4;
-
-// A whole decimal number and nothing else ("12", "-3"); false otherwise.
-bool wholeNumber(const std::string& text, long& out) {
-    if (text.empty() || text.size() > 10) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-}
 
 // "x,y", two finite numbers inside the map; written back as whole numbers.
 bool pointInside(const std::string& text, const RkPVPBattleItem& map, std::string& out) {

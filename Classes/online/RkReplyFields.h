@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
 #include <rapidjson/document.h>
 
 // Readers of one member of a reply's object that answer "absent" for a
@@ -26,6 +30,16 @@ inline const rapidjson::Value* arrayOf(const rapidjson::Value& object, const cha
     if (!object.IsObject()) return nullptr;
     auto member = object.FindMember(key);
     return member != object.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
+}
+
+// A whole decimal number and nothing else ("12", "-3"), as a text field
+// that names an id; false otherwise.
+inline bool wholeNumber(const std::string& text, long& out) {
+    if (text.empty() || text.size() > 10) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
 }
 
 // The entry of list whose unit element (key, "Soldier" or "super" inside

@@ -11,7 +11,6 @@
 #include "Classes/data/RkUserData.h"
 #include "Classes/framework/RkGameSceneBase.h"
 #include "Classes/framework/RkNetWorkScene.h"
-#include "Classes/framework/RkViewWaiting.h"
 #include "Classes/online/RkChildView.h"
 #include "Classes/online/RkDialogZQSelect.h"
 #include "Classes/online/RkMapCardList.h"

@@ -31,10 +31,7 @@ protected:
         readNewPlayerTemplate(record);
         auto& allocator = record.GetAllocator();
         rapidjson::Value& squads = record["soldiers"];
-        rapidjson::Value medics = squadLike(record, "Medics");
-        medics["title"].SetString("SOLDIER_medic", allocator);
-        medics["weapon_name"].SetString("WEAPON_medkit", allocator);
-        medics["type"].SetInt(16);
+        rapidjson::Value medics = squadLike(record, "Medics", "SOLDIER_medic", "WEAPON_medkit", 16);
         squads.PushBack(medics, allocator);
         rapidjson::Value unmanned = squadLike(record, "Group 4");
         unmanned["curr_peoples"].SetInt(0);
@@ -42,17 +39,10 @@ protected:
         addTanks(record, 2);
         return writePlayerTemplate(record, "editor_units_");
     }
-    void openEditor(const char* map = "PVP_MAP_01") {
-        ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
-        ASSERT_NO_FATAL_FAILURE(openEditorOn(map));
-    }
     // The same map's editor again, from home after a save.
     void reopenEditor(size_t mapLists) {
         game->advanceSeconds(1.0);
-        ASSERT_NO_FATAL_FAILURE(openLeague());
-        tapAndWait("btnMapSet");
-        ASSERT_TRUE(game->waitForReplies(RkViewPVPEditorMapSelect::kRecordType, mapLists));
-        game->advanceSeconds(1.0);
+        ASSERT_NO_FATAL_FAILURE(openMapList(mapLists));
         ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
     }
     static long unitIndex(const std::string& name) {
@@ -346,6 +336,7 @@ TEST_F(RkLayoutEditorUnitsTest, ASavedLayoutPlacesOwnedUnitsByExactNameOnceAndAW
             R"({"type":0,"coordinates":"1700,900","fighters_id":"1"},)"
             R"({"type":0,"coordinates":"1700,800","fighters_id":"x"},)"
             R"({"type":1,"coordinates":"1300,900","fighters_id":"9"},)"
+            R"({"type":1,"coordinates":"1300,800","fighters_id":"7"},)"
             R"({"type":1,"coordinates":"1700,1100","fighters_id":"1"}],)"
             R"("soldiersARR":[{"Soldier":{"id":1,"name":"Group 1"}},)"
             R"({"Soldier":{"id":2,"name":"Group 9"}},{"Soldier":{"id":3,"name":"Group"}}],)"
@@ -367,6 +358,8 @@ TEST_F(RkLayoutEditorUnitsTest, ASavedLayoutPlacesOwnedUnitsByExactNameOnceAndAW
     EXPECT_TRUE(engine::LogCapture::contains("skipped a saved unit \"2\" the player does not own"));
     EXPECT_TRUE(engine::LogCapture::contains("skipped a saved unit \"3\" the player does not own"));
     EXPECT_TRUE(engine::LogCapture::contains("skipped a saved unit \"9\" the player does not own"));
+    // A hero the reply does not describe is skipped too.
+    EXPECT_TRUE(engine::LogCapture::contains("skipped a saved unit \"7\" the player does not own"));
     // The palette boundary: one used-up entry at the end.
     EXPECT_FALSE(unitEntry("Group 1")->isCanEnabled());
     EXPECT_EQ(unitIndex("Group 1"), lastIndex());
@@ -382,9 +375,7 @@ TEST_F(RkLayoutEditorUnitsTest, LeavingWithUnitsWalkingAMarkerAndAChoiceIsClean)
     ASSERT_TRUE(game->tap("WidgetEditorMapSoldier/Panel_1"));
     tapEntry("widgetSoldier_Group 2");
     game->advanceSeconds(0.5);
-    tapAndWait("btnBack");
-    tapAndWait("DialogPVPEditorConfirm/btnBack");
-    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(leaveUnsaved());
     EXPECT_EQ(editor(), nullptr);
     EXPECT_EQ(RkBattleWorld::getCurrWorld(), nullptr);
     game->advanceSeconds(1.0);

@@ -64,8 +64,7 @@ TEST_F(RkOwnMapListTest, ARefusedRecordShowsItsMessageAndListsNoMaps) {
 }
 
 TEST_F(RkOwnMapListTest, StartOpensTheEditorOnThatMapWhichAsksForTheOwnLayout) {
-    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
-    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_02"));
+    ASSERT_NO_FATAL_FAILURE(openEditor("PVP_MAP_02"));
     RkUserData* user = RkUserData::getRkUserData();
     EXPECT_EQ(user->currBattleName.get().text, "PVP_MAP_02");
     EXPECT_EQ(user->pvpMapName.get().text, "PVP_MAP_02");
@@ -88,8 +87,7 @@ TEST_F(RkOwnMapListTest, StartOpensTheEditorOnThatMapWhichAsksForTheOwnLayout) {
 }
 
 TEST_F(RkOwnMapListTest, TheConfirmDialogClosesLeavesOrRefusesASaveWithTooFewFlags) {
-    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
-    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    ASSERT_NO_FATAL_FAILURE(openEditor());
 
     // Close keeps the editor.
     tapAndWait("btnBack");
@@ -112,9 +110,7 @@ TEST_F(RkOwnMapListTest, TheConfirmDialogClosesLeavesOrRefusesASaveWithTooFewFla
     RkPVPData* pvp = RkUserData::getRkUserData()->pvp.getObject();
     ASSERT_NE(pvp, nullptr);
     game->advanceSeconds(4.0);
-    tapAndWait("btnBack");
-    tapAndWait("DialogPVPEditorConfirm/btnBack");
-    ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(leaveUnsaved());
     EXPECT_EQ(editor(), nullptr);
     EXPECT_EQ(RkBattleWorld::getCurrWorld(), nullptr);
     EXPECT_EQ(pvp->soldier.size() + pvp->super.size() + pvp->other.size(), 0u);
@@ -124,8 +120,7 @@ TEST_F(RkOwnMapListTest, TheConfirmDialogClosesLeavesOrRefusesASaveWithTooFewFla
 }
 
 TEST_F(RkOwnMapListTest, TheFortAndFlagEntriesPlaceOnFreeGroundUntilNoneAreLeft) {
-    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
-    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     // A new editor: both entries enabled, with the map's limits.
     ASSERT_NE(entry("widgetFort"), nullptr);
     ASSERT_NE(entry("widgetFlag"), nullptr);
@@ -178,8 +173,7 @@ TEST_F(RkOwnMapListTest, TheFortAndFlagEntriesPlaceOnFreeGroundUntilNoneAreLeft)
 }
 
 TEST_F(RkOwnMapListTest, AGoodSaveSendsTheLayoutInItsKeyOrderKeepsItAndGoesHome) {
-    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
-    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     tapAndWait("widgetFort/btnClick");
     ASSERT_TRUE(tapMap({1600, 1000}));
     tapAndWait("widgetFlag/btnClick");
@@ -211,10 +205,7 @@ TEST_F(RkOwnMapListTest, AGoodSaveSendsTheLayoutInItsKeyOrderKeepsItAndGoesHome)
     game->assertIdle();
 
     // The next editor on that map places it again.
-    ASSERT_NO_FATAL_FAILURE(openLeague());
-    tapAndWait("btnMapSet");
-    ASSERT_TRUE(game->waitForReplies(RkViewPVPEditorMapSelect::kRecordType, 2));
-    game->advanceSeconds(1.0);
+    ASSERT_NO_FATAL_FAILURE(openMapList(2));
     ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
     EXPECT_EQ(editor()->getWorld()->getSoldiers().size(), 1u);
     EXPECT_EQ(editor()->placedFlagCount(), 1);
@@ -243,8 +234,7 @@ TEST_F(RkOwnMapListTest, ASavedLayoutIsBoundedByTheMapBeforeItIsPlaced) {
             R"({"type":2,"coordinates":"1300,900","fighters_id":""},)"
             R"({"type":2,"coordinates":"1200,900","fighters_id":""}]})");
     });
-    ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
-    ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     RkBattleWorld* world = editor()->getWorld();
     ASSERT_EQ(world->getSoldiers().size(), 2u);
     EXPECT_EQ(world->getSoldiers()[0]->getPlayers().front()->getDirection(), 2);

@@ -49,6 +49,15 @@ protected:
         squad["name"].SetString(name, record.GetAllocator());
         return squad;
     }
+    // The same, of another kind: its title, weapon and unit type.
+    static rapidjson::Value squadLike(rapidjson::Document& record, const char* name,
+                                      const char* title, const char* weapon, int type) {
+        rapidjson::Value squad = squadLike(record, name);
+        squad["title"].SetString(title, record.GetAllocator());
+        squad["weapon_name"].SetString(weapon, record.GetAllocator());
+        squad["type"].SetInt(type);
+        return squad;
+    }
     // Tanks of one kind, none in production.
     static void addTanks(rapidjson::Document& record, int count) {
         auto& allocator = record.GetAllocator();
@@ -79,9 +88,14 @@ protected:
         }
         reachHome();
         if (results) recordFights(results);
+        ASSERT_NO_FATAL_FAILURE(openMapList());
+    }
+    // The league's own-maps content once more; lists counts the map lists
+    // asked for by then.
+    void openMapList(size_t lists = 1) {
         ASSERT_NO_FATAL_FAILURE(openLeague());
         tapAndWait("btnMapSet");
-        ASSERT_TRUE(game->waitForReplies(RkViewPVPEditorMapSelect::kRecordType));
+        ASSERT_TRUE(game->waitForReplies(RkViewPVPEditorMapSelect::kRecordType, lists));
         game->advanceSeconds(1.0);
         ASSERT_TRUE(waitForInput());
     }
@@ -102,6 +116,10 @@ protected:
         ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kGetType));
         game->advanceSeconds(1.0);
         ASSERT_TRUE(waitForInput());
+    }
+    void openEditor(const std::string& mapName = "PVP_MAP_01") {
+        ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+        ASSERT_NO_FATAL_FAILURE(openEditorOn(mapName));
     }
     RkWidgetPVPSelectMapItem* card(const std::string& mapName) const {
         return dynamic_cast<RkWidgetPVPSelectMapItem*>(game->findNode("widgetPVPMap_" + mapName));
@@ -176,6 +194,12 @@ protected:
         tapAndWait("btnBack");
         tapAndWait("DialogPVPEditorConfirm/btnSave");
         ASSERT_TRUE(game->waitForReplies(RkMainPVPEditorUI::kSaveType, saved));
+        ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
+    }
+    // Leaves through the confirm dialog without saving and arrives home.
+    void leaveUnsaved() {
+        tapAndWait("btnBack");
+        tapAndWait("DialogPVPEditorConfirm/btnBack");
         ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
     }
     // The placed objects the stand-in keeps for the map of that id.

@@ -28,11 +28,9 @@ protected:
         readNewPlayerTemplate(record);
         auto& allocator = record.GetAllocator();
         rapidjson::Value& squads = record["soldiers"];
-        rapidjson::Value sappers = squadLike(record, "Sappers");
-        sappers["title"].SetString("SOLDIER_sapper", allocator);
-        sappers["weapon_name"].SetString("WEAPON_carbine", allocator);
+        rapidjson::Value sappers =
+            squadLike(record, "Sappers", "SOLDIER_sapper", "WEAPON_carbine", 17);
         sappers["ai_name"].SetString("10017", allocator);
-        sappers["type"].SetInt(17);
         sappers["curr_peoples"].SetInt(3);
         sappers["peoples_max"].SetInt(3);
         rapidjson::Value& skills = sappers["soldier_skills"];
@@ -46,10 +44,6 @@ protected:
         squads.PushBack(sappers, allocator);
         addTanks(record, 1);
         return writePlayerTemplate(record, "editor_sappers_");
-    }
-    void openMapOne() {
-        ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
-        ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
     }
     void place(const char* entryName, const engine::Vec2& point) {
         // A placed entry may stay chosen for the next one.
@@ -116,16 +110,10 @@ protected:
         }
         return out;
     }
-    void leaveUnsaved() {
-        tapAndWait("btnBack");
-        tapAndWait("DialogPVPEditorConfirm/btnBack");
-        ASSERT_TRUE(game->waitUntil([this] { return home() != nullptr; }));
-        game->advanceSeconds(1.0);
-    }
 };
 
 TEST_F(RkPVPEditorSelectTest, TheLastFortIsDisabledAndRemovingItGivesItBack) {
-    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
     ASSERT_NO_FATAL_FAILURE(place("widgetFort", {300, 400}));
     EXPECT_FALSE(entry("widgetFort")->isCanEnabled());
@@ -166,7 +154,7 @@ TEST_F(RkPVPEditorSelectTest, TheLastFortIsDisabledAndRemovingItGivesItBack) {
 }
 
 TEST_F(RkPVPEditorSelectTest, AFlagOpensTheGeneralPanelAndIsGivenBack) {
-    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
     ASSERT_NO_FATAL_FAILURE(place("widgetFlag", {1800, 1000}));
     EXPECT_FALSE(entry("widgetFlag")->isCanEnabled());
@@ -195,7 +183,7 @@ TEST_F(RkPVPEditorSelectTest, AFlagOpensTheGeneralPanelAndIsGivenBack) {
 }
 
 TEST_F(RkPVPEditorSelectTest, TheSidePanelClipsPlayOnceAndLetTheirCallbackGo) {
-    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
     EXPECT_EQ(editor()->getOpenNav(), 0);
     ASSERT_NE(timeline(), nullptr);
@@ -233,7 +221,7 @@ TEST_F(RkPVPEditorSelectTest, TheSidePanelClipsPlayOnceAndLetTheirCallbackGo) {
 }
 
 TEST_F(RkPVPEditorSelectTest, CancelDropsTheSelectionAndSlidesThePanelOut) {
-    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
     ASSERT_TRUE(tapPlaced(fortMember(0)));
     EXPECT_EQ(editor()->getWorld()->getSelectedSoldier(), editor()->getSelectedSoldier());
@@ -255,7 +243,7 @@ TEST_F(RkPVPEditorSelectTest, CancelDropsTheSelectionAndSlidesThePanelOut) {
 }
 
 TEST_F(RkPVPEditorSelectTest, ATurnedFortShowsItsFacingAndIsSavedWithIt) {
-    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     ASSERT_NO_FATAL_FAILURE(place("widgetFort", {1600, 1000}));
     ASSERT_NO_FATAL_FAILURE(place("widgetFlag", {1800, 1000}));
     ASSERT_TRUE(tapPlaced(fortMember(0)));
@@ -290,7 +278,7 @@ TEST_F(RkPVPEditorSelectTest, SavedMinesAreLaidAgainEachLoweringTheCountAndAreSa
             R"({"type":4,"coordinates":"1800,1000","fighters_id":""},)"
             R"({"type":2,"coordinates":"1300.7,700.2","fighters_id":""}]})");
     });
-    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     EXPECT_EQ(editor()->getWorld()->mineCount.get(), 1);
     const std::vector<RkEffectsMines*> laid = mines();
     ASSERT_EQ(laid.size(), 2u);
@@ -331,7 +319,7 @@ TEST_F(RkPVPEditorSelectTest, SavedMinesAreLaidAgainEachLoweringTheCountAndAreSa
 }
 
 TEST_F(RkPVPEditorSelectTest, ASelectedSquadOffersItsMineSkillsAndOneRetreatButton) {
-    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     ASSERT_NO_FATAL_FAILURE(placeUnit("Sappers", {1600, 1000}));
     ASSERT_NO_FATAL_FAILURE(placeUnit("Group 1", {1500, 1200}));
     ASSERT_NO_FATAL_FAILURE(place("widgetFort", {300, 400}));
@@ -364,7 +352,7 @@ TEST_F(RkPVPEditorSelectTest, ASelectedSquadOffersItsMineSkillsAndOneRetreatButt
 }
 
 TEST_F(RkPVPEditorSelectTest, LayingMinesUsesUpTheMapsMinesAndDeminingGivesThemBack) {
-    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     ASSERT_NO_FATAL_FAILURE(selectSappers({1600, 1000}));
     RkBattleWorld* world = editor()->getWorld();
     for (int left = 2; left >= 0; --left) {
@@ -401,7 +389,7 @@ TEST_F(RkPVPEditorSelectTest, LayingMinesUsesUpTheMapsMinesAndDeminingGivesThemB
 }
 
 TEST_F(RkPVPEditorSelectTest, TheRetreatButtonTakesTheSquadOutOfTheLayout) {
-    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     ASSERT_NO_FATAL_FAILURE(selectSappers({1600, 1000}));
     tapAndWait("lstSkill/SKILL_998");
     EXPECT_EQ(editor()->getOpenNav(), 0);
@@ -416,7 +404,7 @@ TEST_F(RkPVPEditorSelectTest, TheRetreatButtonTakesTheSquadOutOfTheLayout) {
 }
 
 TEST_F(RkPVPEditorSelectTest, ATankMarkerOpensTheGeneralPanelAndStaysOnRemove) {
-    ASSERT_NO_FATAL_FAILURE(openMapOne());
+    ASSERT_NO_FATAL_FAILURE(openEditor());
     std::string tankEntry;
     for (engine::ui::Widget* item : palette()->items()) {
         auto* unit = dynamic_cast<RkWidgetSoldierPlayedItem*>(item);
@@ -481,6 +469,7 @@ TEST_F(RkPVPEditorSelectTest, LeavingInEachStateOfTheSelectionIsClean) {
          [this] { ASSERT_TRUE(tapPlaced(editor()->getWorld()->otherObjects.back())); }},
     };
     ASSERT_NO_FATAL_FAILURE(reachOwnMaps());
+    size_t mapLists = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         ASSERT_NO_FATAL_FAILURE(openEditorOn("PVP_MAP_01"));
@@ -488,13 +477,11 @@ TEST_F(RkPVPEditorSelectTest, LeavingInEachStateOfTheSelectionIsClean) {
         ASSERT_NO_FATAL_FAILURE(place("widgetFlag", {1800, 1000}));
         ASSERT_NO_FATAL_FAILURE(c.reach());
         ASSERT_NO_FATAL_FAILURE(leaveUnsaved());
+        game->advanceSeconds(1.0);
         EXPECT_EQ(editor(), nullptr);
         EXPECT_EQ(RkBattleWorld::getCurrWorld(), nullptr);
         game->assertIdle();
-        ASSERT_NO_FATAL_FAILURE(openLeague());
-        tapAndWait("btnMapSet");
-        game->advanceSeconds(1.0);
-        ASSERT_TRUE(waitForInput());
+        ASSERT_NO_FATAL_FAILURE(openMapList(++mapLists));
     }
 }
 
