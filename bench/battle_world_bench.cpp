@@ -12,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Classes/Utility/RkEventHandlerBase.h"
@@ -29,6 +27,7 @@
 #include "Classes/tutorial/RkTutorialOverlays.h"
 #include "app/board/RkBattleSession.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/FrameCache.h"
 #include "engine/Scene.h"
 #include "engine/Testing.h"
@@ -71,13 +70,6 @@ std::string crowdedGroup(int members) {
         </item></item>)";
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class EndWatch : public engine::Ref {
 public:
     void onEnd(engine::Ref* /*world*/) { ended = true; }
@@ -98,7 +90,8 @@ public:
         engine::Director::getInstance().runWithScene(engine::Scene::create());
         engine::testkit::stepFixedFrames(1);
         if (crowd > 0) {
-            std::string battles = readFile(std::string(RK_RES_DIR) + "/xml/battle.xml");
+            std::string battles = engine::FileUtils::getInstance().getStringFromFile(
+                std::string(RK_RES_DIR) + "/xml/battle.xml");
             const size_t at = battles.find("<battles>");
             if (at == std::string::npos) return;
             battles.insert(at + 9, crowdedGroup(crowd));

@@ -74,6 +74,12 @@ enum RkBattleSoldierType {
     kSoldierWithdrawn = 7,
 };
 
+// The unit state of a member on its way off the map, from the order to go
+// until it has gone.
+inline bool isWithdrawState(int state) {
+    return state >= kSoldierWithdrawOrdered && state <= kSoldierWithdrawn;
+}
+
 // Squad AI states (8, 16, 32) and member AI states (64, 128, 256); 64 is
 // the one the animators read (under fire).
 enum RkBattleAIStateType {

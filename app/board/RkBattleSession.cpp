@@ -20,7 +20,6 @@
 #include "Classes/battle/unit/RkBattlePlayer.h"
 #include "Classes/battle/unit/RkBattleSoldier.h"
 #include "Classes/battle/world/RkBattleWorld.h"
-#include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkBattleResultCondition.h"
 #include "Classes/data/RkDownloadUserData.h"
 #include "Classes/data/RkUserData.h"
@@ -300,9 +299,7 @@ void RkBattleSession::takeResult() {
     if (_result.ended || !current || !RkViewBattleResult::getCurrRkViewBattleResult()) return;
     _result.ended = true;
     _result.seconds = current->battleSeconds.get();
-    RkBattleItem* level = current->getBattleItem();
-    RkBattleResultCondition* conditions = level ? level->getResultCondition() : nullptr;
-    if (conditions) {
+    if (RkBattleResultCondition* conditions = current->getResultCondition()) {
         _result.stars = conditions->victoryStar();
         _result.victory = _result.stars > 0;
     }
@@ -329,34 +326,30 @@ bool RkBattleSession::tapPanelButton(const char* name) {
     return button && engine::testkit::tap(button);
 }
 
-bool RkBattleSession::deploy(int tempId) {
-    _timeline.addInput(RkString::FormatString("deploy %d at frame %d", tempId, _frame));
+RkWidgetSoldierPlayedItem* RkBattleSession::tapWaitingEntry(int tempId) {
     RkWidgetSoldierPlayedInfo* desk = panel();
     auto* list =
         desk ? dynamic_cast<engine::ui::ListView*>(desk->findInChildByName("lstSoldier")) : nullptr;
-    if (!list || tempId <= 0) return false;
+    if (!list) return nullptr;
     for (engine::ui::Widget* widget : list->items()) {
         auto* entry = dynamic_cast<RkWidgetSoldierPlayedItem*>(widget);
-        if (!entry || entry->getTempId() != tempId || entry->isDeployed()) continue;
+        if (!entry || entry->isDeployed() || (tempId != 0 && entry->getTempId() != tempId))
+            continue;
         entry->onClickEvent(entry, engine::ui::TouchEventType::Ended);
-        return tapPanelButton("btnPlayed") && entry->isDeployed();
+        return entry;
     }
-    return false;
+    return nullptr;
+}
+
+bool RkBattleSession::deploy(int tempId) {
+    _timeline.addInput(RkString::FormatString("deploy %d at frame %d", tempId, _frame));
+    RkWidgetSoldierPlayedItem* entry = tempId > 0 ? tapWaitingEntry(tempId) : nullptr;
+    return entry && tapPanelButton("btnPlayed") && entry->isDeployed();
 }
 
 bool RkBattleSession::deployAll() {
     _timeline.addInput(RkString::FormatString("deploy all at frame %d", _frame));
-    RkWidgetSoldierPlayedInfo* desk = panel();
-    auto* list =
-        desk ? dynamic_cast<engine::ui::ListView*>(desk->findInChildByName("lstSoldier")) : nullptr;
-    if (!list) return false;
-    for (engine::ui::Widget* widget : list->items()) {
-        auto* entry = dynamic_cast<RkWidgetSoldierPlayedItem*>(widget);
-        if (!entry || entry->isDeployed()) continue;
-        entry->onClickEvent(entry, engine::ui::TouchEventType::Ended);
-        return tapPanelButton("btnAllPlayed");
-    }
-    return false;
+    return tapWaitingEntry(0) && tapPanelButton("btnAllPlayed");
 }
 
 bool RkBattleSession::tapMap(const engine::Vec2& point) {

@@ -13,6 +13,7 @@ class RkBattleWorld;
 class RkMainBattleUI;
 class RkUserData;
 class RkWidgetSoldierPlayedInfo;
+class RkWidgetSoldierPlayedItem;
 
 // How a battle ended, as read when its result panel opened.
 struct RkBattleOutcome {
@@ -143,6 +144,9 @@ private:
     void onJoin(engine::Ref* event);
     void onLeave(engine::Ref* event);
     void takeResult();
+    // Taps the side panel's first entry not yet deployed, of that deployment
+    // id (any for 0); null when none waits.
+    RkWidgetSoldierPlayedItem* tapWaitingEntry(int tempId);
     // Taps a button of the side panel's skill list through the dispatcher.
     bool tapPanelButton(const char* name);
 

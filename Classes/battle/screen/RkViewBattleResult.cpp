@@ -220,8 +220,7 @@ void RkViewBattleResult::onPlayOpenEnd() {
 
 void RkViewBattleResult::calcBattleResultData() {
     RkBattleWorld* world = RkBattleWorld::getCurrWorld();
-    RkBattleItem* row = world ? world->getBattleItem() : nullptr;
-    RkBattleResultCondition* condition = row ? row->getResultCondition() : nullptr;
+    RkBattleResultCondition* condition = world ? world->getResultCondition() : nullptr;
     victory.set(condition && condition->canVictory());
     _shownResult = victory.get() ? kVictoryShown : kDefeatShown;
     const std::string battleName = RkUserData::getRkUserData()->currBattleName.get().text;

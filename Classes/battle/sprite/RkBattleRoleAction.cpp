@@ -153,8 +153,7 @@ void RkBattleRoleAction::alert() {
     if (!ready()) return;
     // A member walking off the map stays on its way: the end of a leg of
     // its walk, or its squad forming up, does not call it back.
-    const int state = _member->getSoldierState();
-    if (state >= kSoldierWithdrawOrdered && state <= kSoldierWithdrawn) return;
+    if (isWithdrawState(_member->getSoldierState())) return;
     _member->setSoldierState(kSoldierAlert);
     std::vector<int> list;
     addWaiting(list);

@@ -440,8 +440,7 @@ void RkBattlePlayer::lookPoint(RkBattlePlayer* other) {
 }
 
 bool RkBattlePlayer::isWithdrawing() const {
-    const int state = battleState.get();
-    return state >= kSoldierWithdrawOrdered && state <= kSoldierWithdrawn;
+    return isWithdrawState(battleState.get());
 }
 
 void RkBattlePlayer::updateHP() {

@@ -13,6 +13,7 @@
 #include "Classes/battle/world/RkBattleWorld.h"
 #include "Classes/data/RkBattleItem.h"
 #include "Classes/data/RkUnitAIFactory.h"
+#include "Classes/framework/RkGameSceneBase.h"
 #include "app/board/RkBattleSession.h"
 #include "tests/battle/screen/RkBattleScreenFixture.h"
 
@@ -82,6 +83,14 @@ protected:
     // Frames until the battle has started (the level's countdown).
     void stepUntilStarted() {
         for (int i = 0; i < 60 * 10 && !world()->isStarted(); ++i) session->step();
+    }
+    // How many layers of that type stand on the running scene.
+    template <class Layer>
+    static int shownOnScene() {
+        int n = 0;
+        for (engine::Node* child : RkGameSceneBase::getRuningScene()->children())
+            n += dynamic_cast<Layer*>(child) ? 1 : 0;
+        return n;
     }
     // A member shot dead: its death's end marks it for the next step.
     static void kill(RkBattlePlayer* member) {

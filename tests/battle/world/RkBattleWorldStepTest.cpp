@@ -43,13 +43,6 @@ protected:
         for (RkBattlePlayer* member : world()->players) n += member->playerName == name ? 1 : 0;
         return n;
     }
-    // The wave announcements on the battle scene.
-    static int announcementsShown() {
-        int n = 0;
-        for (engine::Node* child : RkGameSceneBase::getRuningScene()->children())
-            n += dynamic_cast<RkWidgetBattleText*>(child) ? 1 : 0;
-        return n;
-    }
     // Steps with the battle clock held at a second.
     void stepAt(int second) {
         world()->battleSeconds.set(second);
@@ -122,7 +115,7 @@ TEST_F(BattleWorldStepTest, RowsWithoutAVictoryIndexOrAPointOrATemplateNeverCras
     EXPECT_GT(membersNamed("Second"), 0);
     EXPECT_EQ(membersNamed("Nowhere"), 0);
     EXPECT_EQ(membersNamed("Nobody"), 0);
-    EXPECT_EQ(announcementsShown(), 1);
+    EXPECT_EQ(shownOnScene<RkWidgetBattleText>(), 1) << "one wave announcement";
     world()->loadSoliderByVictory(0);
     EXPECT_GT(membersNamed("Reserve"), 0);
 }

@@ -45,10 +45,7 @@ TEST_F(BattleWorldTest, ACampaignBattleWonOnceTheHillHoldsNoEnemy) {
     // Ended for good: the world stays paused and opens no second panel.
     for (int i = 0; i < 120; ++i) battle->step();
     EXPECT_TRUE(world()->paused.get());
-    int panels = 0;
-    for (engine::Node* child : RkGameSceneBase::getRuningScene()->children())
-        panels += dynamic_cast<RkViewBattleResult*>(child) ? 1 : 0;
-    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(shownOnScene<RkViewBattleResult>(), 1);
 }
 
 TEST_F(BattleWorldTest, WithoutAResultPanelTheEndIsLoggedAndTheWorldStaysPaused) {
